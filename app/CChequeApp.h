@@ -1,0 +1,66 @@
+#pragma once
+// The one application object: who is logged in, with which rights, in which
+// account set and view mode, and whether another copy of the program started
+// this one. Runs the start-up sequence and undoes it at exit.
+
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class CChequeCommandLineInfo;
+class CChequeDoc;
+class CMainFrame;
+class QSocketNotifier;
+
+class CChequeApp {
+public:
+    CChequeApp();
+    ~CChequeApp();
+    CChequeApp(const CChequeApp&) = delete;
+    CChequeApp& operator=(const CChequeApp&) = delete;
+
+    // Start-up; false ends the program. Needs the QApplication to exist.
+    bool InitInstance();
+    // Shut-down; the process exit code.
+    int ExitInstance();
+
+    // Login: with a calling copy, the hand-over of that copy; false ends start-up.
+    // registryKey receives the account set's settings group.
+    bool Login(QString& registryKey, const CChequeCommandLineInfo& cmdInfo);
+
+    // Skin pictures of the frame and dialogs, null where a file is missing.
+    enum SkinBitmap {
+        kFrameTL, kDialogTL, kFrameTM, kFrameTR, kFrameB, kFrameL, kFrameR,
+        kCloseBtn, kMaxBtn, kMinBtn, kRestoreBtn, kToolbarBk, kSkinCount
+    };
+    void LoadSkinBitmaps();
+    void FreeSkinBitmaps();
+    const QImage& SkinBitmap(SkinBitmap which) const { return m_skins[which]; }
+
+    CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
+    CChequeDoc* Document() const { return m_pDocument.get(); }
+
+    std::int16_t m_nRights = 0;
+    QString m_strUserName;
+    QString m_strAccountSet;
+    int m_nViewMode = -1;  // -1 not yet set, 0 template design, 1 fill and print
+    bool m_bStartedByCaller = false;
+
+private:
+    QString FindBillToReopen(const QString& registryKey) const;
+    void InstallTerminationHandler();
+
+    std::array<QImage, kSkinCount> m_skins;
+    std::unique_ptr<CChequeDoc> m_pDocument;
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::unique_ptr<QSocketNotifier> m_pTerminationNotifier;
+};
+
+extern CChequeApp theApp;
+
+// The calling copy's local channel, taken from the command line; empty when
+// this copy was started by the user. The document reports each save to it.
+extern QString g_hCallerWnd;

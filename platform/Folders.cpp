@@ -1,0 +1,89 @@
+#include "platform/Folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+constexpr const char* kAppDirName = "Vellix";
+constexpr const char* kSeedFolders[] = {"InitData", "Skins", "PrintParameter"};
+
+QString cleaned(const QString& path)
+{
+    QString p = QDir::cleanPath(path);
+    while (p.size() > 1 && p.endsWith('/'))
+        p.chop(1);
+    return p;
+}
+
+QString fromEnvOr(const char* var, QStandardPaths::StandardLocation base)
+{
+    const QString env = qEnvironmentVariable(var);
+    if (!env.isEmpty())
+        return cleaned(env);
+    return cleaned(QStandardPaths::writableLocation(base) + '/' + kAppDirName);
+}
+
+void copyMissing(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QString target = to + '/' + QDir(from).relativeFilePath(it.filePath());
+        if (it.fileInfo().isDir())
+            QDir().mkpath(target);
+        else if (!QFileInfo::exists(target))
+            QFile::copy(it.filePath(), target);
+    }
+}
+} // namespace
+
+QString ProgramFolder() { return fromEnvOr("VELLIX_HOME", QStandardPaths::GenericDataLocation); }
+
+QString SystemFolder() { return fromEnvOr("VELLIX_SYSTEM_DIR", QStandardPaths::GenericConfigLocation); }
+
+QString ResourceFolder()
+{
+    const QString env = qEnvironmentVariable("VELLIX_RESOURCES");
+    if (!env.isEmpty())
+        return cleaned(env);
+    const QString appDir = QCoreApplication::applicationDirPath();
+    for (const QString& candidate : {appDir + "/resources", appDir + "/../share/vellix"}) {
+        if (QFileInfo(candidate).isDir())
+            return cleaned(candidate);
+    }
+    return cleaned(QStringLiteral(VELLIX_SOURCE_RESOURCES));
+}
+
+bool SeedProgramFolder()
+{
+    const QString program = ProgramFolder();
+    if (!QDir().mkpath(program))
+        return false;
+    QDir().mkpath(SystemFolder());
+    const QString resources = ResourceFolder();
+    for (const char* name : kSeedFolders) {
+        const QString from = resources + '/' + name;
+        if (QFileInfo(from).isDir())
+            copyMissing(from, program + '/' + name);
+    }
+    return true;
+}
+
+QString JoinPath(std::initializer_list<QString> parts)
+{
+    QString result;
+    for (const QString& p : parts) {
+        if (p.isEmpty())
+            continue;
+        if (!result.isEmpty() && !result.endsWith('/'))
+            result += '/';
+        result += p;
+    }
+    return result;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Settings files in the classic "[section] key=value" profile format, with the
+// semantics the program's settings rely on:
+// - section and key names are compared without regard to case;
+// - a missing key gives the default, a key with an empty value gives "";
+// - values are trimmed of blanks, and one pair of matching quotes around a
+//   value is removed;
+// - an update changes the one line in place and keeps every other line,
+//   comment and blank line of the file; a new key goes at the end of its
+//   section, a new section at the end of the file;
+// - text is GB18030 on disk; every write replaces the file atomically.
+// Each call reads the file anew: nothing is cached, so two copies of the
+// program see each other's changes.
+
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+namespace Profile {
+
+// The value of key in section, or def when the file, section or key is missing.
+// maxChars >= 0 cuts the result to that many characters, as a fixed buffer did.
+QString GetString(const QString& file, const QString& section, const QString& key,
+                  const QString& def = QString(), int maxChars = -1);
+
+// The value read as a decimal integer: optional blanks, an optional sign, then
+// digits up to the first non-digit; def when the key is missing; 0 when the
+// value does not start with a number.
+int GetInt(const QString& file, const QString& section, const QString& key, int def);
+
+// True when the key exists in the section (even with an empty value).
+bool HasKey(const QString& file, const QString& section, const QString& key);
+
+// Writes key=value, creating the file, the section or the key when missing.
+// Returns false when the file cannot be written.
+bool WriteString(const QString& file, const QString& section, const QString& key, const QString& value);
+bool WriteInt(const QString& file, const QString& section, const QString& key, int value);
+
+// Removes one key, or a whole section with its keys.
+bool DeleteKey(const QString& file, const QString& section, const QString& key);
+bool DeleteSection(const QString& file, const QString& section);
+
+// The section names in file order (as written in the file).
+QStringList SectionNames(const QString& file);
+
+// The key/value pairs of a section in file order (keys as written).
+QList<std::pair<QString, QString>> SectionEntries(const QString& file, const QString& section);
+
+} // namespace Profile
