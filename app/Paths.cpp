@@ -1,0 +1,46 @@
+#include "app/Paths.h"
+
+#include "app/CChequeApp.h"
+#include "platform/Folders.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+const QString kTemplateExtension = QStringLiteral(".che");
+}
+
+QString GetAppFolder() { return ProgramFolder(); }
+
+QString GetAccountSetDir()
+{
+    if (theApp.m_strAccountSet.isEmpty())
+        return kAccountSetRootFolder;
+    return kAccountSetRootFolder + '/' + theApp.m_strAccountSet;
+}
+
+QString GetAccountSetPath() { return JoinPath({GetAppFolder(), GetAccountSetDir()}); }
+
+QString GetDatabasePath() { return GetAccountSetPath() + '/' + kRecordsFolder + '/' + kDatabaseFileName; }
+
+QString GetAccountSetName() { return theApp.m_strAccountSet; }
+
+QString GetLoginUserName() { return theApp.m_strUserName; }
+
+int HasRight(int mask)
+{
+    // The 16-bit value widens with its sign, as the stored masks expect.
+    return mask & int(theApp.m_nRights);
+}
+
+QString GetTemplateTitle(const QString& filePath)
+{
+    const qsizetype cut = std::max(filePath.lastIndexOf('/'), filePath.lastIndexOf('\\'));
+    QString title = filePath.mid(cut + 1);
+    if (title.endsWith(kTemplateExtension, Qt::CaseInsensitive))
+        title.chop(kTemplateExtension.size());
+    return title;
+}
+
+bool FileExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
