@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -22,14 +23,15 @@ public:
     CChequeApp(const CChequeApp&) = delete;
     CChequeApp& operator=(const CChequeApp&) = delete;
 
-    // Start-up; false ends the program. Needs the QApplication to exist.
-    bool InitInstance();
+    // Start-up with the command-line arguments after the program name; false
+    // ends the program. Needs the QApplication to exist.
+    bool InitInstance(const QStringList& arguments);
     // Shut-down; the process exit code.
     int ExitInstance();
 
     // Login: with a calling copy, the hand-over of that copy; false ends start-up.
     // registryKey receives the account set's settings group.
-    bool Login(QString& registryKey, const CChequeCommandLineInfo& cmdInfo);
+    bool Login(QString& registryKey, CChequeCommandLineInfo& cmdInfo);
 
     // Skin pictures of the frame and dialogs, null where a file is missing.
     enum SkinBitmap {
@@ -61,6 +63,8 @@ private:
 
 extern CChequeApp theApp;
 
-// The calling copy's local channel, taken from the command line; empty when
-// this copy was started by the user. The document reports each save to it.
+// The calling copy's local channel (its server name), taken from the hand-over;
+// empty when this copy was started by the user. The document reports each
+// save to it, authenticated by the session of the hand-over.
 extern QString g_hCallerWnd;
+extern QString g_strCallerSession;

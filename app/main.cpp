@@ -3,8 +3,21 @@
 
 #include <QApplication>
 
+namespace {
+// Start-up did not complete (login refused or dismissed, bill unreadable).
+constexpr int kExitStartupFailed = 1;
+}
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QCoreApplication::setApplicationName(QStringLiteral("Vellix"));
+
+    if (!theApp.InitInstance(QCoreApplication::arguments().mid(1))) {
+        theApp.ExitInstance();
+        return kExitStartupFailed;
+    }
+    const int loopResult = QApplication::exec();
+    const int exitCode = theApp.ExitInstance();
+    return loopResult != 0 ? loopResult : exitCode;
 }

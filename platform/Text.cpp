@@ -5,6 +5,7 @@
 
 namespace {
 constexpr const char* kCodec = "GB18030";
+const QByteArray kEuroGb18030("\xA2\xE3", 2);
 }
 
 QByteArray ToGb18030(const QString& text)
@@ -16,8 +17,26 @@ QByteArray ToGb18030(const QString& text)
 
 QString FromGb18030(const QByteArray& bytes)
 {
+    // The GBK code page of the stored files has the euro sign as the single
+    // byte 0x80, which GB18030 leaves undefined: map it where it stands as a
+    // character of its own (not as the second byte of a pair).
+    QByteArray fixed;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            ++i;
+        } else if (b == 0x80) {
+            if (fixed.isEmpty())
+                fixed = bytes;
+            fixed.replace(i + (fixed.size() - bytes.size()), 1, kEuroGb18030);
+            ++i;
+        } else {
+            const bool fourBytes = i + 1 < bytes.size() && bytes[i + 1] >= '0' && bytes[i + 1] <= '9';
+            i += fourBytes ? 4 : 2;
+        }
+    }
     QStringDecoder decoder(kCodec);
-    return decoder.decode(bytes);
+    return decoder.decode(fixed.isEmpty() ? bytes : fixed);
 }
 
 int Gb18030Length(const QString& text)

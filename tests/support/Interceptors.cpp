@@ -1,5 +1,19 @@
 #include "Interceptors.h"
 
+#include <gtest/gtest.h>
+
+void InstallUnexpectedWindowGuards()
+{
+    SetMessageInterceptor([](const MessageRecord& r) {
+        ADD_FAILURE() << "unexpected message box: " << r.text.toStdString();
+        return int(IDCANCEL);
+    });
+    SetModalInterceptor([](QDialog& d) {
+        ADD_FAILURE() << "unexpected modal dialog: " << d.metaObject()->className();
+        return int(IDCANCEL);
+    });
+}
+
 MessageLog::MessageLog(int defaultAnswer) : m_default(defaultAnswer)
 {
     SetMessageInterceptor([this](const MessageRecord& r) {
@@ -12,7 +26,7 @@ MessageLog::MessageLog(int defaultAnswer) : m_default(defaultAnswer)
     });
 }
 
-MessageLog::~MessageLog() { SetMessageInterceptor({}); }
+MessageLog::~MessageLog() { InstallUnexpectedWindowGuards(); }
 
 QStringList MessageLog::Texts() const
 {
@@ -30,4 +44,4 @@ ModalLog::ModalLog(std::function<int(QDialog&)> handler) : m_handler(std::move(h
     });
 }
 
-ModalLog::~ModalLog() { SetModalInterceptor({}); }
+ModalLog::~ModalLog() { InstallUnexpectedWindowGuards(); }

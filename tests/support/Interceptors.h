@@ -10,6 +10,10 @@
 #include <deque>
 #include <functional>
 
+// Installed for the whole test run: a message box or modal dialog that no
+// test expects fails the running test instead of waiting for a click forever.
+void InstallUnexpectedWindowGuards();
+
 class MessageLog {
 public:
     // Every message is answered with the next queued answer, else with defaultAnswer.

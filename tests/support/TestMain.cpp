@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "Interceptors.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -20,5 +22,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName("Vellix");
     ::testing::InitGoogleTest(&argc, argv);
+    InstallUnexpectedWindowGuards();
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,194 @@
+#include "app/CChequeApp.h"
+
+#include "app/CAdoDatabase.h"
+#include "app/CChequeCommandLineInfo.h"
+#include "app/CallerChannel.h"
+#include "app/Paths.h"
+#include "platform/Folders.h"
+#include "platform/Profile.h"
+#include "platform/Registry.h"
+#include "view/CChequeDoc.h"
+#include "view/CMainFrame.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+CChequeApp theApp;
+QString g_hCallerWnd;
+QString g_strCallerSession;
+
+namespace {
+// Skin files in the order they are loaded, relative to the program folder.
+constexpr const char* kSkinFiles[CChequeApp::kSkinCount] = {
+    "Skins/frameTL.bmp", "Skins/dialogTL.bmp", "Skins/frameTM.bmp", "Skins/frameTR.bmp",
+    "Skins/frameB.bmp",  "Skins/frameL.bmp",   "Skins/frameR.bmp",  "Skins/closeBtn.bmp",
+    "Skins/maxBtn.bmp",  "Skins/minBtn.bmp",   "Skins/restoreBtn.bmp", "Skins/toolbarBk.bmp",
+};
+
+constexpr int kRecentFileMaxChars = 255;
+constexpr int kRegistryRecentFileMaxBytes = 256;
+
+int g_signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[0], &c, 1);
+}
+
+// The C library's atoi, as the rights mask is converted.
+int atoiLike(const QString& text)
+{
+    const QString t = text.trimmed();
+    int end = 0;
+    if (end < t.size() && (t[end] == '-' || t[end] == '+'))
+        ++end;
+    while (end < t.size() && t[end].isDigit() && t[end].unicode() < 128)
+        ++end;
+    bool ok = false;
+    const long long v = t.left(end).toLongLong(&ok);
+    return ok ? int(std::clamp<long long>(v, INT32_MIN, INT32_MAX)) : 0;
+}
+} // namespace
+
+CChequeApp::CChequeApp() = default;
+CChequeApp::~CChequeApp() = default;
+
+void CChequeApp::LoadSkinBitmaps()
+{
+    const QString folder = GetAppFolder();
+    for (int i = 0; i < kSkinCount; ++i)
+        m_skins[i] = QImage(folder + '/' + QString::fromLatin1(kSkinFiles[i]));  // null when missing
+}
+
+void CChequeApp::FreeSkinBitmaps()
+{
+    for (QImage& image : m_skins)
+        image = QImage();
+}
+
+bool CChequeApp::Login(QString& registryKey, CChequeCommandLineInfo& cmdInfo)
+{
+    if (cmdInfo.m_bLoadByCaller) {
+        m_bStartedByCaller = true;
+        m_nViewMode = 0;
+        // Who logs in comes from the caller's answer on its private channel only.
+        const std::optional<CallerHandOver> handOver = RequestCallerHandOver(cmdInfo.m_strCmdCallerChannel);
+        if (!handOver)
+            return false;
+        QString serverName, token;
+        SplitCallerField(cmdInfo.m_strCmdCallerChannel, serverName, token);
+        g_hCallerWnd = serverName;
+        g_strCallerSession = handOver->m_strSession;
+        m_strUserName = handOver->m_strUser;
+        m_nRights = std::int16_t(atoiLike(handOver->m_strRights));
+        m_strAccountSet = handOver->m_strAccountSet;
+        cmdInfo.m_strFileName = handOver->m_strFile;
+        registryKey = RegistryGroup(GetAccountSetDir());
+        return !m_strUserName.isEmpty() && m_nRights >= 0;
+    }
+    QDir().mkpath(GetAppFolder() + QStringLiteral("/帐套"));
+    registryKey = RegistryGroup(GetAccountSetDir());
+    return true;
+}
+
+QString CChequeApp::FindBillToReopen(const QString& registryKey) const
+{
+    const QString setFolder = GetAppFolder() + '/' + GetAccountSetDir();
+    QString recent = Profile::GetString(setFolder + QStringLiteral("/setting.ini"), QStringLiteral("RecentFile"),
+                                        QStringLiteral("ChequeFile"), QString(), kRecentFileMaxChars);
+    if (!recent.isEmpty()) {
+        recent.replace('\\', '/');  // stored relative to the account-set folder
+        return setFolder + '/' + recent;
+    }
+    const auto registry = OpenRegistry();
+    registry->beginGroup(registryKey);
+    QString full = registry->value(QStringLiteral("RecentFile")).toString();
+    while (full.toUtf8().size() > kRegistryRecentFileMaxBytes)
+        full.chop(1);
+    return full;
+}
+
+void CChequeApp::InstallTerminationHandler()
+{
+    // A termination request from the session or the terminal closes the
+    // window as the user would, so the program ends through ExitInstance.
+    if (g_signalPipe[0] == -1) {
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+            return;
+        struct sigaction action {};
+        action.sa_handler = onTerminationSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &action, nullptr);
+        sigaction(SIGINT, &action, nullptr);
+    }
+    m_pTerminationNotifier = std::make_unique<QSocketNotifier>(g_signalPipe[1], QSocketNotifier::Read);
+    QObject::connect(m_pTerminationNotifier.get(), &QSocketNotifier::activated, [] {
+        char c;
+        [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[1], &c, 1);
+        QApplication::closeAllWindows();
+        QApplication::quit();
+    });
+}
+
+bool CChequeApp::InitInstance(const QStringList& arguments)
+{
+    InstallTerminationHandler();
+    // First start: the program folder gets its seed files.
+    SeedProgramFolder();
+
+    CChequeCommandLineInfo cmdInfo;
+    cmdInfo.ParseCommandLine(arguments);
+
+    LoadSkinBitmaps();
+
+    QString registryKey;
+    if (!Login(registryKey, cmdInfo))
+        return false;
+
+    m_pDocument = std::make_unique<CChequeDoc>();
+
+    const QString reopen = FindBillToReopen(registryKey);
+    theDatabase.SetDatabasePath(GetDatabasePath());
+
+    m_nViewMode = cmdInfo.m_nCmdViewMode == -1 ? 1 : cmdInfo.m_nCmdViewMode;
+
+    if (cmdInfo.m_strFileName.isEmpty() && !reopen.isEmpty()) {
+        if (QFileInfo(reopen).isFile()) {
+            cmdInfo.m_nShellCommand = CChequeCommandLineInfo::FileOpen;
+            cmdInfo.m_strFileName = reopen;
+        } else {
+            cmdInfo.m_nShellCommand = CChequeCommandLineInfo::FileNew;
+        }
+    }
+
+    const bool opened = cmdInfo.m_nShellCommand == CChequeCommandLineInfo::FileNew
+                            ? m_pDocument->OnNewDocument()
+                            : m_pDocument->OnOpenDocument(cmdInfo.m_strFileName);
+    if (!opened)
+        return false;
+
+    m_pMainFrame = std::make_unique<CMainFrame>(*m_pDocument);
+    if (m_bStartedByCaller)
+        m_pMainFrame->show();
+    else
+        m_pMainFrame->showMaximized();
+    return true;
+}
+
+int CChequeApp::ExitInstance()
+{
+    m_pMainFrame.reset();
+    m_pDocument.reset();
+    theDatabase.Close();
+    FreeSkinBitmaps();
+    m_pTerminationNotifier.reset();
+    return 0;
+}

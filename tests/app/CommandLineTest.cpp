@@ -1,0 +1,111 @@
+#include "app/CChequeCommandLineInfo.h"
+
+#include "Interceptors.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ViewModeCase {
+    const char* name;
+    const char* argument;
+    int expectedMode;
+    const char* expectedMessage;  // nullptr: no message
+};
+
+class ViewModeTest : public ::testing::TestWithParam<ViewModeCase> {};
+
+TEST_P(ViewModeTest, ParsesModeAndReportsBadValues)
+{
+    const ViewModeCase& c = GetParam();
+    MessageLog messages;
+    CChequeCommandLineInfo info;
+    info.ParseCommandLine({QString::fromUtf8(c.argument)});
+    EXPECT_EQ(info.m_nCmdViewMode, c.expectedMode);
+    if (c.expectedMessage)
+        EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8(c.expectedMessage)});
+    else
+        EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_FALSE(info.m_bLoadByCaller);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, ViewModeTest,
+    ::testing::Values(
+        ViewModeCase{"LowerCaseSelectsFillAndPrint", "-viewmode(2)", 1, nullptr},
+        ViewModeCase{"BlanksAroundValueSelectDesign", "-ViewMode( 1 )", 0, nullptr},
+        ViewModeCase{"ValueThreeIsRefused", "-ViewMode(3)", -1, "ViewMode的参数不正确，应为1或2"},
+        ViewModeCase{"MissingBracket", "-ViewMode(2", -1, "参数格式不正确，缺少右括号。应为-ViewMode(1或2)"},
+        ViewModeCase{"TextIsNotAMode", "-ViewMode(x)", -1, "ViewMode的参数不正确，应为1或2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CallerCase {
+    const char* name;
+    const char* argument;
+    const char* user;
+    const char* rights;
+    const char* accountSet;
+    const char* channel;
+    const char* file;
+};
+
+class LoadByCallerTest : public ::testing::TestWithParam<CallerCase> {};
+
+TEST_P(LoadByCallerTest, SplitsFieldsAtCommas)
+{
+    const CallerCase& c = GetParam();
+    MessageLog messages;
+    CChequeCommandLineInfo info;
+    info.ParseCommandLine({QString::fromUtf8(c.argument)});
+    EXPECT_TRUE(info.m_bLoadByCaller);
+    EXPECT_FALSE(info.m_bShowSplash);
+    EXPECT_EQ(info.m_nCmdViewMode, 0);
+    EXPECT_EQ(info.m_nShellCommand, CChequeCommandLineInfo::FileOpen);
+    EXPECT_EQ(info.m_strCmdUser, QString::fromUtf8(c.user));
+    EXPECT_EQ(info.m_strCmdRights, QString::fromUtf8(c.rights));
+    EXPECT_EQ(info.m_strCmdAccountSet, QString::fromUtf8(c.accountSet));
+    EXPECT_EQ(info.m_strCmdCallerChannel, QString::fromUtf8(c.channel));
+    EXPECT_EQ(info.m_strFileName, QString::fromUtf8(c.file));
+    EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, LoadByCallerTest,
+    ::testing::Values(
+        CallerCase{"EmptyFile", "-LoadByVellix(u,4095,set,chan#tok,)", "u", "4095", "set", "chan#tok", ""},
+        CallerCase{"CaseIgnored", "-loadbyvellix(u,1,set,c#t,a.che)", "u", "1", "set", "c#t", "a.che"},
+        CallerCase{"CommaInPathKeepsTextAfterLastComma", "-LoadByVellix(u,1,s,c#t,/a,b.che)", "u", "1", "s", "c#t", "b.che"},
+        CallerCase{"BlanksStayInFields", "-LoadByVellix( u ,1,账套 A,c#t,/票据/a b.che)", " u ", "1", "账套 A", "c#t", "/票据/a b.che"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, LoadByCallerWithoutBracketReportsAndLeavesFieldsEmpty)
+{
+    MessageLog messages;
+    CChequeCommandLineInfo info;
+    info.ParseCommandLine({QStringLiteral("-LoadByVellix(u,1,s,c#t,a.che")});
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("参数格式不正确，缺少右括号。应为-LoadByVellix(用户名,密码,账套名,文件名)")});
+    EXPECT_TRUE(info.m_bLoadByCaller);
+    EXPECT_TRUE(info.m_strCmdUser.isEmpty());
+    EXPECT_TRUE(info.m_strCmdCallerChannel.isEmpty());
+}
+
+TEST(CommandLine, PlainArgumentOpensThatFile)
+{
+    CChequeCommandLineInfo info;
+    info.ParseCommandLine({QStringLiteral("/tmp/票据/a.che")});
+    EXPECT_EQ(info.m_nShellCommand, CChequeCommandLineInfo::FileOpen);
+    EXPECT_EQ(info.m_strFileName, QStringLiteral("/tmp/票据/a.che"));
+    EXPECT_EQ(info.m_nCmdViewMode, -1);
+    EXPECT_TRUE(info.m_bShowSplash);
+}
+
+TEST(CommandLine, NoArgumentsMeansNewBill)
+{
+    CChequeCommandLineInfo info;
+    info.ParseCommandLine({});
+    EXPECT_EQ(info.m_nShellCommand, CChequeCommandLineInfo::FileNew);
+    EXPECT_TRUE(info.m_strFileName.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+#include "app/CChequeApp.h"
+
+#include "CallerThread.h"
+#include "Interceptors.h"
+#include "TempProgram.h"
+#include "app/CAdoDatabase.h"
+#include "platform/Profile.h"
+#include "platform/Registry.h"
+#include "view/CChequeDoc.h"
+#include "view/CMainFrame.h"
+
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+// Start-up in this process on the application object, undone after each test.
+class StartupTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        theApp.ExitInstance();
+        theApp.m_strUserName.clear();
+        theApp.m_strAccountSet.clear();
+        theApp.m_nRights = 0;
+        theApp.m_nViewMode = -1;
+        theApp.m_bStartedByCaller = false;
+        g_hCallerWnd.clear();
+        g_strCallerSession.clear();
+        OpenRegistry()->clear();
+    }
+
+    TempProgram program;
+};
+
+TEST_F(StartupTest, NoOptionsReopensTheRegistryBillOrStartsANewOne)
+{
+    const QString bill = program.WriteFile(QStringLiteral("帐套/最近.che"), "bill");
+    {
+        auto registry = OpenRegistry();
+        registry->setValue(QStringLiteral("帐套/RecentFile"), bill);
+    }
+    ASSERT_TRUE(theApp.InitInstance({}));
+    EXPECT_EQ(theApp.m_nViewMode, 1);  // no option means fill and print
+    EXPECT_EQ(theApp.Document()->GetPathName(), bill);
+    EXPECT_EQ(theApp.Document()->GetTitle(), QStringLiteral("最近"));
+    ASSERT_NE(theApp.MainFrame(), nullptr);
+    EXPECT_TRUE(theApp.MainFrame()->isVisible());
+    theApp.ExitInstance();
+
+    QFile::remove(bill);
+    ASSERT_TRUE(theApp.InitInstance({}));
+    EXPECT_TRUE(theApp.Document()->GetPathName().isEmpty());
+}
+
+TEST_F(StartupTest, CallerStartOpensTheSetsLastBillInDesignModeUnmaximised)
+{
+    const QString set = program.MakeAccountSet(QStringLiteral("演示"));
+    ASSERT_TRUE(Profile::WriteString(set + "/setting.ini", "RecentFile", "ChequeFile", QStringLiteral("支票\\a.che")));
+    const QString bill = program.WriteFile(QStringLiteral("帐套/演示/支票/a.che"), "bill");
+
+    CallerThread caller;
+    const QString field = caller.Issue({QStringLiteral("u"), QStringLiteral("4095"), QStringLiteral("演示"), {}, {}});
+    MessageLog messages;
+    ASSERT_TRUE(theApp.InitInstance({QStringLiteral("-LoadByVellix(u,4095,演示,%1,)").arg(field)})) << messages.Texts().join('|').toStdString();
+    EXPECT_EQ(theApp.m_nViewMode, 0);
+    EXPECT_TRUE(theApp.m_bStartedByCaller);
+    EXPECT_EQ(theApp.Document()->GetPathName(), bill);
+    EXPECT_FALSE(theApp.MainFrame()->isMaximized());
+    EXPECT_EQ(theDatabase.GetDatabasePath(), program.Home() + QStringLiteral("/帐套/演示/记录/DATA.db"));
+}
+
+TEST_F(StartupTest, CallerStartWithoutAnyBillEnds)
+{
+    program.MakeAccountSet(QStringLiteral("空"));
+    CallerThread caller;
+    const QString field = caller.Issue({QStringLiteral("u"), QStringLiteral("1"), QStringLiteral("空"), {}, {}});
+    MessageLog messages;
+    EXPECT_FALSE(theApp.InitInstance({QStringLiteral("-LoadByVellix(u,1,空,%1,)").arg(field)}));
+    EXPECT_EQ(theApp.MainFrame(), nullptr);
+}
+
+TEST_F(StartupTest, UnreadableFileOnTheCommandLineEndsStartUp)
+{
+    MessageLog messages;
+    EXPECT_FALSE(theApp.InitInstance({program.Home() + "/none.che"}));
+    EXPECT_EQ(messages.Messages().size(), 1);
+}
+
+// The real program, started as a user would start it.
+QProcessEnvironment programEnvironment(const TempProgram& program)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("VELLIX_HOME", program.Home());
+    env.insert("VELLIX_SYSTEM_DIR", program.System());
+    env.insert("XDG_CONFIG_HOME", program.Root() + "/config");
+    return env;
+}
+
+TEST(ProgramProcess, RunsUntilAskedToEndAndExitsCleanly)
+{
+    TempProgram program;
+    QProcess vellix;
+    vellix.setProcessEnvironment(programEnvironment(program));
+    vellix.start(QStringLiteral(VELLIX_PROGRAM), {});
+    ASSERT_TRUE(vellix.waitForStarted(10000));
+    // Still running a moment later: start-up reached the event loop.
+    EXPECT_FALSE(vellix.waitForFinished(1500));
+    ASSERT_EQ(vellix.state(), QProcess::Running);
+    ::kill(pid_t(vellix.processId()), SIGTERM);
+    ASSERT_TRUE(vellix.waitForFinished(10000));
+    EXPECT_EQ(vellix.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(vellix.exitCode(), 0) << vellix.readAllStandardError().toStdString();
+    // The first start seeded the program folder.
+    EXPECT_TRUE(QFileInfo(program.Home() + QStringLiteral("/帐套")).isDir());
+}
+
+TEST(ProgramProcess, CallerStartWithoutACallerIsRefused)
+{
+    TempProgram program;
+    QProcess vellix;
+    vellix.setProcessEnvironment(programEnvironment(program));
+    vellix.start(QStringLiteral(VELLIX_PROGRAM), {QStringLiteral("-LoadByVellix(admin,4095,set,vellix-nobody#00,)")});
+    ASSERT_TRUE(vellix.waitForFinished(20000));
+    EXPECT_EQ(vellix.exitCode(), 1);
+}
+
+} // namespace
