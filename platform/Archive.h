@@ -51,7 +51,7 @@ public:
     enum Mode { load, store };
 
     // Storing: the bytes accumulate in a buffer (Buffer()).
-    // Loading: reads from the given bytes, which must outlive the archive.
+    // Loading: reads from the given bytes (shared, not copied).
     explicit CArchive(Mode mode, const QByteArray& data = QByteArray());
 
     bool IsLoading() const { return m_mode == load; }
@@ -93,7 +93,9 @@ public:
 
     // Element count of a collection: 16 bits below 0xFFFF, else 0xFFFF + 32 bits.
     void WriteCount(std::uint32_t count);
-    std::uint32_t ReadCount();
+    // Each element takes at least minElementBytes bytes, so a count that needs
+    // more bytes than remain throws endOfFile before anything is allocated.
+    std::uint32_t ReadCount(qsizetype minElementBytes = 1);
 
     // Length prefix of a string: 1 byte below 255; 0xFF + 16 bits below 0xFFFE;
     // 0xFF 0xFFFF + 32 bits.
@@ -105,14 +107,17 @@ public:
     // Reads an object written by WriteObject: null for the null tag, else a new
     // instance of a registered class (which must be `expected` or derive from
     // it, when given, checked by the caller-supplied predicate), already
-    // deserialised. A reference to an object read earlier throws badIndex:
+    // deserialised. An instance the predicate refuses throws badClass before
+    // it reads anything. A reference to an object read earlier throws badIndex:
     // no stored format of this program shares objects.
     std::unique_ptr<CObject> ReadObject(const std::function<bool(const CObject&)>& accept = {});
 
 private:
     void Need(qsizetype len) const;
     void WriteClass(const CRuntimeClass* cls);
-    std::uint32_t ReadStringLength(bool& unicode);
+    std::uint64_t ReadStringLength(bool& unicode);
+    void CheckMode(Mode wanted) const;
+    std::uint32_t NextIndex();
 
     Mode m_mode;
     QByteArray m_buffer;
