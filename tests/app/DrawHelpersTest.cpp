@@ -1,0 +1,249 @@
+#include "app/CWideString.h"
+#include "app/DrawHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+using namespace Qt::StringLiterals;
+
+static void PrintTo(const CRect& r, std::ostream* os)
+{
+    *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
+static void PrintTo(const CPoint& p, std::ostream* os)
+{
+    *os << "(" << p.x << ", " << p.y << ")";
+}
+static void PrintTo(const CSize& s, std::ostream* os)
+{
+    *os << s.cx << " x " << s.cy;
+}
+
+namespace {
+
+// The printer page every test draws on: 360 x 180 dpi, text measured by the
+// fixed rule (ASCII half the height wide, others the full height).
+std::unique_ptr<Dc> DotMatrixPage()
+{
+    auto dc = std::make_unique<Dc>(360, 180, CSize(2880, 1980));
+    dc->SetFixedTextMetrics(true);
+    return dc;
+}
+
+// The screen measures by the fixed rule for the length of a test.
+class FixedScreen {
+public:
+    FixedScreen() { Dc::SetFixedScreenMetrics(true); }
+    ~FixedScreen() { Dc::SetFixedScreenMetrics(false); }
+};
+
+LOGFONT Font(int height)
+{
+    LOGFONT font;
+    font.lfHeight = height;
+    return font;
+}
+
+TEST(DrawHelpers, StarPointsSpanTheRectangle)
+{
+    struct Row {
+        const char* name;
+        CRect rect;
+        std::vector<CPoint> points;
+    };
+    const Row rows[] = {
+        {"square from the origin",
+         {0, 0, 100, 100},
+         {{50, 0}, {61, 34}, {97, 34}, {68, 55}, {79, 90}, {50, 69}, {20, 90}, {31, 55}, {2, 34}, {38, 34}}},
+        {"negative coordinates are cut toward zero",
+         {-100, -100, 0, 0},
+         {{-50, -100}, {-38, -65}, {-2, -65}, {-31, -44}, {-20, -9}, {-50, -30}, {-79, -9}, {-68, -44}, {-97, -65},
+          {-61, -65}}},
+        {"wide rectangle stretches x only",
+         {0, 0, 200, 100},
+         {{100, 0}, {122, 34}, {195, 34}, {136, 55}, {158, 90}, {100, 69}, {41, 90}, {63, 55}, {4, 34}, {77, 34}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto page = DotMatrixPage();
+        Dc& dc = *page;
+        DrawStar(dc, row.rect.left, row.rect.top, row.rect.right, row.rect.bottom, RGB(255, 0, 0), RGB(0, 0, 255));
+        ASSERT_EQ(dc.Records().size(), 1u);
+        EXPECT_EQ(dc.Records()[0].kind, DcOp::Polygon);
+        EXPECT_EQ(dc.Records()[0].points, row.points);
+    }
+}
+
+TEST(DrawHelpers, StarAndDottedRectPutThePenAndBrushBack)
+{
+    const auto page = DotMatrixPage();
+    Dc& dc = *page;
+    const DcPen pen{PS_DASH, 1, RGB(1, 2, 3)};
+    const DcBrush brush = DcBrush::Hatched(HS_CROSS, RGB(4, 5, 6));
+    dc.SelectPen(pen);
+    dc.SelectBrush(brush);
+
+    DrawStar(dc, 0, 0, 10, 10, RGB(255, 0, 0), RGB(0, 0, 255));
+    DrawDottedRect(dc, 5, 6, 7, 8);
+
+    ASSERT_EQ(dc.Records().size(), 2u);
+    const DcRecord& star = dc.Records()[0];
+    EXPECT_EQ(star.pen, (DcPen{PS_SOLID, 1, RGB(255, 0, 0)}));
+    EXPECT_EQ(star.brush, DcBrush::Solid(RGB(0, 0, 255)));
+    const DcRecord& frame = dc.Records()[1];
+    EXPECT_EQ(frame.kind, DcOp::Rectangle);
+    EXPECT_EQ(frame.rect, CRect(5, 6, 7, 8));
+    EXPECT_EQ(frame.pen, (DcPen{PS_DOT, 1, RGB(0, 0, 0)}));
+    EXPECT_EQ(frame.brush.style, BS_NULL);
+    EXPECT_EQ(dc.GetCurrentPen(), pen);
+    EXPECT_EQ(dc.GetCurrentBrush(), brush);
+}
+
+TEST(DrawHelpers, SpacedTextPutsOneCharacterInEachSlot)
+{
+    struct Row {
+        const char* name;
+        QString text;
+        int right;
+        std::vector<CRect> slots;
+        QStringList characters;
+    };
+    const Row rows[] = {
+        {"two characters in 0 to 101", "ab", 101, {{0, 0, 50, 30}, {50, 0, 101, 30}}, {"a", "b"}},
+        {"Chinese characters count one each", u"壹贰叁"_s, 100, {{0, 0, 33, 30}, {33, 0, 66, 30}, {66, 0, 100, 30}},
+         {u"壹"_s, u"贰"_s, u"叁"_s}},
+        {"a character outside the basic plane is one slot", u"\U00020000a"_s, 100, {{0, 0, 50, 30}, {50, 0, 100, 30}},
+         {u"\U00020000"_s, "a"}},
+        {"empty text draws nothing", "", 100, {}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto page = DotMatrixPage();
+        Dc& dc = *page;
+        DrawSpacedText(dc, 0, 0, row.right, 30, row.text);
+        const auto& records = dc.Records();
+        ASSERT_EQ(records.size(), row.slots.size());
+        for (size_t k = 0; k < records.size(); ++k) {
+            EXPECT_EQ(records[k].kind, DcOp::DrawText);
+            EXPECT_EQ(records[k].rect, row.slots[k]);
+            EXPECT_EQ(records[k].text, row.characters[qsizetype(k)]);
+            EXPECT_EQ(records[k].flags, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        }
+    }
+}
+
+TEST(DrawHelpers, TextSizeOnTheScreenScalesTheHeightByFourTenths)
+{
+    const FixedScreen fixed;
+    struct Row {
+        const char* name;
+        int height;
+        QString text;
+        CSize expected;
+    };
+    const Row rows[] = {
+        {"-50 measures at -20", -50, u"ab中"_s, {40, 20}},
+        {"positive heights alike", 50, u"ab中"_s, {40, 20}},
+        {"1.2 is cut to 1", 3, "a", {0, 1}},
+        {"height 0 measures nothing", 0, u"ab中"_s, {0, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(GetTextSize(Font(row.height), row.text), row.expected);
+    }
+    EXPECT_EQ(Dc::ScreenDc().GetCurrentFont(), LOGFONT());   // the screen's font is put back
+}
+
+TEST(DrawHelpers, PrintTextSizeUsesTheVerticalResolution)
+{
+    const auto page = DotMatrixPage();
+    Dc& dc = *page;
+    // 100 x 180 x 0.003937 = 70.866, cut to 70.
+    EXPECT_EQ(GetPrintTextSize(dc, Font(-100), u"ab中"_s), CSize(35 + 35 + 70, 70));
+    EXPECT_EQ(GetPrintTextSize(dc, Font(0), u"ab中"_s), CSize(0, 0));
+    EXPECT_EQ(dc.GetCurrentFont(), LOGFONT());
+}
+
+TEST(DrawHelpers, FitFontToScreenBoxShrinksUntilTheTextFits)
+{
+    const FixedScreen fixed;
+    struct Row {
+        const char* name;
+        int height;
+        CRect box;
+        QString text;
+        int expected;
+    };
+    const Row rows[] = {
+        // -77 x 0.4 = -30.8: 30 tall, "ab" 30 wide; -78 gives 31.
+        {"negative height grows to fit", -100, {0, 0, 30, 30}, "ab", -77},
+        {"positive height shrinks to fit", 100, {0, 0, 30, 30}, "ab", 77},
+        {"the width decides", -100, {0, 0, 20, 100}, u"中"_s, -52},
+        {"a fitting text keeps its height", -100, {0, 0, 400, 400}, "ab", -100},
+        {"a box of negative size ends at height 0", -100, {0, 0, -10, -10}, "ab", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LOGFONT font = Font(row.height);
+        FitFontToScreenBox(font, row.box.left, row.box.top, row.box.right, row.box.bottom, row.text);
+        EXPECT_EQ(font.lfHeight, row.expected);
+    }
+}
+
+TEST(DrawHelpers, FitFontToBoxScalesTheBoxToTheDevice)
+{
+    struct Row {
+        const char* name;
+        int height;
+        CRect box;
+        int expected;
+    };
+    const Row rows[] = {
+        // The box (0, 0, 100, 40) becomes (0, 0, 177, 71); -101 gives a height
+        // of 71 (71.57), -102 one of 72.
+        {"shrinks to the scaled box", -200, {0, 0, 100, 40}, -101},
+        {"a fitting text keeps its height", -50, {0, 0, 100, 40}, -50},
+        {"a box of negative size ends at height 0", 40, {10, 10, 0, 0}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto page = DotMatrixPage();
+        Dc& dc = *page;
+        LOGFONT font = Font(row.height);
+        FitFontToBox(dc, font, row.box.left, row.box.top, row.box.right, row.box.bottom, "ab");
+        EXPECT_EQ(font.lfHeight, row.expected);
+    }
+}
+
+TEST(CWideString, MidClampsStartAndCount)
+{
+    const CWideString text(u"abcde"_s);
+    struct Row {
+        const char* name;
+        int start;
+        int count;
+        QString expected;
+    };
+    const Row rows[] = {
+        {"count past the end is cut", 3, 10, "de"},
+        {"negative start counts from 0", -2, 2, "ab"},
+        {"negative count gives nothing", 1, -1, ""},
+        {"start at the end gives nothing", 5, 1, ""},
+        {"start past the end gives nothing", 7, 1, ""},
+        {"the whole text", 0, 5, "abcde"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CWideString part = text.Mid(row.start, row.count);
+        EXPECT_EQ(part.ToString(), row.expected);
+        EXPECT_EQ(part.GetLength(), row.expected.size());
+        EXPECT_EQ(part.GetBuffer()[part.GetLength()], u'\0');
+    }
+    EXPECT_EQ(CWideString(u"壹贰叁"_s).Mid(1, 1).ToString(), u"贰"_s);
+    EXPECT_EQ(CWideString(QString()).GetLength(), 0);
+    EXPECT_EQ(CWideString(QString()).GetBuffer()[0], u'\0');
+}
+
+} // namespace
