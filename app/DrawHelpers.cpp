@@ -120,7 +120,7 @@ void DrawSpacedText(Dc& dc, int left, int top, int right, int bottom, const QStr
     for (size_t k = 0; k < characters.size(); ++k) {
         const CRect box(left + int(double(k) * slot), top, left + int(double(k + 1) * slot), bottom);
         const QString character = wide.Mid(characters[k].first, characters[k].second).ToString();
-        dc.DrawText(character, box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        dc.DrawText(character, box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
 }
 

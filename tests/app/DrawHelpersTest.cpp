@@ -116,6 +116,8 @@ TEST(DrawHelpers, SpacedTextPutsOneCharacterInEachSlot)
          {u"壹"_s, u"贰"_s, u"叁"_s}},
         {"a character outside the basic plane is one slot", u"\U00020000a"_s, 100, {{0, 0, 50, 30}, {50, 0, 100, 30}},
          {u"\U00020000"_s, "a"}},
+        {"an ampersand is a character of its own", "1&2", 90, {{0, 0, 30, 30}, {30, 0, 60, 30}, {60, 0, 90, 30}},
+         {"1", "&", "2"}},
         {"empty text draws nothing", "", 100, {}, {}},
     };
     for (const Row& row : rows) {
@@ -129,7 +131,9 @@ TEST(DrawHelpers, SpacedTextPutsOneCharacterInEachSlot)
             EXPECT_EQ(records[k].kind, DcOp::DrawText);
             EXPECT_EQ(records[k].rect, row.slots[k]);
             EXPECT_EQ(records[k].text, row.characters[qsizetype(k)]);
-            EXPECT_EQ(records[k].flags, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            EXPECT_EQ(records[k].flags, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            ASSERT_EQ(records[k].lines.size(), 1u);
+            EXPECT_EQ(records[k].lines[0].text, row.characters[qsizetype(k)]);
         }
     }
 }
