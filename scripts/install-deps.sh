@@ -8,8 +8,10 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   # Qt 6: widgets, printing, SQL (SQLite), network, test helpers
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # spreadsheet files: .xls read, .xlsx read (its headers need boost), .xlsx write; bar codes
+  libfreexl-dev liborcus-dev libboost-dev libxlsxwriter-dev libzint-dev
+  # tests and benchmarks; a bar-code reader and PDF text positions to check printed output
+  libgtest-dev libgmock-dev libbenchmark-dev zbar-tools poppler-utils
   # Chinese fonts for the bill faces ("宋体", "黑体", "楷体" map to these)
   fonts-noto-cjk fonts-arphic-uming fontconfig
 )
