@@ -6,6 +6,7 @@
 #include "app/Paths.h"
 #include "platform/Folders.h"
 #include "platform/Profile.h"
+#include "platform/Text.h"
 #include "platform/Registry.h"
 #include "view/CChequeDoc.h"
 #include "view/CMainFrame.h"
@@ -42,19 +43,6 @@ void onTerminationSignal(int)
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[0], &c, 1);
 }
 
-// The C library's atoi, as the rights mask is converted.
-int atoiLike(const QString& text)
-{
-    const QString t = text.trimmed();
-    int end = 0;
-    if (end < t.size() && (t[end] == '-' || t[end] == '+'))
-        ++end;
-    while (end < t.size() && t[end].isDigit() && t[end].unicode() < 128)
-        ++end;
-    bool ok = false;
-    const long long v = t.left(end).toLongLong(&ok);
-    return ok ? int(std::clamp<long long>(v, INT32_MIN, INT32_MAX)) : 0;
-}
 } // namespace
 
 CChequeApp::CChequeApp() = default;
@@ -87,7 +75,7 @@ bool CChequeApp::Login(QString& registryKey, CChequeCommandLineInfo& cmdInfo)
         g_hCallerWnd = serverName;
         g_strCallerSession = handOver->m_strSession;
         m_strUserName = handOver->m_strUser;
-        m_nRights = std::int16_t(atoiLike(handOver->m_strRights));
+        m_nRights = std::int16_t(TextToInt(handOver->m_strRights));
         m_strAccountSet = handOver->m_strAccountSet;
         cmdInfo.m_strFileName = handOver->m_strFile;
         registryKey = RegistryGroup(GetAccountSetDir());

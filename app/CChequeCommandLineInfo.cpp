@@ -1,6 +1,7 @@
 #include "app/CChequeCommandLineInfo.h"
 
 #include "platform/Messages.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,21 +10,6 @@ namespace {
 const QString kViewModeOption = QStringLiteral("ViewMode(");
 const QString kLoadByCallerOption = QStringLiteral("LoadByVellix(");
 
-// The C library's atoi: leading blanks, a sign, digits up to the first non-digit.
-int atoiLike(const QString& text)
-{
-    int i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
-    long long value = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && value < 10000000000LL)
-        value = value * 10 + (text[i++].unicode() - '0');
-    value = negative ? -value : value;
-    return int(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
-}
 } // namespace
 
 void CChequeCommandLineInfo::ParseCommandLine(const QStringList& arguments)
@@ -60,7 +46,7 @@ void CChequeCommandLineInfo::ParseViewMode(const QString& param)
     }
     // The closing bracket is taken to be the last character.
     const QString value = param.mid(kViewModeOption.size(), param.size() - kViewModeOption.size() - 1).trimmed();
-    const int mode = atoiLike(value);
+    const int mode = TextToInt(value);
     if (mode == 1 || mode == 2) {
         m_nCmdViewMode = mode - 1;
     } else {

@@ -3,6 +3,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 constexpr const char* kCodec = "GB18030";
 const QByteArray kEuroGb18030("\xA2\xE3", 2);
@@ -61,4 +64,20 @@ QString TruncateToGb18030Bytes(const QString& text, int maxBytes)
         i += len;
     }
     return text.left(i);
+}
+
+int TextToInt(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        negative = text[i++] == u'-';
+    constexpr long long kLimit = 1LL << 32;
+    long long value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        value = std::min(kLimit, value * 10 + (text[i].unicode() - u'0'));
+    value = negative ? -value : value;
+    return int(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }

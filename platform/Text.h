@@ -16,3 +16,7 @@ int Gb18030Length(const QString& text);
 // The longest prefix of text whose GB18030 form has at most maxBytes bytes,
 // never cutting a character in half.
 QString TruncateToGb18030Bytes(const QString& text, int maxBytes);
+
+// The C library's atoi on text: leading blanks, an optional sign, then digits
+// up to the first non-digit; 0 when there are none. Clamps to the int range.
+int TextToInt(const QString& text);

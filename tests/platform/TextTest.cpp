@@ -42,3 +42,30 @@ TEST(Text, TruncationNeverSplitsACharacter)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Text, TextToIntReadsLikeTheCLibrary)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Plain", "4095", 4095},
+        {"LeadingBlanksAndSign", "  -12", -12},
+        {"StopsAtFirstNonDigit", "12ab3", 12},
+        {"NoDigits", "abc", 0},
+        {"Empty", "", 0},
+        {"TrailingBlankAfterValue", " 1 ", 1},
+        {"ClampsHuge", "99999999999999", std::numeric_limits<int>::max()},
+        {"ClampsHugeNegative", "-99999999999999", std::numeric_limits<int>::min()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextToInt(QString::fromUtf8(c.text)), c.expected);
+    }
+}
+
+} // namespace
