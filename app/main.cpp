@@ -1,18 +1,16 @@
 // Vellix: prints cheques and other bank bills onto pre-printed forms.
 #include "app/CChequeApp.h"
+#include "model/PrintLogSink.h"
+#include "printing/CPrintLog.h"
 
 #include <QApplication>
 
 namespace {
 // Start-up did not complete (login refused or dismissed, bill unreadable).
 constexpr int kExitStartupFailed = 1;
-}
 
-int main(int argc, char** argv)
+int run()
 {
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Vellix"));
-
     if (!theApp.InitInstance(QCoreApplication::arguments().mid(1))) {
         theApp.ExitInstance();
         return kExitStartupFailed;
@@ -20,4 +18,18 @@ int main(int argc, char** argv)
     const int loopResult = QApplication::exec();
     const int exitCode = theApp.ExitInstance();
     return loopResult != 0 ? loopResult : exitCode;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Vellix"));
+
+    // The parts write their print-log lines to the account set's daily log.
+    CPrintLog printLog;
+    SetPrintLogSink(&printLog);
+    const int exitCode = run();
+    SetPrintLogSink(nullptr);
+    return exitCode;
 }
