@@ -1,0 +1,28 @@
+#pragma once
+// The month calendar inside a date picker's drop-down: title band
+// RGB(106,135,177), day numbers RGB(0,0,200). Choosing a day writes it into
+// the picker, reports it, and closes the drop-down.
+
+#include "platform/Geometry.h"
+
+#include <QCalendarWidget>
+#include <QPointer>
+
+class CExtDateTimeCtrl;
+
+class CDropCalendar : public QCalendarWidget {
+    Q_OBJECT
+
+public:
+    CDropCalendar(CExtDateTimeCtrl* owner, QWidget* parent);
+
+    CExtDateTimeCtrl* Owner() const { return m_pOwner; }
+    // A day was chosen.
+    void OnSelect(const QDate& date);
+
+    static constexpr COLORREF kTitleBackground = RGB(106, 135, 177);
+    static constexpr COLORREF kTextColor = RGB(0, 0, 200);
+
+private:
+    QPointer<CExtDateTimeCtrl> m_pOwner;
+};

@@ -1,0 +1,115 @@
+// The date picker: its date format, its face, and its drop-down calendar with
+// the order of its notifications.
+#include "controls/CCalendarHost.h"
+#include "controls/CDropCalendar.h"
+#include "controls/CExtDateTimeCtrl.h"
+
+#include "SkinFolderFixture.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+struct FormatCase {
+    const char* name;
+    QDate date;
+    const char* expected;
+};
+
+class PickerDateFormat : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(PickerDateFormat, WritesYearMonthDayWithTwoDigitFields)
+{
+    EXPECT_EQ(CExtDateTimeCtrl::FormatDate(GetParam().date), QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PickerDateFormat,
+                         testing::Values(FormatCase{"PadsMonthAndDay", QDate(2024, 3, 5), "2024年03月05日"},
+                                         FormatCase{"TwoDigitFields", QDate(1999, 12, 31), "1999年12月31日"},
+                                         FormatCase{"LeapDay", QDate(2000, 2, 29), "2000年02月29日"}),
+                         [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+class ExtDateTimeCtrlWidget : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.resize(320, 240);
+        auto* layout = new QVBoxLayout(&window);
+        picker = new CExtDateTimeCtrl;
+        picker->setDate(QDate(2024, 3, 5));
+        picker->setDateRange(QDate(2020, 1, 1), QDate(2030, 12, 31));
+        layout->addWidget(picker);
+        layout->addStretch();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QObject::connect(picker, &CExtDateTimeCtrl::DateTimeChange, picker, [this](const QDate& d) {
+            log << QStringLiteral("change %1 %2").arg(d.toString(Qt::ISODate), picker->date().toString(Qt::ISODate));
+        });
+        QObject::connect(picker, &CExtDateTimeCtrl::CloseUp, picker, [this] { log << QStringLiteral("closeup"); });
+    }
+
+    SkinFolder skins;
+    QWidget window;
+    CExtDateTimeCtrl* picker = nullptr;
+    QStringList log;
+};
+
+TEST_F(ExtDateTimeCtrlWidget, FaceIsWhiteInsideAFrameLine)
+{
+    const QImage face = picker->grab().toImage();
+    const int midY = picker->height() / 2;
+    EXPECT_EQ(face.pixelColor(1, midY), ToQColor(RGB(134, 153, 211)));
+    EXPECT_EQ(face.pixelColor(picker->width() - 5, midY), QColor(Qt::white));
+    picker->setEnabled(false);
+    EXPECT_EQ(picker->grab().toImage().pixelColor(picker->width() - 5, midY), ToQColor(RGB(233, 233, 233)));
+}
+
+TEST_F(ExtDateTimeCtrlWidget, PressOpensTheCalendarBelowWithThePickersDate)
+{
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(10, 5));
+    CCalendarHost* host = picker->CalendarHost();
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(host->isVisible());
+    EXPECT_EQ(host->size(), QSize(267, 146));
+    EXPECT_EQ(host->pos(), picker->mapToGlobal(QPoint(0, picker->height())));
+    EXPECT_EQ(host->Calendar()->selectedDate(), QDate(2024, 3, 5));
+    EXPECT_EQ(host->Calendar()->minimumDate(), QDate(2020, 1, 1));
+    EXPECT_EQ(host->Calendar()->maximumDate(), QDate(2030, 12, 31));
+    host->close();
+}
+
+TEST_F(ExtDateTimeCtrlWidget, ChoosingADaySetsItThenReportsChangeThenCloseUp)
+{
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(10, 5));
+    QPointer<CCalendarHost> host = picker->CalendarHost();
+    ASSERT_TRUE(host);
+    Q_EMIT host->Calendar()->clicked(QDate(2024, 3, 18));
+    EXPECT_EQ(picker->date(), QDate(2024, 3, 18));
+    EXPECT_EQ(log, (QStringList{QStringLiteral("change 2024-03-18 2024-03-18"), QStringLiteral("closeup")}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(host.isNull());
+}
+
+TEST_F(ExtDateTimeCtrlWidget, PressOutsideClosesWithCloseUpOnly)
+{
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(10, 5));
+    QPointer<CCalendarHost> host = picker->CalendarHost();
+    ASSERT_TRUE(host);
+    QTest::mouseClick(host, Qt::LeftButton, {}, QPoint(-20, -20));
+    EXPECT_FALSE(host && host->isVisible());
+    EXPECT_EQ(log, QStringList{QStringLiteral("closeup")});
+    EXPECT_EQ(picker->date(), QDate(2024, 3, 5));
+}
+
+TEST_F(ExtDateTimeCtrlWidget, F4OpensTheCalendarFromTheKeyboard)
+{
+    picker->setFocus();
+    QTest::keyClick(picker, Qt::Key_F4);
+    ASSERT_NE(picker->CalendarHost(), nullptr);
+    EXPECT_TRUE(picker->CalendarHost()->isVisible());
+    picker->CalendarHost()->close();
+    EXPECT_EQ(log, QStringList{QStringLiteral("closeup")});
+}
