@@ -1,0 +1,26 @@
+#include "model/DesignKinds.h"
+
+#include "model/CDesignLabel.h"
+#include "model/CDesignLine.h"
+#include "model/CDesignRect.h"
+#include "model/CDesignSeal.h"
+#include "platform/Archive.h"
+
+void RegisterDesignClasses(CArchive& ar)
+{
+    ar.RegisterClass(&CDesignLabel::classCDesignLabel);
+    ar.RegisterClass(&CDesignRect::classCDesignRect);
+    ar.RegisterClass(&CDesignLine::classCDesignLine);
+    ar.RegisterClass(&CDesignSeal::classCDesignSeal);
+}
+
+std::unique_ptr<CDesignObject> CreateDesignObject(int typeCode)
+{
+    switch (typeCode) {
+    case kKindLabel: return std::make_unique<CDesignLabel>();
+    case kKindRect: return std::make_unique<CDesignRect>();
+    case kKindLine: return std::make_unique<CDesignLine>();
+    case kKindSeal: return std::make_unique<CDesignSeal>();
+    default: return nullptr;
+    }
+}
