@@ -38,6 +38,11 @@ CColorPopup::CColorPopup(COLORREF color, QWidget* owner, const QString& defaultT
     setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);
     setFont(QGuiApplication::font());
+    // The application losing the activation cancels the selection.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive && !m_bChildWindowVisible)
+            EndSelection(false);
+    });
 }
 
 void CColorPopup::LayOut(const QPoint& at, int ownerHeight)

@@ -292,3 +292,13 @@ TEST_F(ColorButtonWidget, PressOutsideCancels)
     EXPECT_EQ(button->GetColor(), RGB(0, 255, 0));
     EXPECT_TRUE(log.contains(QStringLiteral("cancel ff00")));
 }
+
+TEST_F(ColorButtonWidget, LosingTheActivationCancels)
+{
+    button->SetColor(RGB(0, 0, 255));
+    QPointer<CColorPopup> popup = Open();
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_FALSE(popup && popup->isVisible());
+    EXPECT_FALSE(button->IsPopupOpen());
+    EXPECT_TRUE(log.contains(QStringLiteral("cancel ff0000")));
+}
