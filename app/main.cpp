@@ -1,5 +1,6 @@
 // Vellix: prints cheques and other bank bills onto pre-printed forms.
 #include "app/CChequeApp.h"
+#include "controls/FontSetup.h"
 #include "model/PrintLogSink.h"
 #include "printing/CPrintLog.h"
 
@@ -23,6 +24,8 @@ int run()
 
 int main(int argc, char** argv)
 {
+    // The Chinese face names of the templates map to the installed fonts.
+    ApplyProgramFontConfig();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vellix"));
 
