@@ -34,7 +34,7 @@ public:
 };
 
 // A template of parts 20 x 10 view units in a row, on a page of 400 x 200.
-class Editing : public testing::Test {
+class TemplateEditing : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -74,7 +74,7 @@ protected:
 
 // ---- insert and remove ----
 
-TEST_F(Editing, InsertObjectPlacesTheNewPartAndMakesItCurrent)
+TEST_F(TemplateEditing, InsertObjectPlacesTheNewPartAndMakesItCurrent)
 {
     struct Row {
         const char* name;
@@ -104,7 +104,7 @@ TEST_F(Editing, InsertObjectPlacesTheNewPartAndMakesItCurrent)
     }
 }
 
-TEST_F(Editing, PartPutBackTakesItsTabPlace)
+TEST_F(TemplateEditing, PartPutBackTakesItsTabPlace)
 {
     for (const char* name : {"A", "B", "C", "D", "E"})
         Add(kKindEdit, name);
@@ -120,7 +120,7 @@ TEST_F(Editing, PartPutBackTakesItsTabPlace)
     EXPECT_EQ(doc().GetTabOrder().size(), 7);
 }
 
-TEST_F(Editing, RecordTablesAreToldOfInsertsRemovalsAndChanges)
+TEST_F(TemplateEditing, RecordTablesAreToldOfInsertsRemovalsAndChanges)
 {
     RecordingObserver observer;
     EXPECT_EQ(doc().InsertObject(std::make_unique<KindPart>(kKindEdit, "Edit0", CRect(0, 0, 5, 5))), 0);
@@ -135,7 +135,7 @@ TEST_F(Editing, RecordTablesAreToldOfInsertsRemovalsAndChanges)
               (QStringList{"inserted Edit1", "renamed Old Edit1", "recording Edit1", "digits Edit1", "removed Edit1"}));
 }
 
-TEST_F(Editing, RequiredChequeElementsCannotBeRemoved)
+TEST_F(TemplateEditing, RequiredChequeElementsCannotBeRemoved)
 {
     MessageLog messages;
     CDesignObject* amount = Add(kKindCurrency, "金额");
@@ -149,7 +149,7 @@ TEST_F(Editing, RequiredChequeElementsCannotBeRemoved)
     EXPECT_EQ(doc().GetCount(), 0);
 }
 
-TEST_F(Editing, RemovedPartLeavesNoSelectionOrTabEntryBehind)
+TEST_F(TemplateEditing, RemovedPartLeavesNoSelectionOrTabEntryBehind)
 {
     CDesignObject* a = Add(kKindLabel, "A");
     CDesignObject* b = Add(kKindLabel, "B");
@@ -168,7 +168,7 @@ TEST_F(Editing, RemovedPartLeavesNoSelectionOrTabEntryBehind)
 
 // ---- deleting the selection ----
 
-TEST_F(Editing, DeletingALabelAsksNothing)
+TEST_F(TemplateEditing, DeletingALabelAsksNothing)
 {
     MessageLog messages;
     Add(kKindLabel, "Label0");
@@ -181,7 +181,7 @@ TEST_F(Editing, DeletingALabelAsksNothing)
     EXPECT_EQ(undo.Peek()->pObject->m_strName, "Label0");
 }
 
-TEST_F(Editing, DeletingAPartWithRecordsAsksOnceWithItsName)
+TEST_F(TemplateEditing, DeletingAPartWithRecordsAsksOnceWithItsName)
 {
     MessageLog messages(IDNO);
     Add(kKindEdit, "收款人");
@@ -198,7 +198,7 @@ TEST_F(Editing, DeletingAPartWithRecordsAsksOnceWithItsName)
     EXPECT_EQ(doc().GetCount(), 0);
 }
 
-TEST_F(Editing, MultiSelectionWithARequiredElementDeletesNothing)
+TEST_F(TemplateEditing, MultiSelectionWithARequiredElementDeletesNothing)
 {
     MessageLog messages(IDYES);
     doc().m_bCheque = 1;
@@ -216,7 +216,7 @@ TEST_F(Editing, MultiSelectionWithARequiredElementDeletesNothing)
     EXPECT_EQ(undo.GetCount(), 0);
 }
 
-TEST_F(Editing, MultiSelectionIsDeletedInTabOrder)
+TEST_F(TemplateEditing, MultiSelectionIsDeletedInTabOrder)
 {
     MessageLog messages(IDYES);
     CDesignObject* a = Add(kKindLabel, "A");
@@ -237,7 +237,7 @@ TEST_F(Editing, MultiSelectionIsDeletedInTabOrder)
 
 // ---- selection ----
 
-TEST_F(Editing, SelectionStatesAndThePageAreaRepainted)
+TEST_F(TemplateEditing, SelectionStatesAndThePageAreaRepainted)
 {
     view.m_zoom = 1.5;
     view.m_pageOffset = -40;
@@ -274,7 +274,7 @@ TEST_F(Editing, SelectionStatesAndThePageAreaRepainted)
     EXPECT_TRUE(doc().GetMultiSelection().isEmpty());
 }
 
-TEST_F(Editing, ClickInsideARectanglePassesToThePartUnderIt)
+TEST_F(TemplateEditing, ClickInsideARectanglePassesToThePartUnderIt)
 {
     auto frame = std::make_unique<CDesignRect>(CRect(0, 0, 200, 100));
     CDesignObject* rect = frame.get();
@@ -287,7 +287,7 @@ TEST_F(Editing, ClickInsideARectanglePassesToThePartUnderIt)
 
 // ---- keyboard resizes ----
 
-TEST_F(Editing, ARunOfResizesOfOnePartIsOneUndoStep)
+TEST_F(TemplateEditing, ARunOfResizesOfOnePartIsOneUndoStep)
 {
     CDesignObject* a = Add(kKindLabel, "A");
     CDesignObject* b = Add(kKindLabel, "B");
@@ -314,7 +314,7 @@ TEST_F(Editing, ARunOfResizesOfOnePartIsOneUndoStep)
     EXPECT_EQ(undo.GetCount(), 2);
 }
 
-TEST_F(Editing, ResizesOfDifferentSealsAreSeparateSteps)
+TEST_F(TemplateEditing, ResizesOfDifferentSealsAreSeparateSteps)
 {
     auto s = std::make_unique<CDesignSeal>(CRect(10, 10, 50, 50));
     CDesignObject* seal = s.get();
@@ -327,7 +327,7 @@ TEST_F(Editing, ResizesOfDifferentSealsAreSeparateSteps)
     EXPECT_EQ(undo.GetCount(), 2);
 }
 
-TEST_F(Editing, ResizeIsRefusedWhereItWouldGoWrong)
+TEST_F(TemplateEditing, ResizeIsRefusedWhereItWouldGoWrong)
 {
     struct Row {
         const char* name;
@@ -361,7 +361,7 @@ TEST_F(Editing, ResizeIsRefusedWhereItWouldGoWrong)
     }
 }
 
-TEST_F(Editing, OnePartMultiSelectionResizesLikeTheCurrentPart)
+TEST_F(TemplateEditing, OnePartMultiSelectionResizesLikeTheCurrentPart)
 {
     CDesignObject* a = Add(kKindLabel, "A");
     doc().ClearSelection();
@@ -373,7 +373,7 @@ TEST_F(Editing, OnePartMultiSelectionResizesLikeTheCurrentPart)
 
 // ---- keyboard moves ----
 
-TEST_F(Editing, MovesOfOnePartAreOneStepAndAnotherPartGetsItsOwn)
+TEST_F(TemplateEditing, MovesOfOnePartAreOneStepAndAnotherPartGetsItsOwn)
 {
     CDesignObject* a = Add(kKindLabel, "A");
     CDesignObject* b = Add(kKindLabel, "B");   // the same size as A
@@ -395,7 +395,7 @@ TEST_F(Editing, MovesOfOnePartAreOneStepAndAnotherPartGetsItsOwn)
     EXPECT_EQ(undo.GetCount(), 2);
 }
 
-TEST_F(Editing, MultiSelectionMovesItsUnlockedParts)
+TEST_F(TemplateEditing, MultiSelectionMovesItsUnlockedParts)
 {
     CDesignObject* a = Add(kKindLabel, "A", 0, 10);
     CDesignObject* b = Add(kKindLabel, "B", 50, 10);
@@ -429,7 +429,7 @@ TEST_F(Editing, MultiSelectionMovesItsUnlockedParts)
     EXPECT_EQ(undo.GetCount(), 4);
 }
 
-TEST_F(Editing, MovingTheWholeTemplateRecordsEveryPart)
+TEST_F(TemplateEditing, MovingTheWholeTemplateRecordsEveryPart)
 {
     Add(kKindLabel, "A", 10, 10);
     Add(kKindLabel, "B", 50, 10);
@@ -443,7 +443,7 @@ TEST_F(Editing, MovingTheWholeTemplateRecordsEveryPart)
 
 // ---- completeness and TAB stops ----
 
-TEST_F(Editing, CompletenessLooksAtPrintedInputParts)
+TEST_F(TemplateEditing, CompletenessLooksAtPrintedInputParts)
 {
     struct Row {
         const char* name;
@@ -472,7 +472,7 @@ TEST_F(Editing, CompletenessLooksAtPrintedInputParts)
     }
 }
 
-TEST_F(Editing, RequiredElementsOnlyOnACheque)
+TEST_F(TemplateEditing, RequiredElementsOnlyOnACheque)
 {
     const QStringList required{"金额", "用途", "日期", "支票号码", "收款人全称"};
     for (const QString& name : required)
@@ -486,7 +486,7 @@ TEST_F(Editing, RequiredElementsOnlyOnACheque)
     EXPECT_FALSE(doc().IsRequiredElement(doc().FindObject("金额")));
 }
 
-TEST_F(Editing, StaticPartsAreSkippedInTheTabOrder)
+TEST_F(TemplateEditing, StaticPartsAreSkippedInTheTabOrder)
 {
     auto label = std::make_unique<CDesignLabel>(CRect(0, 0, 10, 10));
     EXPECT_TRUE(doc().IsTabSkipped(label.get()));
