@@ -21,6 +21,9 @@ struct DockRow {
     CSize size;
 };
 
+// Rows print as their names.
+[[maybe_unused]] void PrintTo(const DockRow& row, std::ostream* os) { *os << row.name; }
+
 class DockLayout : public ::testing::TestWithParam<DockRow> {};
 
 } // namespace

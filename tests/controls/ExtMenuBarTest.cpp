@@ -107,6 +107,8 @@ TEST(ExtMenuBar, ParentWithoutMenuGivesNoItems)
     EXPECT_EQ(bar.HitTest(CPoint(20, 10)), -1);
 }
 
+namespace {
+
 struct StateRow {
     const char* name;
     bool menuMode;
@@ -114,7 +116,12 @@ struct StateRow {
     std::array<int, 3> before, after;
 };
 
+// Rows print as their names.
+[[maybe_unused]] void PrintTo(const StateRow& row, std::ostream* os) { *os << row.name; }
+
 class MenuBarStates : public ::testing::TestWithParam<StateRow> {};
+
+} // namespace
 
 TEST_P(MenuBarStates, SetItemStates)
 {

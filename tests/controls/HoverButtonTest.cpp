@@ -70,6 +70,8 @@ TEST(HoverButton, PressShowsThePressedState)
     EXPECT_FALSE(button.CurrentState().pressed);
 }
 
+namespace {
+
 struct BorderRow {
     const char* name;
     bool flat, hot, pressed;
@@ -77,7 +79,12 @@ struct BorderRow {
     std::vector<COLORREF> lineColours;   // of each drawn segment, in order
 };
 
+// Rows print as their names.
+[[maybe_unused]] void PrintTo(const BorderRow& row, std::ostream* os) { *os << row.name; }
+
 class HoverButtonBorder : public ::testing::TestWithParam<BorderRow> {};
+
+} // namespace
 
 TEST_P(HoverButtonBorder, DrawsTheBorderOfItsState)
 {

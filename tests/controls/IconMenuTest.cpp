@@ -189,6 +189,8 @@ TEST(IconMenu, CheckedEntryWithoutImageShowsTheTickInASunkenBox)
     EXPECT_TRUE(HasFill(*dc, CRect(7, 14, 8, 15), GetSysColor(COLOR_MENUTEXT)));
 }
 
+namespace {
+
 struct ImageRow {
     const char* name;
     bool selected, grayed, checked;
@@ -197,7 +199,12 @@ struct ImageRow {
     int highlightLeft;          // left of the highlight fill, -1 when none
 };
 
+// Rows print as their names.
+[[maybe_unused]] void PrintTo(const ImageRow& row, std::ostream* os) { *os << row.name; }
+
 class IconMenuImageEntry : public ::testing::TestWithParam<ImageRow> {};
+
+} // namespace
 
 TEST_P(IconMenuImageEntry, DrawsTheImageColumn)
 {

@@ -19,6 +19,9 @@ struct FitRow {
     int columnWidth;
 };
 
+// Rows print as their names.
+[[maybe_unused]] void PrintTo(const FitRow& row, std::ostream* os) { *os << row.name; }
+
 class ListFit : public ::testing::TestWithParam<FitRow> {};
 
 class ListComboFixture : public ::testing::Test {

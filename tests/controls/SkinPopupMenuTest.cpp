@@ -41,6 +41,8 @@ TEST(SkinPopupMenu, SeparatorsAreSixHighAndEntries22)
     EXPECT_EQ(CSkinPopupMenu::MeasureItem(*dc, Item(QStringLiteral("打印")), false), CSize(2 * 12 + 22, 22));
 }
 
+namespace {
+
 struct SkinRow {
     const char* name;
     bool selected, disabled, checked;
@@ -49,7 +51,12 @@ struct SkinRow {
     COLORREF text;
 };
 
+// Rows print as their names.
+[[maybe_unused]] void PrintTo(const SkinRow& row, std::ostream* os) { *os << row.name; }
+
 class SkinPopupEntry : public ::testing::TestWithParam<SkinRow> {};
+
+} // namespace
 
 TEST_P(SkinPopupEntry, DrawsFaceStripCheckAndText)
 {

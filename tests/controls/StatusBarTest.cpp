@@ -75,13 +75,20 @@ TEST(ExtStatusBar, StretchingLastPaneReachesTheGrip)
     EXPECT_EQ(panes[1].rect.right, 300);
 }
 
+namespace {
+
 struct GripRow {
     const char* name;
     bool sizeGrip, maximized;
     int dots;
 };
 
+// Rows print as their names.
+[[maybe_unused]] void PrintTo(const GripRow& row, std::ostream* os) { *os << row.name; }
+
 class StatusBarGrip : public ::testing::TestWithParam<GripRow> {};
+
+} // namespace
 
 TEST_P(StatusBarGrip, DotsOnlyInARestoredResizableWindow)
 {

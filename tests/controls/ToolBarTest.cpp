@@ -44,6 +44,9 @@ struct ButtonRow {
     std::vector<CRect> images;      // in drawing order
 };
 
+// Rows print as their names.
+[[maybe_unused]] void PrintTo(const ButtonRow& row, std::ostream* os) { *os << row.name; }
+
 class ToolBarButton : public ::testing::TestWithParam<ButtonRow> {};
 
 } // namespace
