@@ -4,6 +4,7 @@
 #include "app/CChequeCommandLineInfo.h"
 #include "app/CallerChannel.h"
 #include "app/Paths.h"
+#include "controls/CSplashWnd.h"
 #include "platform/Folders.h"
 #include "platform/Profile.h"
 #include "platform/Text.h"
@@ -157,6 +158,10 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
         }
     }
 
+    // splash.ini in the program folder keeps the splash window off.
+    if (!CSplashWnd::SwitchedOffByFile())
+        CSplashWnd::EnableSplash(cmdInfo.m_bShowSplash);
+
     const bool opened = cmdInfo.m_nShellCommand == CChequeCommandLineInfo::FileNew
                             ? m_pDocument->OnNewDocument()
                             : m_pDocument->OnOpenDocument(cmdInfo.m_strFileName);
@@ -168,6 +173,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
         m_pMainFrame->show();
     else
         m_pMainFrame->showMaximized();
+    CSplashWnd::ShowSplash(m_pMainFrame.get());
     return true;
 }
 

@@ -9,6 +9,7 @@ class CChequeView : public QWidget {
     Q_OBJECT
 public:
     explicit CChequeView(CChequeDoc& doc, QWidget* parent = nullptr);
+    ~CChequeView() override;
     CChequeDoc& GetDocument() const { return m_doc; }
 
 protected:

@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "view/CChequeDoc.h"
 #include "view/CMainFrame.h"
+#include "model/CFormDoc.h"
 
 #include <QProcess>
 #include <QTest>
@@ -17,6 +18,15 @@
 #include <csignal>
 
 namespace {
+
+// A real, empty bill template at path (folders created).
+QString writeTemplate(const TempProgram& program, const QString& relative)
+{
+    const QString path = program.WriteFile(relative, QByteArray());
+    CFormDoc form;
+    EXPECT_TRUE(form.SaveToFile(path));
+    return path;
+}
 
 // Start-up in this process on the application object, undone after each test.
 class StartupTest : public ::testing::Test {
@@ -39,7 +49,7 @@ protected:
 
 TEST_F(StartupTest, NoOptionsReopensTheRegistryBillOrStartsANewOne)
 {
-    const QString bill = program.WriteFile(QStringLiteral("帐套/最近.che"), "bill");
+    const QString bill = writeTemplate(program, QStringLiteral("帐套/最近.che"));
     {
         auto registry = OpenRegistry();
         registry->setValue(QStringLiteral("帐套/RecentFile"), bill);
@@ -61,7 +71,7 @@ TEST_F(StartupTest, CallerStartOpensTheSetsLastBillInDesignModeUnmaximised)
 {
     const QString set = program.MakeAccountSet(QStringLiteral("演示"));
     ASSERT_TRUE(Profile::WriteString(set + "/setting.ini", "RecentFile", "ChequeFile", QStringLiteral("支票\\a.che")));
-    const QString bill = program.WriteFile(QStringLiteral("帐套/演示/支票/a.che"), "bill");
+    const QString bill = writeTemplate(program, QStringLiteral("帐套/演示/支票/a.che"));
 
     CallerThread caller;
     const QString field = caller.Issue({QStringLiteral("u"), QStringLiteral("4095"), QStringLiteral("演示"), {}, {}});
@@ -86,9 +96,15 @@ TEST_F(StartupTest, CallerStartWithoutAnyBillEnds)
 
 TEST_F(StartupTest, UnreadableFileOnTheCommandLineEndsStartUp)
 {
-    MessageLog messages;
-    EXPECT_FALSE(theApp.InitInstance({program.Home() + "/none.che"}));
-    EXPECT_EQ(messages.Messages().size(), 1);
+    const QString garbage = program.WriteFile("bad.che", QByteArray("\xFF\xFF\x01\x00\x05\x00CJunk", 11));
+    for (const QString& path : {program.Home() + "/none.che", garbage}) {
+        SCOPED_TRACE(path.toStdString());
+        MessageLog messages;
+        EXPECT_FALSE(theApp.InitInstance({path}));
+        EXPECT_EQ(messages.Messages().size(), 1);
+        EXPECT_EQ(theApp.MainFrame(), nullptr);
+        theApp.ExitInstance();
+    }
 }
 
 // The real program, started as a user would start it.
