@@ -1,0 +1,524 @@
+#include "controls/CGridlet2000.h"
+
+#include "controls/grid/GridCellNames.h"
+#include "controls/grid/GridDocument.h"
+#include "controls/grid/GridSeriesDialog.h"
+#include "controls/grid/GridView.h"
+#include "platform/Messages.h"
+
+#include <QMenu>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+using Grid::CellStyle;
+using Grid::Range;
+
+CGridlet2000::CGridlet2000(QWidget* parent) : QWidget(parent), m_model(std::make_shared<GridModel>())
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_view = new GridView(m_model, this);
+    m_tabs = new QTabBar(this);
+    m_tabs->setShape(QTabBar::RoundedSouth);
+    m_tabs->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_tabs);
+
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        if (!m_syncingTabs && index >= 0)
+            m_model->SetCurrentSheet(index);
+    });
+    connect(m_tabs, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const int tab = m_tabs->tabAt(pos);
+        if (tab >= 0)
+            m_model->SetCurrentSheet(tab);
+        OpenMenu(0, 0, kPlaceSheetTabs, m_tabs->mapToGlobal(pos));
+    });
+    connect(m_view, &GridView::headingClicked, this, [this](int col) {
+        Q_EMIT HeadingClick(col, 0, m_model->CurrentSheet());
+    });
+    connect(m_view, &GridView::cellDoubleClicked, this, &CGridlet2000::GridDblClick);
+    connect(m_view, &GridView::cellEditEnded, this, &CGridlet2000::CellEditEnd);
+    connect(m_view, &GridView::contextRequested, this,
+            [this](int col, int row, int place, int modifiers, bool onCell, const QPoint& globalPos) {
+                if (onCell)
+                    Q_EMIT RightClick(col, row, modifiers);
+                OpenMenu(col, row, place, globalPos);
+            });
+
+    m_model->AddObserver(this);
+    UpdateTabs();
+}
+
+CGridlet2000::~CGridlet2000()
+{
+    m_model->RemoveObserver(this);
+}
+
+bool CGridlet2000::Create(const QString& windowName, bool visible, const CRect& rect, QWidget* parent, int id)
+{
+    setParent(parent);
+    setObjectName(windowName);
+    setWindowTitle(windowName);
+    setGeometry(rect.ToQRect());
+    m_id = id;
+    setVisible(visible);
+    return true;
+}
+
+// --- Observing the model: the events of the current cell and sheet ---
+
+void CGridlet2000::GridReset()
+{
+    UpdateTabs();
+}
+
+void CGridlet2000::GridCurrentSheetChanged(int oldSheet, int newSheet)
+{
+    UpdateTabs();
+    Q_EMIT CurrentSheetChanged(oldSheet, newSheet);
+}
+
+void CGridlet2000::GridCurrentCellChanged(int oldCol, int oldRow, int newCol, int newRow)
+{
+    Q_EMIT CurrentCellChanged(oldCol, oldRow, newCol, newRow);
+}
+
+void CGridlet2000::UpdateTabs()
+{
+    m_syncingTabs = true;
+    while (m_tabs->count() > m_model->SheetCount())
+        m_tabs->removeTab(m_tabs->count() - 1);
+    while (m_tabs->count() < m_model->SheetCount())
+        m_tabs->addTab(QString());
+    for (int s = 0; s < m_model->SheetCount(); ++s)
+        m_tabs->setTabText(s, m_model->SheetName(s));
+    m_tabs->setCurrentIndex(m_model->CurrentSheet());
+    // One sheet needs no tabs.
+    m_tabs->setVisible(m_model->SheetCount() > 1);
+    m_syncingTabs = false;
+}
+
+// --- The right-click menu ---
+
+void CGridlet2000::OpenMenu(int col, int row, int place, const QPoint& globalPos)
+{
+    m_menuItems.clear();
+    m_buildingMenu = true;
+    Q_EMIT PopupMenuOpening(col, row, place);
+    m_buildingMenu = false;
+    if (m_menuItems.isEmpty())
+        return;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const MenuItem& item : m_menuItems) {
+        if (item.flags & kMenuSeparator) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(item.text);
+        action->setEnabled(!(item.flags & (kMenuGrayed | kMenuDisabled)));
+        if (item.flags & kMenuChecked) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        const int id = item.id;
+        connect(action, &QAction::triggered, this, [this, col, row, id] { Q_EMIT PopupMenuCommand(col, row, id); });
+    }
+    m_menuItems.clear();
+    menu->popup(globalPos);
+}
+
+void CGridlet2000::AddPopupMenuItem(int commandId, const QString& text, int flags)
+{
+    if (m_buildingMenu)
+        m_menuItems.append(MenuItem{commandId, text, flags});
+}
+
+// --- Properties ---
+
+void CGridlet2000::SetFlagProp2(bool) {}
+void CGridlet2000::SetIntProp4(int) {}
+void CGridlet2000::SetColorProp8(COLORREF) {}
+void CGridlet2000::SetColorProp9(COLORREF) {}
+void CGridlet2000::SetColorProp10(COLORREF) {}
+void CGridlet2000::SetColorProp11(COLORREF) {}
+void CGridlet2000::SetFlagProp12(bool) {}
+void CGridlet2000::SetIntProp15(int) {}
+void CGridlet2000::SetFlagProp16(bool) {}
+void CGridlet2000::SetFlagProp17(bool) {}
+void CGridlet2000::SetFlagProp31(bool) {}
+void CGridlet2000::SetLocaleId(int) {}
+
+void CGridlet2000::SetRedraw(bool redraw)
+{
+    m_view->setUpdatesEnabled(redraw);
+    if (redraw)
+        m_view->Refresh();
+}
+
+bool CGridlet2000::IsRedrawOn() const
+{
+    return m_view->updatesEnabled();
+}
+
+// --- Rows, columns and sheets ---
+
+void CGridlet2000::SetCols(int count, int sheet) { m_model->SetCols(count, sheet); }
+int CGridlet2000::GetCols(int sheet) const { return m_model->Cols(sheet); }
+int CGridlet2000::GetCols() const { return m_model->Cols(m_model->CurrentSheet()); }
+void CGridlet2000::SetRows(int count, int sheet) { m_model->SetRows(count, sheet); }
+int CGridlet2000::GetRows(int sheet) const { return m_model->Rows(sheet); }
+int CGridlet2000::GetRows() const { return m_model->Rows(m_model->CurrentSheet()); }
+void CGridlet2000::InsertCols(int col, int count, int sheet) { m_model->InsertCols(col, count, sheet); }
+void CGridlet2000::InsertRows(int row, int count, int sheet) { m_model->InsertRows(row, count, sheet); }
+void CGridlet2000::DeleteCols(int col, int count, int sheet) { m_model->DeleteCols(col, count, sheet); }
+void CGridlet2000::DeleteRows(int row, int count, int sheet) { m_model->DeleteRows(row, count, sheet); }
+void CGridlet2000::InsertSheets(int index, int count) { m_model->InsertSheets(index, count); }
+void CGridlet2000::DeleteSheets(int index, int count) { m_model->DeleteSheets(index, count); }
+int CGridlet2000::GetSheetCount() const { return m_model->SheetCount(); }
+void CGridlet2000::SetSheetName(int sheet, const QString& name) { m_model->SetSheetName(sheet, name); }
+QString CGridlet2000::GetSheetName(int sheet) const { return m_model->SheetName(sheet); }
+void CGridlet2000::SetCurrentSheet(int sheet) { m_model->SetCurrentSheet(sheet); }
+int CGridlet2000::GetCurrentSheet() const { return m_model->CurrentSheet(); }
+
+void CGridlet2000::SetColWidth(int unit, int width, int col, int sheet)
+{
+    if (unit == Grid::kUnitPixels)
+        m_model->SetColWidth(col, sheet, width);
+    else if (unit == Grid::kUnitTwips && width >= 0)
+        m_model->SetColWidth(col, sheet, (width + Grid::kTwipsPerPixel / 2) / Grid::kTwipsPerPixel);
+}
+
+int CGridlet2000::GetColWidth(int unit, int col, int sheet) const
+{
+    const int width = m_model->ColWidth(col, sheet);
+    if (unit == Grid::kUnitPixels)
+        return width;
+    if (unit == Grid::kUnitTwips)
+        return width * Grid::kTwipsPerPixel;
+    return 0;
+}
+
+int CGridlet2000::GetFixedRowsCols(int* cols, int* rows) const
+{
+    if (cols)
+        *cols = m_model->FixedCols(m_model->CurrentSheet());
+    if (rows)
+        *rows = m_model->FixedRows(m_model->CurrentSheet());
+    return 1;
+}
+
+// --- Values ---
+
+void CGridlet2000::SetCellText(int col, int row, int sheet, const QString& text) { m_model->SetCellText(col, row, sheet, text); }
+void CGridlet2000::SetCellTextAlt(int col, int row, int sheet, const QString& text) { m_model->SetCellText(col, row, sheet, text); }
+void CGridlet2000::SetCellNumber(int col, int row, int sheet, double value) { m_model->SetCellNumber(col, row, sheet, value); }
+void CGridlet2000::SetCellNumberAlt(int col, int row, int sheet, double value) { m_model->SetCellNumber(col, row, sheet, value); }
+QString CGridlet2000::GetCellText(int col, int row, int sheet) const { return m_model->CellText(col, row, sheet); }
+double CGridlet2000::GetCellNumber(int col, int row, int sheet) const { return m_model->CellNumber(col, row, sheet); }
+int CGridlet2000::GetCellValueKind(int col, int row, int sheet) const { return m_model->CellValueKind(col, row, sheet); }
+QString CGridlet2000::GetCellDisplayText(int col, int row, int sheet) const { return m_model->DisplayText(col, row, sheet); }
+
+int CGridlet2000::SetCellFormula(int col, int row, int sheet, const QString& formula)
+{
+    return m_model->SetCellFormula(col, row, sheet, formula) ? 1 : 0;
+}
+
+QString CGridlet2000::EvaluateFormulaText(const QString& formula, int col, int row, int sheet, int* error) const
+{
+    const Grid::FormulaValue v = m_model->EvaluateFormula(formula, col, row, sheet);
+    if (error)
+        *error = v.kind == Grid::FormulaValue::Error ? v.error : Grid::kErrNone;
+    return v.kind == Grid::FormulaValue::Error ? QString() : v.ToText();
+}
+
+double CGridlet2000::EvaluateFormulaNumber(const QString& formula, int col, int row, int sheet, int* error) const
+{
+    const Grid::FormulaValue v = m_model->EvaluateFormula(formula, col, row, sheet);
+    int e = v.kind == Grid::FormulaValue::Error ? v.error : Grid::kErrNone;
+    double number = 0;
+    if (v.kind == Grid::FormulaValue::Number) {
+        number = v.number;
+    } else if (v.kind == Grid::FormulaValue::Text) {
+        bool ok = false;
+        number = v.text.trimmed().toDouble(&ok);
+        if (!ok) {
+            number = 0;
+            e = Grid::kErrValue;
+        }
+    }
+    if (error)
+        *error = e;
+    return number;
+}
+
+QString CGridlet2000::GetCellName(int col, int row) const { return Grid::CellName(col, row); }
+void CGridlet2000::SetCellTag(int col, int row, int sheet, const QString& text) { m_model->SetCellTag(col, row, sheet, text); }
+QString CGridlet2000::GetCellTag(int col, int row, int sheet) const { return m_model->CellTag(col, row, sheet); }
+
+// --- Looks ---
+
+void CGridlet2000::ChangeStyle(int col, int row, int sheet, const std::function<void(CellStyle&)>& edit)
+{
+    m_model->ChangeStyle(col, row, sheet, edit);
+}
+
+void CGridlet2000::SetCellAlign(int col, int row, int sheet, int align)
+{
+    ChangeStyle(col, row, sheet, [align](CellStyle& s) { s.align = align; });
+}
+
+void CGridlet2000::SetRangeAlign(int col1, int row1, int col2, int row2, int sheet, int align)
+{
+    m_model->ChangeRangeStyle(Range{col1, row1, col2, row2}, sheet, [align](CellStyle& s) { s.align = align; });
+}
+
+void CGridlet2000::SetCellNumType(int col, int row, int sheet, int type)
+{
+    ChangeStyle(col, row, sheet, [type](CellStyle& s) { s.numType = type; });
+}
+
+int CGridlet2000::GetCellNumType(int col, int row, int sheet) const
+{
+    return m_model->IsCell(col, row, sheet) ? m_model->CellStyleAt(col, row, sheet).numType : 0;
+}
+
+void CGridlet2000::SetCellNumberDigits(int col, int row, int sheet, int digits)
+{
+    ChangeStyle(col, row, sheet, [digits](CellStyle& s) { s.numberDigits = digits; });
+}
+
+void CGridlet2000::SetCellMoneyDigits(int col, int row, int sheet, int digits)
+{
+    ChangeStyle(col, row, sheet, [digits](CellStyle& s) { s.moneyDigits = digits; });
+}
+
+void CGridlet2000::SetCellMoneyStyle(int col, int row, int sheet, int style)
+{
+    ChangeStyle(col, row, sheet, [style](CellStyle& s) { s.moneyStyle = style; });
+}
+
+void CGridlet2000::SetCellMoneyOption(int col, int row, int sheet, int option)
+{
+    ChangeStyle(col, row, sheet, [option](CellStyle& s) { s.moneyOption = option; });
+}
+
+void CGridlet2000::SetCellDateStyle(int col, int row, int sheet, int style)
+{
+    ChangeStyle(col, row, sheet, [style](CellStyle& s) { s.dateStyle = style; });
+}
+
+void CGridlet2000::SetCellTextColor(int col, int row, int sheet, int colorIndex)
+{
+    if (colorIndex >= 0 && colorIndex < int(m_model->Palette().size()))
+        ChangeStyle(col, row, sheet, [colorIndex](CellStyle& s) { s.textColor = colorIndex; });
+}
+
+int CGridlet2000::GetCellTextColor(int col, int row, int sheet) const
+{
+    return m_model->IsCell(col, row, sheet) ? m_model->CellStyleAt(col, row, sheet).textColor : 0;
+}
+
+void CGridlet2000::SetCellBackColor(int col, int row, int sheet, int colorIndex)
+{
+    if (colorIndex >= 0 && colorIndex < int(m_model->Palette().size()))
+        ChangeStyle(col, row, sheet, [colorIndex](CellStyle& s) { s.backColor = colorIndex; });
+}
+
+int CGridlet2000::GetCellBackColor(int col, int row, int sheet) const
+{
+    return m_model->IsCell(col, row, sheet) ? m_model->CellStyleAt(col, row, sheet).backColor : 0;
+}
+
+void CGridlet2000::SetCellFont(int col, int row, int sheet, int fontIndex)
+{
+    if (fontIndex >= -1 && fontIndex < m_model->Fonts().size())
+        ChangeStyle(col, row, sheet, [fontIndex](CellStyle& s) { s.font = fontIndex; });
+}
+
+void CGridlet2000::SetCellFontStyle(int col, int row, int sheet, int style)
+{
+    ChangeStyle(col, row, sheet, [style](CellStyle& s) { s.fontStyle = style; });
+}
+
+void CGridlet2000::SetCellFontSize(int col, int row, int sheet, float size)
+{
+    if (size > 0 && size <= Grid::kMaxSize)
+        ChangeStyle(col, row, sheet, [size](CellStyle& s) { s.fontSize = size; });
+}
+
+void CGridlet2000::SetCellInputMode(int col, int row, int sheet, int mode)
+{
+    ChangeStyle(col, row, sheet, [mode](CellStyle& s) { s.inputMode = mode; });
+}
+
+int CGridlet2000::GetCellInputMode(int col, int row, int sheet) const
+{
+    return m_model->IsCell(col, row, sheet) ? m_model->CellStyleAt(col, row, sheet).inputMode : 0;
+}
+
+void CGridlet2000::SetCellOption90(int, int, int, int) {}
+void CGridlet2000::SetCellOption579(int, int, int, int) {}
+
+void CGridlet2000::SetCellComboList(int col, int row, int sheet, const QString& items, int style)
+{
+    ChangeStyle(col, row, sheet, [&](CellStyle& s) {
+        s.comboStyle = std::max(style, 0);
+        s.comboItems = items;
+    });
+}
+
+void CGridlet2000::SetCellCheckBox(int col, int row, int sheet, const QString& text, int style)
+{
+    ChangeStyle(col, row, sheet, [&](CellStyle& s) {
+        s.checkStyle = std::max(style, 0);
+        s.checkText = text;
+    });
+}
+
+void CGridlet2000::SetCellPasswordChar(int col, int row, int sheet, const QString& mask)
+{
+    ChangeStyle(col, row, sheet, [&](CellStyle& s) { s.passwordChar = mask.left(1); });
+}
+
+void CGridlet2000::SetCellMaxLength(int col, int row, int sheet, int length)
+{
+    ChangeStyle(col, row, sheet, [length](CellStyle& s) { s.maxLength = std::max(length, 0); });
+}
+
+void CGridlet2000::SetRangeBorder(int col1, int row1, int col2, int row2, int side, int style, int colorIndex)
+{
+    if (colorIndex >= 0 && colorIndex < int(m_model->Palette().size()))
+        m_model->SetRangeBorder(Range{col1, row1, col2, row2}, m_model->CurrentSheet(), side, style, colorIndex);
+}
+
+void CGridlet2000::MergeCells(int col1, int row1, int col2, int row2)
+{
+    m_model->MergeCells(Range{col1, row1, col2, row2}, m_model->CurrentSheet());
+}
+
+int CGridlet2000::FindColorIndex(COLORREF color, int add) { return m_model->FindColorIndex(color, add == 1); }
+COLORREF CGridlet2000::GetPaletteColor(int index) const { return m_model->PaletteColor(index); }
+int CGridlet2000::FindFontIndex(const QString& face, int add) { return m_model->FindFontIndex(face, add == 1); }
+void CGridlet2000::SetDefaultFont(int fontIndex, int size) { m_model->SetDefaultFont(fontIndex, size); }
+
+// --- Current cell, selection, copy, paste, sort, fill ---
+
+int CGridlet2000::GetCurrentCol() const { return m_model->CurrentCol(); }
+int CGridlet2000::GetCurrentRow() const { return m_model->CurrentRow(); }
+void CGridlet2000::MoveToCell(int col, int row) { m_model->MoveToCell(col, row); }
+
+void CGridlet2000::SelectRange(int col1, int row1, int col2, int row2)
+{
+    m_model->SelectRange(Range{col1, row1, col2, row2});
+}
+
+void CGridlet2000::GetSelectedRange(int* col1, int* row1, int* col2, int* row2) const
+{
+    const Range r = m_model->SelectedRange();
+    if (col1)
+        *col1 = r.col1;
+    if (row1)
+        *row1 = r.row1;
+    if (col2)
+        *col2 = r.col2;
+    if (row2)
+        *row2 = r.row2;
+}
+
+void CGridlet2000::SetSelectionMode(int, int mode)
+{
+    m_view->SetSelectionMode(mode);
+}
+
+void CGridlet2000::CopyRange(int col1, int row1, int col2, int row2)
+{
+    m_model->CopyRange(Range{col1, row1, col2, row2}, m_model->CurrentSheet());
+}
+
+void CGridlet2000::PasteRange(int col, int row, int mode, int, int)
+{
+    m_model->PasteRange(col, row, m_model->CurrentSheet(), mode);
+}
+
+void CGridlet2000::SortRange(int ascending, int keyCol, int col1, int row1, int col2, int row2)
+{
+    m_model->SortRange(ascending != 0, keyCol, Range{col1, row1, col2, row2}, m_model->CurrentSheet());
+}
+
+void CGridlet2000::SetOption289(int direction)
+{
+    m_model->FillRange(direction, m_model->SelectedRange(), m_model->CurrentSheet());
+}
+
+void CGridlet2000::FillSeriesDlg()
+{
+    GridSeriesDialog dialog(this);
+    if (RunModal(dialog) != IDOK)
+        return;
+    double step = 0;
+    if (dialog.Step(step))
+        m_model->FillSeries(m_model->SelectedRange(), m_model->CurrentSheet(), dialog.AlongRows(), step);
+}
+
+// --- Edit history ---
+
+void CGridlet2000::Undo() { m_model->Undo(); }
+void CGridlet2000::Redo() { m_model->Redo(); }
+void CGridlet2000::ResetUndo() { m_model->ResetUndo(); }
+int CGridlet2000::CanUndo() const { return m_model->CanUndo() ? 1 : 0; }
+int CGridlet2000::CanRedo() const { return m_model->CanRedo() ? 1 : 0; }
+void CGridlet2000::EnableUndo(int flag) { m_model->EnableUndo(flag != 0); }
+
+// --- The document ---
+
+int CGridlet2000::OpenFile(const QString& path, const QString&)
+{
+    GridModel fresh;
+    const GridDocumentResult result = GridDocument::Load(path, fresh);
+    if (!result.ok) {
+        m_lastFileError = result.error;
+        return 0;
+    }
+    m_model->SwapContents(fresh);
+    m_model->SetFilePath(path);
+    m_model->SetModified(false);
+    m_lastFileError.clear();
+    return 1;
+}
+
+int CGridlet2000::SaveFile(const QString& path, int)
+{
+    const GridDocumentResult result = GridDocument::Save(*m_model, path);
+    if (!result.ok) {
+        m_lastFileError = result.error;
+        return 0;
+    }
+    m_model->SetFilePath(path);
+    m_model->SetModified(false);
+    m_lastFileError.clear();
+    return 1;
+}
+
+QString CGridlet2000::GetFilePath() const { return m_model->FilePath(); }
+void CGridlet2000::CloseFile() { m_model->SetFilePath(QString()); }
+int CGridlet2000::IsModified() const { return m_model->IsModified() ? 1 : 0; }
+void CGridlet2000::SetModified(int flag) { m_model->SetModified(flag != 0); }
+
+// --- No effect here: the component's own bookkeeping and display switches ---
+
+void CGridlet2000::InvokeOp117() {}
+void CGridlet2000::InvokeSheetOp120(int) {}
+void CGridlet2000::InvokeOp164() {}
+void CGridlet2000::InvokeSheetOp244(int) {}
+void CGridlet2000::InvokeOp265() {}
+void CGridlet2000::InvokeOp323(int, int) {}
+void CGridlet2000::SetSheetFlag232(int, int) {}
+void CGridlet2000::SetSheetFlag234(int, int) {}
+void CGridlet2000::SetSheetFlag236(int, int) {}
+void CGridlet2000::SetSheetFlag240(int, int) {}
+void CGridlet2000::SetSizeOption250(int, int, int) {}
+void CGridlet2000::SetOption253(int, int) {}
+void CGridlet2000::SetOption288(int) {}

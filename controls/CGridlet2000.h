@@ -1,0 +1,256 @@
+#pragma once
+// The spreadsheet grid window every table of the program is built on: a
+// table view over a GridModel, with sheet tabs below it. Its members keep
+// the names, argument order and meanings the program's windows call; the
+// grid's events are Qt signals with the same arguments in the same order.
+//
+// Positions are (column, row, sheet), all from 0; column 0 is the row-label
+// column and row 0 the column-label row; counts include them. Colours are
+// palette indexes (FindColorIndex), fonts font-table indexes (FindFontIndex).
+// A member given a cell, row, column or sheet outside the grid does nothing
+// and returns 0, an empty text or false.
+//
+// Members that tuned the look of the component this grid stands in for, and
+// whose effect no caller relies on, are accepted and do nothing; each says so.
+
+#include "controls/grid/GridModel.h"
+#include "platform/Geometry.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class GridView;
+class QTabBar;
+
+class CGridlet2000 : public QWidget, private GridObserver {
+    Q_OBJECT
+public:
+    // Flags of AddPopupMenuItem.
+    static constexpr int kMenuGrayed = 0x1;
+    static constexpr int kMenuDisabled = 0x2;
+    static constexpr int kMenuChecked = 0x8;
+    static constexpr int kMenuSeparator = 0x800;
+    // Place code of PopupMenuOpening over the sheet tabs (1 a row, 2 a column label).
+    static constexpr int kPlaceSheetTabs = 5;
+
+    explicit CGridlet2000(QWidget* parent = nullptr);
+    ~CGridlet2000() override;
+
+    // Places the grid in a parent window, as created by a window of the
+    // program: its name, shown or hidden, rectangle and control id.
+    bool Create(const QString& windowName, bool visible, const CRect& rect, QWidget* parent, int id);
+    int ControlId() const { return m_id; }
+
+    GridModel& Model() { return *m_model; }
+    const GridModel& Model() const { return *m_model; }
+    GridView* View() const { return m_view; }
+    // Why the last OpenFile or SaveFile failed.
+    QString LastFileError() const { return m_lastFileError; }
+
+    // --- Properties ---
+    void SetFlagProp2(bool flag);          // look only: no effect
+    void SetRedraw(bool redraw);           // repainting on or off
+    bool IsRedrawOn() const;
+    void SetIntProp4(int value);           // look only: no effect
+    void SetColorProp8(COLORREF color);    // look only: no effect
+    void SetColorProp9(COLORREF color);    // look only: no effect
+    void SetColorProp10(COLORREF color);   // look only: no effect
+    void SetColorProp11(COLORREF color);   // look only: no effect
+    void SetFlagProp12(bool flag);         // look only: no effect
+    void SetIntProp15(int value);          // look only: no effect
+    void SetFlagProp16(bool flag);         // look only: no effect
+    void SetFlagProp17(bool flag);         // look only: no effect
+    bool GetFlagProp20() const { return m_flagProp20; }
+    void SetFlagProp20(bool flag) { m_flagProp20 = flag; }  // kept for the caller to read back
+    void SetFlagProp31(bool flag);         // look only: no effect
+    void SetLocaleId(int lcid);            // the grid is always Chinese (2052): no effect
+
+    // --- Rows, columns and sheets ---
+    void SetCols(int count, int sheet);
+    int GetCols(int sheet) const;
+    int GetCols() const;  // of the current sheet
+    void SetRows(int count, int sheet);
+    int GetRows(int sheet) const;
+    int GetRows() const;
+    void InsertCols(int col, int count, int sheet);
+    void InsertRows(int row, int count, int sheet);
+    void DeleteCols(int col, int count, int sheet);
+    void DeleteRows(int row, int count, int sheet);
+    void InsertSheets(int index, int count);
+    void DeleteSheets(int index, int count);
+    int GetSheetCount() const;
+    void SetSheetName(int sheet, const QString& name);
+    QString GetSheetName(int sheet) const;
+    void SetCurrentSheet(int sheet);
+    int GetCurrentSheet() const;
+    // Unit 1 pixels, unit 2 twips.
+    void SetColWidth(int unit, int width, int col, int sheet);
+    int GetColWidth(int unit, int col, int sheet) const;
+    // Title columns and rows; returns 1.
+    int GetFixedRowsCols(int* cols, int* rows) const;
+
+    // --- Values ---
+    void SetCellText(int col, int row, int sheet, const QString& text);
+    void SetCellTextAlt(int col, int row, int sheet, const QString& text);
+    void SetCellNumber(int col, int row, int sheet, double value);
+    void SetCellNumberAlt(int col, int row, int sheet, double value);
+    QString GetCellText(int col, int row, int sheet) const;
+    double GetCellNumber(int col, int row, int sheet) const;
+    // 0 empty, 1 text, 2 number.
+    int GetCellValueKind(int col, int row, int sheet) const;
+    QString GetCellDisplayText(int col, int row, int sheet) const;
+    // Returns 1 when the formula was stored.
+    int SetCellFormula(int col, int row, int sheet, const QString& formula);
+    // The formula's value in the context of a cell; error gets 0 or a
+    // Grid::FormulaError code (the text is then empty, the number 0).
+    QString EvaluateFormulaText(const QString& formula, int col, int row, int sheet, int* error) const;
+    double EvaluateFormulaNumber(const QString& formula, int col, int row, int sheet, int* error) const;
+    // "C8"; columns past Z go on with AA, AB, ...
+    QString GetCellName(int col, int row) const;
+    void SetCellTag(int col, int row, int sheet, const QString& text);
+    QString GetCellTag(int col, int row, int sheet) const;
+
+    // --- Looks (column -1: the whole row; row -1: the whole column) ---
+    void SetCellAlign(int col, int row, int sheet, int align);
+    void SetRangeAlign(int col1, int row1, int col2, int row2, int sheet, int align);
+    // 0 general, 1 number, 2 money, 3 date, 7 text.
+    void SetCellNumType(int col, int row, int sheet, int type);
+    int GetCellNumType(int col, int row, int sheet) const;
+    void SetCellNumberDigits(int col, int row, int sheet, int digits);
+    void SetCellMoneyDigits(int col, int row, int sheet, int digits);
+    void SetCellMoneyStyle(int col, int row, int sheet, int style);
+    void SetCellMoneyOption(int col, int row, int sheet, int option);
+    void SetCellDateStyle(int col, int row, int sheet, int style);
+    void SetCellTextColor(int col, int row, int sheet, int colorIndex);
+    int GetCellTextColor(int col, int row, int sheet) const;
+    void SetCellBackColor(int col, int row, int sheet, int colorIndex);
+    int GetCellBackColor(int col, int row, int sheet) const;
+    void SetCellFont(int col, int row, int sheet, int fontIndex);
+    void SetCellFontStyle(int col, int row, int sheet, int style);
+    void SetCellFontSize(int col, int row, int sheet, float size);
+    // 5 read-only, 0 editable.
+    void SetCellInputMode(int col, int row, int sheet, int mode);
+    int GetCellInputMode(int col, int row, int sheet) const;
+    void SetCellOption90(int col, int row, int sheet, int value);   // look only: no effect
+    void SetCellOption579(int col, int row, int sheet, int value);  // look only: no effect
+    // Items each followed by "\n".
+    void SetCellComboList(int col, int row, int sheet, const QString& items, int style);
+    void SetCellCheckBox(int col, int row, int sheet, const QString& text, int style);
+    void SetCellPasswordChar(int col, int row, int sheet, const QString& mask);
+    // Input limit in GB18030 bytes.
+    void SetCellMaxLength(int col, int row, int sheet, int length);
+    // Borders of a block of the current sheet: side 0 every edge, 1 to 4 one
+    // outer edge (left, top, right, bottom), 5 the outline; style 0 to 4.
+    void SetRangeBorder(int col1, int row1, int col2, int row2, int side, int style, int colorIndex);
+    void MergeCells(int col1, int row1, int col2, int row2);  // of the current sheet
+
+    int FindColorIndex(COLORREF color, int add);
+    COLORREF GetPaletteColor(int index) const;
+    int FindFontIndex(const QString& face, int add);
+    void SetDefaultFont(int fontIndex, int size);
+
+    // --- Current cell, selection, copy, paste, sort, fill ---
+    int GetCurrentCol() const;
+    int GetCurrentRow() const;
+    void MoveToCell(int col, int row);
+    void SelectRange(int col1, int row1, int col2, int row2);
+    void GetSelectedRange(int* col1, int* row1, int* col2, int* row2) const;
+    // 0 free blocks, 1 single cells, 2 whole rows.
+    void SetSelectionMode(int n, int mode);
+    void CopyRange(int col1, int row1, int col2, int row2);
+    // Mode 0 everything, 2 values, 3 looks; the flags are accepted and unused.
+    void PasteRange(int col, int row, int mode, int flag1, int flag2);
+    void SortRange(int ascending, int keyCol, int col1, int row1, int col2, int row2);
+    // Fills the selection from its edge: 1 down, 2 right, 4 up, 8 left.
+    void SetOption289(int direction);
+    // The series-fill dialog on the selection.
+    void FillSeriesDlg();
+
+    // --- Edit history ---
+    void Undo();
+    void Redo();
+    void ResetUndo();
+    int CanUndo() const;
+    int CanRedo() const;
+    void EnableUndo(int flag);
+
+    // --- The document ---
+    // 1 when the document was opened, 0 when not (LastFileError says why;
+    // the grid then keeps its table). The password is not used.
+    int OpenFile(const QString& path, const QString& password);
+    // 1 when saved, 0 when not; the flag is accepted and unused.
+    int SaveFile(const QString& path, int flag);
+    QString GetFilePath() const;
+    // Releases the open document: the path is forgotten, the table stays.
+    void CloseFile();
+    int IsModified() const;
+    void SetModified(int flag);
+
+    // --- The right-click menu ---
+    // Adds an item while PopupMenuOpening is being handled.
+    void AddPopupMenuItem(int commandId, const QString& text, int flags);
+
+    // --- Operations the program calls that have no effect here ---
+    void InvokeOp117();
+    void InvokeSheetOp120(int sheet);
+    void InvokeOp164();
+    void InvokeSheetOp244(int value);
+    void InvokeOp265();
+    void InvokeOp323(int a, int b);
+    void SetSheetFlag232(int flag, int sheet);
+    void SetSheetFlag234(int flag, int sheet);
+    void SetSheetFlag236(int flag, int sheet);
+    void SetSheetFlag240(int flag, int sheet);
+    void SetSizeOption250(int a, int b, int c);
+    void SetOption253(int a, int b);
+    void SetOption288(int value);
+
+Q_SIGNALS:
+    // 11: a column label was clicked.
+    void HeadingClick(int col, int row, int sheet);
+    // 12: a right click on a cell; keys 1 shift, 2 control, 4 alt.
+    void RightClick(int col, int row, int keys);
+    // 13: a double click on a cell (column 0: a row label).
+    void GridDblClick(int col, int row);
+    // 15: the user ended editing the current cell with text (a date cell:
+    // its day number as text); setting reject non-zero keeps the old value.
+    void CellEditEnd(QString& text, int& reject);
+    // 17: another sheet is shown.
+    void CurrentSheetChanged(int oldSheet, int newSheet);
+    // 23: another cell became current.
+    void CurrentCellChanged(int oldCol, int oldRow, int newCol, int newRow);
+    // 25: the right-click menu is being built (place 1 a row, 2 a column
+    // label, 5 the sheet tabs); handlers add items with AddPopupMenuItem.
+    void PopupMenuOpening(int col, int row, int place);
+    // 26: an item of that menu was chosen.
+    void PopupMenuCommand(int col, int row, int commandId);
+
+private:
+    struct MenuItem {
+        int id = 0;
+        QString text;
+        int flags = 0;
+    };
+
+    // GridObserver
+    void GridReset() override;
+    void GridCurrentSheetChanged(int oldSheet, int newSheet) override;
+    void GridCurrentCellChanged(int oldCol, int oldRow, int newCol, int newRow) override;
+
+    void UpdateTabs();
+    void OpenMenu(int col, int row, int place, const QPoint& globalPos);
+    void ChangeStyle(int col, int row, int sheet, const std::function<void(Grid::CellStyle&)>& edit);
+
+    std::shared_ptr<GridModel> m_model;  // shared with the view
+    GridView* m_view = nullptr;   // child widget
+    QTabBar* m_tabs = nullptr;    // child widget
+    QList<MenuItem> m_menuItems;
+    bool m_buildingMenu = false;
+    bool m_syncingTabs = false;
+    bool m_flagProp20 = false;
+    int m_id = 0;
+    QString m_lastFileError;
+};

@@ -1,0 +1,7 @@
+#include "controls/grid/GridClipboard.h"
+
+GridClipboard& GridClipboard::Shared()
+{
+    static GridClipboard clipboard;
+    return clipboard;
+}
