@@ -12,7 +12,6 @@
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 
-#include <cmath>
 
 namespace {
 
@@ -137,10 +136,11 @@ void CFontNameCombo::DrawEntry(Dc& dc, const CRect& rect, const QString& face, i
         back = InactiveBorderColor();
         text = SystemLook::GetSysColor(SystemLook::COLOR_GRAYTEXT);
     }
-    // Every face shows in itself, at a size that fits the entry.
+    // Every face shows in itself, at a size that fits the entry (points to
+    // pixels cut toward zero, as a point font is made).
     LOGFONT lf;
     lf.lfFaceName = face;
-    lf.lfHeight = -int(std::lround(double(itemHeight - kFontMargin) * kScreenDpi / kPointsPerInch));
+    lf.lfHeight = -((itemHeight - kFontMargin) * kScreenDpi / kPointsPerInch);
     const LOGFONT oldFont = dc.SelectFont(lf);
     dc.FillSolidRect(rect, back);
     dc.SetBkMode(TRANSPARENT);

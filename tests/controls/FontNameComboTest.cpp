@@ -141,6 +141,24 @@ INSTANTIATE_TEST_SUITE_P(Rows, FontEntry,
                                          EntryRow{"DisabledSelected", true, false, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(FontNameCombo, FaceSizeIsTheItemHeightLessEightInPoints)
+{
+    struct {
+        const char* name;
+        int itemHeight;
+        int lfHeight;
+    } const rows[] = {{"TenPoints", 18, -13}, {"ElevenPointsCutTowardZero", 19, -14}, {"NinePoints", 17, -12}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto dc = RecordingDc();
+        CFontNameCombo::DrawEntry(*dc, CRect(0, 0, 150, row.itemHeight), QStringLiteral("Arial"), row.itemHeight,
+                                  false, true, false, false);
+        const DcRecord* text = FindText(*dc, QStringLiteral("Arial"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->font.lfHeight, row.lfHeight);
+    }
+}
+
 TEST(FontNameCombo, SeparatorLinesAndTheEmptyEntry)
 {
     auto dc = RecordingDc();
