@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Grid {
@@ -19,14 +20,16 @@ constexpr int kMaxDigits = 15;
 
 QString Fixed(double value, int digits)
 {
-    QString s = QString::number(std::fabs(value), 'f', std::clamp(digits, 0, kMaxDigits));
-    return s;
+    return QString::number(std::fabs(value), 'f', std::clamp(digits, 0, kMaxDigits));
 }
 
 bool IsNegativeShown(double value, int digits)
 {
     // -0.001 with two decimals shows as 0.00, not -0.00.
-    return value < 0 && QString::number(-value, 'f', std::clamp(digits, 0, kMaxDigits)).contains(QRegularExpression(QStringLiteral("[1-9]")));
+    if (value >= 0)
+        return false;
+    const QString shown = Fixed(value, digits);
+    return std::any_of(shown.begin(), shown.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
 }
 
 } // namespace

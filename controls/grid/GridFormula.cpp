@@ -10,8 +10,11 @@ namespace Grid {
 namespace {
 
 // Brackets and operators nested deeper than this are refused, so that no
-// formula text can exhaust the stack.
+// formula text can exhaust the stack: within one formula, and over a chain
+// of formulas that name formulas.
 constexpr int kMaxNesting = 200;
+constexpr int kMaxTotalNesting = 1500;
+thread_local int t_totalNesting = 0;
 
 enum class Tok {
     End, Number, String, Ref, Func, Name, ErrorLit, Colon, Comma, LParen, RParen,
@@ -183,9 +186,15 @@ bool ToNumber(const FormulaValue& v, double& out, int& error)
 class Parser {
 public:
     Parser(const std::vector<Token>& tokens, FormulaContext& context) : m_t(tokens), m_ctx(context) {}
+    // Levels not left because parsing stopped early leave the shared count here.
+    ~Parser() { t_totalNesting -= m_depth; }
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
 
     FormulaValue Run()
     {
+        if (!Enter())
+            return FormulaValue::FromError(kErrSyntax);
         if (m_t.front().type == Tok::Eq)
             ++m_i;
         if (Peek() == Tok::End)
@@ -199,6 +208,18 @@ public:
     }
 
 private:
+    bool Enter()
+    {
+        ++m_depth;
+        ++t_totalNesting;
+        return m_depth <= kMaxNesting && t_totalNesting <= kMaxTotalNesting;
+    }
+    void Leave()
+    {
+        --m_depth;
+        --t_totalNesting;
+    }
+
     Tok Peek() const { return m_t[m_i].type; }
     const Token& Take() { return m_t[m_i++]; }
     Operand Fail() { m_failed = true; return Operand{}; }
@@ -320,10 +341,10 @@ private:
     {
         if (Peek() == Tok::Minus || Peek() == Tok::Plus) {
             const Tok op = Take().type;
-            if (++m_depth > kMaxNesting)
+            if (!Enter())
                 return Fail();
             Operand o = Unary();
-            --m_depth;
+            Leave();
             if (m_failed)
                 return o;
             return Arithmetic(Operand{FormulaValue::FromNumber(0)}, o, op);
@@ -356,10 +377,10 @@ private:
             return o;
         }
         case Tok::LParen: {
-            if (++m_depth > kMaxNesting)
+            if (!Enter())
                 return Fail();
             Operand o = Comparison();
-            --m_depth;
+            Leave();
             if (m_failed || Take().type != Tok::RParen)
                 return Fail();
             o.fromRef = false;
@@ -375,11 +396,11 @@ private:
     {
         if (Take().type != Tok::LParen)
             return false;
-        if (++m_depth > kMaxNesting)
+        if (!Enter())
             return false;
         if (Peek() == Tok::RParen) {
             ++m_i;
-            --m_depth;
+            Leave();
             return true;
         }
         for (;;) {
@@ -392,7 +413,7 @@ private:
             if (sep != Tok::Comma)
                 return false;
         }
-        --m_depth;
+        Leave();
         return true;
     }
 

@@ -552,6 +552,16 @@ TEST(GridModelFormulas, StoredFormulasCyclesAndLongChains)
     m.SetCellFormula(2, 2, 0, "B1+1");
     EXPECT_EQ(m.CellText(2, 1, 0), "#REF!") << "a formula that reaches itself";
     EXPECT_DOUBLE_EQ(m.CellNumber(2, 1, 0), 0);
+
+    // A chain running up 3000 rows is too deep to follow: an error, not a crash.
+    for (int r = 1; r < 3000; ++r)
+        m.SetCellFormula(3, r, 0, QStringLiteral("C%1+1").arg(r + 1));
+    m.SetCellNumber(3, 3000, 0, 1);
+    EXPECT_EQ(m.CellText(3, 1, 0), "#REF!");
+    const QString deep = QString(150, u'(') + "1" + QString(150, u')');
+    for (int r = 1; r < 600; ++r)
+        m.SetCellFormula(2, r, 0, deep + QStringLiteral("+B%1").arg(r + 1));
+    EXPECT_EQ(m.CellValueKind(2, 1, 0), Grid::kKindText) << "deep brackets down a deep chain give an error";
 }
 
 TEST(GridModelFormulas, ReferencesFollowInsertedAndDeletedRows)
