@@ -134,8 +134,9 @@ public:
     // 5 read-only, 0 editable.
     void SetCellInputMode(int col, int row, int sheet, int mode);
     int GetCellInputMode(int col, int row, int sheet) const;
-    void SetCellOption90(int col, int row, int sheet, int value);   // look only: no effect
-    void SetCellOption579(int col, int row, int sheet, int value);  // look only: no effect
+    // Options of the replaced component that no caller reads back: no effect.
+    void SetCellOption90(int col, int row, int sheet, int value);
+    void SetCellOption579(int col, int row, int sheet, int value);
     // Items each followed by "\n".
     void SetCellComboList(int col, int row, int sheet, const QString& items, int style);
     void SetCellCheckBox(int col, int row, int sheet, const QString& text, int style);
