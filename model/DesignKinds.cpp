@@ -1,5 +1,8 @@
 #include "model/DesignKinds.h"
 
+#include "model/CDesignBarCode.h"
+#include "model/CDesignDate.h"
+#include "model/CDesignImage.h"
 #include "model/CDesignLabel.h"
 #include "model/CDesignLine.h"
 #include "model/CDesignRect.h"
@@ -12,6 +15,9 @@ void RegisterDesignClasses(CArchive& ar)
     ar.RegisterClass(&CDesignRect::classCDesignRect);
     ar.RegisterClass(&CDesignLine::classCDesignLine);
     ar.RegisterClass(&CDesignSeal::classCDesignSeal);
+    ar.RegisterClass(&CDesignDate::classCDesignDate);
+    ar.RegisterClass(&CDesignImage::classCDesignImage);
+    ar.RegisterClass(&CDesignBarCode::classCDesignBarCode);
 }
 
 std::unique_ptr<CDesignObject> CreateDesignObject(int typeCode)
@@ -21,6 +27,9 @@ std::unique_ptr<CDesignObject> CreateDesignObject(int typeCode)
     case kKindRect: return std::make_unique<CDesignRect>();
     case kKindLine: return std::make_unique<CDesignLine>();
     case kKindSeal: return std::make_unique<CDesignSeal>();
+    case kKindDate: return std::make_unique<CDesignDate>();
+    case kKindImage: return std::make_unique<CDesignImage>();
+    case kKindBarCode: return std::make_unique<CDesignBarCode>();
     default: return nullptr;
     }
 }
