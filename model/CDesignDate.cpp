@@ -39,8 +39,10 @@ constexpr unsigned kLeftCaption = DT_VCENTER | DT_SINGLELINE;
 
 int Truncate(double v) { return int(std::trunc(v)); }
 
+constexpr double kTemplateUnitsPerCentimetre = 100.0;
+
 // A centimetre value of the sheet in template units, rounded as "%.0f" does.
-int SheetToTemplate(double cm) { return int(std::nearbyint(cm / 0.01)); }
+int SheetToTemplate(double cm) { return int(std::nearbyint(cm * kTemplateUnitsPerCentimetre)); }
 
 } // namespace
 

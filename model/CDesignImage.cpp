@@ -17,8 +17,10 @@ namespace {
 
 constexpr int kMinTabNumber = 1;
 
+constexpr double kTemplateUnitsPerCentimetre = 100.0;
+
 // A centimetre value of the sheet in template units, cut toward zero.
-int SheetToTemplate(double cm) { return int(std::trunc(cm / 0.01)); }
+int SheetToTemplate(double cm) { return int(std::trunc(cm * kTemplateUnitsPerCentimetre)); }
 
 } // namespace
 

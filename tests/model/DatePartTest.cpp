@@ -12,6 +12,7 @@
 #include "model/CDateInputWnd.h"
 #include "model/CDesignDate.h"
 #include "model/IFillView.h"
+#include "model/IPartSheets.h"
 #include "platform/OleDate.h"
 
 #include <QDateEdit>
@@ -417,6 +418,55 @@ TEST_F(DatePart, EqualityIgnoresPickerAndSwitch)
     EXPECT_TRUE(a.IsEqual(&b, 0));
     b.m_nFormat = 3;
     EXPECT_FALSE(a.IsEqual(&b, 0));
+}
+
+} // namespace
+
+namespace {
+
+class DateSheet : public IPartSheets {
+public:
+    DateSheet() { SetPartSheets(this); }
+    ~DateSheet() override { SetPartSheets(nullptr); }
+    bool EditDate(DateProperties& v) override
+    {
+        seen = v;
+        if (!confirm)
+            return false;
+        v.name = "出票日期";
+        v.style = CDesignDate::kYear;
+        v.tabNumber = 0;
+        v.width = 2.346;   // 234.6 template units, rounded (not cut) to 235
+        return true;
+    }
+    bool EditImage(ImageProperties&) override { return false; }
+    bool EditBarcode(BarcodeProperties&) override { return false; }
+    bool confirm = true;
+    DateProperties seen;
+};
+
+TEST_F(DatePart, PropertySheetTakesItsValuesOnlyWhenConfirmed)
+{
+    DateSheet sheet;
+    CDesignDate date;
+    sheet.confirm = false;
+    EXPECT_EQ(date.EditProperties(), 2);
+    EXPECT_EQ(date.m_strName, "Date0");
+    EXPECT_FALSE(sheet.seen.nameReadOnly);
+    EXPECT_TRUE(sheet.seen.pickerShown);
+
+    sheet.confirm = true;
+    EXPECT_EQ(date.EditProperties(), 1);
+    EXPECT_EQ(date.m_strName, "出票日期");
+    EXPECT_EQ(date.m_nStyle, CDesignDate::kYear);
+    EXPECT_EQ(date.m_nTabOrder, 1);
+    EXPECT_EQ(date.m_rcTemplate, CRect(0, 0, 235, 40));
+    EXPECT_EQ(date.m_rcScreen, CRect(0, 0, 94, 16));
+    // Redrawn as a year alone, both captions sit at the right.
+    const auto dc = ScreenPage();
+    date.Draw(*dc);
+    EXPECT_EQ(date.m_nFirstOffset, 94 - kCaption);
+    EXPECT_EQ(date.m_nSecondOffset, 94 - kCaption);
 }
 
 } // namespace

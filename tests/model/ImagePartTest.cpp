@@ -8,6 +8,7 @@
 #include "TempProgram.h"
 #include "model/CDesignImage.h"
 #include "model/CImageWnd.h"
+#include "model/IPartSheets.h"
 #include "model/PictureFiles.h"
 
 #include <QFile>
@@ -306,6 +307,54 @@ TEST_F(ImagePart, ArchiveRecordFieldByField)
     ReadPart(read, written);
     EXPECT_TRUE(read.IsEqual(&image, 0));
     EXPECT_EQ(Hex(WritePart(read)), Hex(written));
+}
+
+} // namespace
+
+namespace {
+
+class ImageSheet : public IPartSheets {
+public:
+    ImageSheet() { SetPartSheets(this); }
+    ~ImageSheet() override { SetPartSheets(nullptr); }
+    bool EditDate(DateProperties&) override { return false; }
+    bool EditImage(ImageProperties& v) override
+    {
+        if (!confirm)
+            return false;
+        v.path = path;
+        v.stretch = true;
+        v.tile = true;
+        v.left = 0.299;   // 29.9 units: cut to 29
+        return true;
+    }
+    bool EditBarcode(BarcodeProperties&) override { return false; }
+    bool confirm = true;
+    QString path;
+};
+
+TEST_F(ImagePart, PropertySheetReadsThePictureAgainOnConfirming)
+{
+    ImageSheet sheet;
+    const QString path = Save(Picture(40, 20), "p.png", "PNG");
+    CDesignImage image(CRect(40, 40, 80, 60));
+    image.SetText(path);
+    Save(Picture(8, 8), "p.png", "PNG");
+
+    sheet.confirm = false;
+    sheet.path = dir.filePath("other.png");
+    EXPECT_EQ(image.EditProperties(), 2);
+    EXPECT_EQ(image.m_strPath, path);
+    EXPECT_EQ(image.Picture().size(), QSize(40, 20));
+
+    sheet.confirm = true;
+    sheet.path = path;
+    EXPECT_EQ(image.EditProperties(), 1);
+    EXPECT_EQ(image.Picture().size(), QSize(8, 8));
+    EXPECT_EQ(image.m_bStretch, 1);
+    EXPECT_EQ(image.m_bTile, 0);   // stretching wins
+    EXPECT_EQ(image.m_rcTemplate.left, 29);
+    EXPECT_EQ(image.m_nTabOrder, 1);
 }
 
 } // namespace
