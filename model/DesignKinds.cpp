@@ -1,12 +1,16 @@
 #include "model/DesignKinds.h"
 
 #include "model/CDesignBarCode.h"
+#include "model/CDesignCheckBox.h"
 #include "model/CDesignDate.h"
+#include "model/CDesignDropdown.h"
 #include "model/CDesignImage.h"
 #include "model/CDesignLabel.h"
 #include "model/CDesignLine.h"
+#include "model/CDesignPassword.h"
 #include "model/CDesignRect.h"
 #include "model/CDesignSeal.h"
+#include "model/CDesignSerialEdit.h"
 #include "platform/Archive.h"
 
 void RegisterDesignClasses(CArchive& ar)
@@ -15,6 +19,10 @@ void RegisterDesignClasses(CArchive& ar)
     ar.RegisterClass(&CDesignRect::classCDesignRect);
     ar.RegisterClass(&CDesignLine::classCDesignLine);
     ar.RegisterClass(&CDesignSeal::classCDesignSeal);
+    ar.RegisterClass(&CDesignSerialEdit::classCDesignSerialEdit);
+    ar.RegisterClass(&CDesignPassword::classCDesignPassword);
+    ar.RegisterClass(&CDesignCheckBox::classCDesignCheckBox);
+    ar.RegisterClass(&CDesignDropdown::classCDesignDropdown);
     ar.RegisterClass(&CDesignDate::classCDesignDate);
     ar.RegisterClass(&CDesignImage::classCDesignImage);
     ar.RegisterClass(&CDesignBarCode::classCDesignBarCode);
@@ -27,6 +35,10 @@ std::unique_ptr<CDesignObject> CreateDesignObject(int typeCode)
     case kKindRect: return std::make_unique<CDesignRect>();
     case kKindLine: return std::make_unique<CDesignLine>();
     case kKindSeal: return std::make_unique<CDesignSeal>();
+    case kKindSerialEdit: return std::make_unique<CDesignSerialEdit>();
+    case kKindPassword: return std::make_unique<CDesignPassword>();
+    case kKindCheckBox: return std::make_unique<CDesignCheckBox>();
+    case kKindDropdown: return std::make_unique<CDesignDropdown>();
     case kKindDate: return std::make_unique<CDesignDate>();
     case kKindImage: return std::make_unique<CDesignImage>();
     case kKindBarCode: return std::make_unique<CDesignBarCode>();
