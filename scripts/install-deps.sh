@@ -13,7 +13,7 @@ packages=(
   # tests and benchmarks; a bar-code reader and PDF text positions to check printed output
   libgtest-dev libgmock-dev libbenchmark-dev zbar-tools poppler-utils
   # Chinese fonts for the bill faces ("宋体", "黑体", "楷体" map to these)
-  fonts-noto-cjk fonts-arphic-uming fontconfig
+  fonts-noto-cjk fonts-arphic-uming fonts-dejavu-core fontconfig
 )
 
 missing=()
