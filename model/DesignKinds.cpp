@@ -2,8 +2,10 @@
 
 #include "model/CDesignBarCode.h"
 #include "model/CDesignCheckBox.h"
+#include "model/CDesignCurrency.h"
 #include "model/CDesignDate.h"
 #include "model/CDesignDropdown.h"
+#include "model/CDesignEdit.h"
 #include "model/CDesignImage.h"
 #include "model/CDesignLabel.h"
 #include "model/CDesignLine.h"
@@ -23,6 +25,8 @@ void RegisterDesignClasses(CArchive& ar)
     ar.RegisterClass(&CDesignPassword::classCDesignPassword);
     ar.RegisterClass(&CDesignCheckBox::classCDesignCheckBox);
     ar.RegisterClass(&CDesignDropdown::classCDesignDropdown);
+    ar.RegisterClass(&CDesignEdit::classCDesignEdit);
+    ar.RegisterClass(&CDesignCurrency::classCDesignCurrency);
     ar.RegisterClass(&CDesignDate::classCDesignDate);
     ar.RegisterClass(&CDesignImage::classCDesignImage);
     ar.RegisterClass(&CDesignBarCode::classCDesignBarCode);
@@ -39,6 +43,8 @@ std::unique_ptr<CDesignObject> CreateDesignObject(int typeCode)
     case kKindPassword: return std::make_unique<CDesignPassword>();
     case kKindCheckBox: return std::make_unique<CDesignCheckBox>();
     case kKindDropdown: return std::make_unique<CDesignDropdown>();
+    case kKindEdit: return std::make_unique<CDesignEdit>();
+    case kKindCurrency: return std::make_unique<CDesignCurrency>();
     case kKindDate: return std::make_unique<CDesignDate>();
     case kKindImage: return std::make_unique<CDesignImage>();
     case kKindBarCode: return std::make_unique<CDesignBarCode>();
