@@ -56,13 +56,12 @@ TEST(DesignObject, MakeUniqueNameTakesTheFirstFreeNumber)
     }
 }
 
-TEST(DesignObject, FactoryMakesTheKindsThatExist)
+TEST(DesignObject, FactoryMakesEveryKindAndNothingElse)
 {
-    const std::set<int> built = {kKindLabel, kKindRect, kKindLine, kKindSeal};
     for (int code = -1; code <= kDesignKindCount; ++code) {
         SCOPED_TRACE(code);
         const std::unique_ptr<CDesignObject> part = CreateDesignObject(code);
-        if (!built.count(code)) {
+        if (code < 0 || code >= kDesignKindCount) {
             EXPECT_EQ(part, nullptr);
             continue;
         }
