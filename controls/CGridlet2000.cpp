@@ -2,11 +2,18 @@
 
 #include "controls/grid/GridCellNames.h"
 #include "controls/grid/GridDocument.h"
+#include "controls/grid/GridExport.h"
+#include "controls/grid/GridImport.h"
 #include "controls/grid/GridSeriesDialog.h"
 #include "controls/grid/GridView.h"
 #include "platform/Messages.h"
 
+#include <QFileDialog>
 #include <QMenu>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -522,3 +529,146 @@ void CGridlet2000::SetSheetFlag240(int, int) {}
 void CGridlet2000::SetSizeOption250(int, int, int) {}
 void CGridlet2000::SetOption253(int, int) {}
 void CGridlet2000::SetOption288(int) {}
+
+// --- Imports and exports ---
+
+namespace {
+
+// Runs a file dialog modally; the chosen path, or empty when cancelled.
+QString ChooseFile(QWidget* parent, QFileDialog::AcceptMode mode, const QString& title, const QString& filter,
+                   const QString& suffix)
+{
+    QFileDialog dialog(parent, title, QString(), filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!suffix.isEmpty())
+        dialog.setDefaultSuffix(suffix);
+    if (RunModal(dialog) != IDOK || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+int CGridlet2000::ImportExcelFile(const QString& path)
+{
+    const GridDocumentResult result = GridImport::ImportExcel(path, *m_model);
+    m_lastFileError = result.error;
+    return result.ok ? 1 : 0;
+}
+
+int CGridlet2000::ExportExcelFile(const QString& path)
+{
+    const GridDocumentResult result = GridExport::ExportExcel(*m_model, path);
+    m_lastFileError = result.error;
+    return result.ok ? 1 : 0;
+}
+
+int CGridlet2000::ExportHtmlFile(const QString& path)
+{
+    const GridDocumentResult result = GridExport::ExportHtml(*m_model, path);
+    m_lastFileError = result.error;
+    return result.ok ? 1 : 0;
+}
+
+int CGridlet2000::ImportTextFile(int separatorKind, const QString& otherSeparator, const QString& path, int)
+{
+    const GridDocumentResult result = GridImport::ImportText(path, separatorKind, otherSeparator, *m_model);
+    m_lastFileError = result.error;
+    return result.ok ? 1 : 0;
+}
+
+int CGridlet2000::SaveAsTextDlg()
+{
+    const QString path = ChooseFile(this, QFileDialog::AcceptSave, QStringLiteral("另存为文本文件"),
+                                    QStringLiteral("文本文件(*.txt)"), QStringLiteral("txt"));
+    if (path.isEmpty())
+        return 0;
+    const GridDocumentResult result = GridExport::ExportText(*m_model, m_model->CurrentSheet(), path);
+    m_lastFileError = result.error;
+    if (!result.ok)
+        ShowMessage(result.error, QString(), MB_ICONERROR, this);
+    return result.ok ? 1 : 0;
+}
+
+int CGridlet2000::SaveAsExcelDlg()
+{
+    const QString path = ChooseFile(this, QFileDialog::AcceptSave, QStringLiteral("另存为Excel文件"),
+                                    QStringLiteral("Excel文件(*.xlsx)"), QStringLiteral("xlsx"));
+    if (path.isEmpty())
+        return 0;
+    const int done = ExportExcelFile(path);
+    if (!done)
+        ShowMessage(m_lastFileError, QString(), MB_ICONERROR, this);
+    return done;
+}
+
+int CGridlet2000::OpenExcelFileDlg()
+{
+    const QString path = ChooseFile(this, QFileDialog::AcceptOpen, QStringLiteral("打开Excel文件"),
+                                    QStringLiteral("Excel文件(*.xlsx *.xls)"), QString());
+    if (path.isEmpty())
+        return 0;
+    const int done = ImportExcelFile(path);
+    if (!done)
+        ShowMessage(m_lastFileError, QString(), MB_ICONERROR, this);
+    return done;
+}
+
+// --- Printing ---
+
+QPrinter& CGridlet2000::Printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+int CGridlet2000::PrintSheet(int flag, int sheet)
+{
+    QPrinter& printer = Printer();
+    if (flag) {
+        QPrintDialog dialog(&printer, this);
+        if (RunModal(dialog) != IDOK)
+            return 0;
+    }
+    const GridDocumentResult result = GridPrint::PrintSheet(*m_model, sheet, m_printSettings, printer);
+    m_lastFileError = result.error;
+    return result.ok ? 1 : 0;
+}
+
+void CGridlet2000::PrintPreview(int, int sheet)
+{
+    QPrintPreviewDialog dialog(&Printer(), this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, sheet](QPrinter* printer) {
+        const GridDocumentResult result = GridPrint::PrintSheet(*m_model, sheet, m_printSettings, *printer);
+        m_lastFileError = result.error;
+    });
+    RunModal(dialog);
+}
+
+void CGridlet2000::PageSetupDlg()
+{
+    QPageSetupDialog dialog(&Printer(), this);
+    RunModal(dialog);
+}
+
+void CGridlet2000::SetPrintMargins(int left, int top, int right, int bottom)
+{
+    m_printSettings.left = left;
+    m_printSettings.top = top;
+    m_printSettings.right = right;
+    m_printSettings.bottom = bottom;
+}
+
+void CGridlet2000::SetPrintHeaderFooter(const QString& title, const QString& left, const QString& page)
+{
+    m_printSettings.title = title;
+    m_printSettings.leftText = left;
+    m_printSettings.pageText = page;
+}
+
+void CGridlet2000::SetPrintFlag139(int) {}
+void CGridlet2000::SetPrintFlag145(int, int) {}
+void CGridlet2000::SetPrintFlag148(int, int) {}
+void CGridlet2000::SetPrintFlag152(int, int) {}

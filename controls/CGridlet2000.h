@@ -14,6 +14,7 @@
 // whose effect no caller relies on, are accepted and do nothing; each says so.
 
 #include "controls/grid/GridModel.h"
+#include "controls/grid/GridPrint.h"
 #include "platform/Geometry.h"
 
 #include <QList>
@@ -23,6 +24,7 @@
 #include <memory>
 
 class GridView;
+class QPrinter;
 class QTabBar;
 
 class CGridlet2000 : public QWidget, private GridObserver {
@@ -190,6 +192,42 @@ public:
     int IsModified() const;
     void SetModified(int flag);
 
+    // --- Imports and exports (1 done, 0 not: LastFileError says why) ---
+    // A workbook (.xls or .xlsx), one sheet per worksheet, replacing the grid.
+    int ImportExcelFile(const QString& path);
+    // Every sheet as an .xlsx workbook.
+    int ExportExcelFile(const QString& path);
+    int ExportHtmlFile(const QString& path);
+    // A delimited text file into sheet 0, replacing the grid: separator kind
+    // 0 tab, 1 space, 2 comma, 3 semicolon, 4 "|", 5 the other text; n is
+    // accepted and unused (callers pass -1).
+    int ImportTextFile(int separatorKind, const QString& otherSeparator, const QString& path, int n);
+    // The grid's own file dialogs: the shown sheet as a text file, the grid
+    // as an .xlsx workbook, a workbook read in. Failures are shown here.
+    int SaveAsTextDlg();
+    int SaveAsExcelDlg();
+    int OpenExcelFileDlg();
+
+    // --- Printing ---
+    // Flag 1 asks for the printer first; 1 when printed, 0 when cancelled or
+    // failed (LastFileError says why).
+    int PrintSheet(int flag, int sheet);
+    void PrintPreview(int flag, int sheet);
+    void PageSetupDlg();
+    // Tenths of a millimetre.
+    void SetPrintMargins(int left, int top, int right, int bottom);
+    // Title above the table, text on the left under it, page text under the
+    // table ("&P" the page, "&S" the page count).
+    void SetPrintHeaderFooter(const QString& title, const QString& left, const QString& page);
+    const GridPrintSettings& PrintSettings() const { return m_printSettings; }
+    // The printer the grid prints on, kept with its page set-up.
+    QPrinter& Printer();
+    // Print options of the replaced component that change nothing here.
+    void SetPrintFlag139(int n);
+    void SetPrintFlag145(int n, int sheet);
+    void SetPrintFlag148(int n, int sheet);
+    void SetPrintFlag152(int n, int sheet);
+
     // --- The right-click menu ---
     // Adds an item while PopupMenuOpening is being handled.
     void AddPopupMenuItem(int commandId, const QString& text, int flags);
@@ -254,4 +292,6 @@ private:
     bool m_flagProp20 = false;
     int m_id = 0;
     QString m_lastFileError;
+    GridPrintSettings m_printSettings;
+    std::unique_ptr<QPrinter> m_printer;
 };
