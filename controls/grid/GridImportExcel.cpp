@@ -8,7 +8,9 @@
 
 #include <QFile>
 
+#include <cctype>
 #include <exception>
+#include <stdexcept>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -248,11 +250,64 @@ private:
     Formula m_formula;
 };
 
+// Cell addresses of the "A1" kind, as the workbook's sheets name their
+// ranges ("$A$1", "B2:C3"); always on the first sheet.
+class Resolver final : public ss::iface::import_reference_resolver {
+public:
+    ss::src_address_t resolve_address(std::string_view address) override
+    {
+        ss::src_address_t result{0, 0, 0};
+        size_t i = 0;
+        auto skipDollar = [&] {
+            if (i < address.size() && address[i] == '$')
+                ++i;
+        };
+        skipDollar();
+        long col = 0;
+        size_t letters = 0;
+        for (; i < address.size() && std::isalpha(static_cast<unsigned char>(address[i])); ++i, ++letters) {
+            col = col * 26 + (std::toupper(static_cast<unsigned char>(address[i])) - 'A' + 1);
+            if (col > kMaxXlsxCols)
+                throw std::invalid_argument("column out of range");
+        }
+        skipDollar();
+        long row = 0;
+        size_t digits = 0;
+        for (; i < address.size() && std::isdigit(static_cast<unsigned char>(address[i])); ++i, ++digits) {
+            row = row * 10 + (address[i] - '0');
+            if (row > kMaxXlsxRows)
+                throw std::invalid_argument("row out of range");
+        }
+        if (!letters || !digits || i != address.size() || row < 1)
+            throw std::invalid_argument("not a cell address");
+        result.row = ss::row_t(row - 1);
+        result.column = ss::col_t(col - 1);
+        return result;
+    }
+    ss::src_range_t resolve_range(std::string_view range) override
+    {
+        const size_t colon = range.find(':');
+        if (colon == std::string_view::npos) {
+            const ss::src_address_t a = resolve_address(range);
+            return {a, a};
+        }
+        return {resolve_address(range.substr(0, colon)), resolve_address(range.substr(colon + 1))};
+    }
+
+private:
+    static constexpr long kMaxXlsxRows = 1'048'576;
+    static constexpr long kMaxXlsxCols = 16'384;
+};
+
 class Factory final : public ss::iface::import_factory {
 public:
     std::vector<ReadSheet> sheets;
 
     ss::iface::import_shared_strings* get_shared_strings() override { return &m_strings; }
+    ss::iface::import_reference_resolver* get_reference_resolver(ss::formula_ref_context_t) override
+    {
+        return &m_resolver;
+    }
     ss::iface::import_sheet* append_sheet(ss::sheet_t index, std::string_view name) override
     {
         if (index != ss::sheet_t(m_sheets.size()))
@@ -283,6 +338,7 @@ public:
 
 private:
     SharedStrings m_strings;
+    Resolver m_resolver;
     // A deque keeps each sheet where the importers point at it.
     std::deque<ReadSheet> m_readSheets;
     std::vector<std::unique_ptr<Sheet>> m_sheets;
