@@ -1,0 +1,99 @@
+#include "controls/CGridlet2000.h"
+#include "controls/grid/GridExport.h"
+#include "controls/grid/GridImport.h"
+#include "controls/grid/GridModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void BuildSheet(GridModel& m)
+{
+    m.SetRows(4, 0);
+    m.SetCols(4, 0);
+    m.SetCellText(1, 1, 0, QStringLiteral("收款人"));
+    m.SetCellText(2, 1, 0, QStringLiteral("a<b & \"c\""));
+    m.SetCellNumber(3, 1, 0, 12.5);
+    m.SetCellText(1, 2, 0, QStringLiteral("tab\there"));
+    m.MergeCells(Grid::Range{1, 3, 2, 3}, 0);
+    m.SetCellText(1, 3, 0, QStringLiteral("合并"));
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(GridExport, HtmlTableHoldsEscapedTextsAndSpans)
+{
+    GridModel m;
+    BuildSheet(m);
+    QTemporaryDir dir;
+    CGridlet2000 grid;
+    grid.Model().SwapContents(m);
+    const QString path = dir.filePath("out.htm");
+    ASSERT_EQ(grid.ExportHtmlFile(path), 1) << qPrintable(grid.LastFileError());
+    const QString html = QString::fromUtf8(ReadAll(path));
+    EXPECT_TRUE(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<tr><td>收款人</td><td>a&lt;b &amp; &quot;c&quot;</td><td>12.5</td></tr>")))
+        << qPrintable(html);
+    EXPECT_TRUE(html.contains(QStringLiteral("<tr><td colspan=\"2\">合并</td><td></td></tr>"))) << qPrintable(html);
+    EXPECT_FALSE(html.contains(QStringLiteral("<td>A</td>")));  // no label row
+}
+
+TEST(GridExport, TextFileOpensInExcelAndReadsBack)
+{
+    GridModel m;
+    BuildSheet(m);
+    const QByteArray bytes = GridExport::EncodeText(m, 0);
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(bytes.contains("\"tab\there\"\t\t\r\n"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.txt");
+    ASSERT_TRUE(GridExport::ExportText(m, 0, path).ok);
+    GridModel back;
+    ASSERT_TRUE(GridImport::ImportText(path, GridImport::kSeparatorTab, QString(), back).ok);
+    for (int r = 1; r < m.Rows(0); ++r)
+        for (int c = 1; c < m.Cols(0); ++c)
+            EXPECT_EQ(back.CellText(c, r, 0), m.DisplayText(c, r, 0)) << c << "," << r;
+}
+
+TEST(GridExport, FailuresAreReported)
+{
+    GridModel m;
+    BuildSheet(m);
+    QTemporaryDir dir;
+    const QString missingFolder = dir.filePath("no/such/folder/out");
+    CGridlet2000 grid;
+    EXPECT_EQ(grid.ExportExcelFile(missingFolder + ".xlsx"), 0);
+    EXPECT_FALSE(grid.LastFileError().isEmpty());
+    EXPECT_EQ(grid.ExportHtmlFile(missingFolder + ".htm"), 0);
+    EXPECT_FALSE(GridExport::ExportText(m, 0, missingFolder + ".txt").ok);
+    EXPECT_FALSE(GridExport::ExportText(m, 5, dir.filePath("x.txt")).ok);  // no such sheet
+}
+
+TEST(GridExport, FailedExcelExportKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("old.xlsx");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    GridModel m;
+    m.SetRows(2, 0);
+    m.SetCols(2, 0);
+    m.SetCellText(1, 1, 0, QString(40000, u'x'));  // past a workbook cell's 32,767 characters
+    EXPECT_FALSE(GridExport::ExportExcel(m, path).ok);
+    EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"old.xlsx"}));
+}
+
+}  // namespace
