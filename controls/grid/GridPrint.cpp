@@ -114,10 +114,12 @@ GridDocumentResult PrintSheet(const GridModel& model, int sheet, const GridPrint
         return {false, QStringLiteral("无法打印：页边距太大。")};
     }
 
-    QFont titleFont(QStringLiteral("宋体"));
+    // The page's own texts are in the grid's default face.
+    const QString face = model.FontFace(model.DefaultFont());
+    QFont titleFont(face);
     titleFont.setPointSizeF(kTitlePoints);
     titleFont.setBold(true);
-    QFont textFont(QStringLiteral("宋体"));
+    QFont textFont(face);
     textFont.setPointSizeF(kTextPoints);
     const double titleHeight = settings.title.isEmpty() ? 0 : QFontMetricsF(titleFont, &printer).height() * 1.5;
     const double textHeight = QFontMetricsF(textFont, &printer).height() * 1.5;
