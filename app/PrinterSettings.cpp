@@ -2,6 +2,7 @@
 
 #include "platform/Folders.h"
 #include "platform/Profile.h"
+#include "platform/Text.h"
 
 #include <QPrinterInfo>
 
@@ -56,39 +57,10 @@ PrinterModelLookup& ModelLookup()
     return lookup;
 }
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// The number at the start of a value, the way the C library's atof reads it.
-// Infinities and NaN (which atof would also accept) read 0: an offset that is
-// not a finite number would make every later conversion undefined.
-double ParseNumber(const QString& text)
-{
-    const QByteArray bytes = text.toLatin1();
-    const char* p = bytes.constData();
-    const char* const end = p + bytes.size();
-    while (p < end && IsBlank(*p))
-        ++p;
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
-    // from_chars takes a sign of its own; a second one is no number.
-    if (p == end || *p == '-' || *p == '+')
-        return 0.0;
-    double value = 0.0;
-    const auto [ptr, ec] = std::from_chars(p, end, value, std::chars_format::general);
-    if (ec != std::errc() || !std::isfinite(value))
-        return 0.0;
-    return negative ? -value : value;
-}
-
+// A decimal setting, as atof reads it; missing or not a number reads 0.
 double ReadNumber(const QString& file, const QString& section, const QString& key)
 {
-    return ParseNumber(Profile::GetString(file, section, key, QString(), kMaxSettingChars));
+    return TextToDouble(Profile::GetString(file, section, key, QString(), kMaxSettingChars));
 }
 
 // Single precision as the offsets are handed on; beyond its range reads 0.

@@ -1,6 +1,7 @@
 #include "controls/CMeasureSpinEdit.h"
 
 #include "controls/EditRules.h"
+#include "platform/Text.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -67,7 +68,7 @@ void CMeasureSpinEdit::SetValue(double value)
 
 double CMeasureSpinEdit::GetValue() const
 {
-    return m_pBuddy ? EditRules::ReadNumber(m_pBuddy->text()) : 0.0;
+    return m_pBuddy ? TextToDouble(m_pBuddy->text()) : 0.0;
 }
 
 void CMeasureSpinEdit::SetRange(double minimum, double maximum, double step)

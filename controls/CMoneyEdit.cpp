@@ -1,6 +1,7 @@
 #include "controls/CMoneyEdit.h"
 
 #include "controls/EditRules.h"
+#include "platform/Text.h"
 
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -83,5 +84,5 @@ void CMoneyEdit::FormatText()
 
 double CMoneyEdit::GetValue() const
 {
-    return EditRules::ReadNumber(text());
+    return TextToDouble(text());
 }

@@ -14,10 +14,6 @@ namespace {
 constexpr int kMoneyDecimals = 2;
 constexpr int kMaxFormatDigits = 2;   // width and precision of a caller's format
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 bool IsAsciiDigit(QChar ch)
 {
@@ -62,27 +58,6 @@ QString TypedText(const QKeyEvent& key)
     return key.text();
 }
 
-double ReadNumber(const QString& text)
-{
-    const QByteArray bytes = text.toLatin1();
-    const char* p = bytes.constData();
-    const char* const end = p + bytes.size();
-    while (p < end && IsBlank(*p))
-        ++p;
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
-    // from_chars reads a sign of its own; a second one is no number.
-    if (p == end || *p == '-' || *p == '+')
-        return 0.0;
-    double value = 0.0;
-    const auto [ptr, ec] = std::from_chars(p, end, value, std::chars_format::general);
-    if (ec != std::errc() || !std::isfinite(value))
-        return 0.0;
-    return negative ? -value : value;
-}
 
 bool MoneyEditAccepts(QChar ch)
 {

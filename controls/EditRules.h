@@ -26,8 +26,6 @@ inline constexpr QChar kBackspace = QChar(0x08);
 QString TypedText(const QKeyEvent& key);
 
 // The C library's atof on text: leading blanks, a sign, the longest number
-// after it; 0 when there is none. A number beyond the double range reads 0.
-double ReadNumber(const QString& text);
 
 // --- money edit --------------------------------------------------------------
 

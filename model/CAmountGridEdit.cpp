@@ -148,14 +148,14 @@ QString CAmountGridEdit::FormatValue(const QString& raw) const
     if (numeric) {
         if (m_bAmountWords) {
             if (!t.isEmpty())
-                t = AmountWords(TextToNumber(t), m_nCapitalStyle);
+                t = AmountWords(TextToDouble(t), m_nCapitalStyle);
         } else {
             const unsigned d = std::min(m_nDecimals, kMaxDecimals);
             if (m_bAutoPercent && !t.isEmpty())
-                t = QString::number(TruncateToInt(TextToNumber(t) * 100)) + kPercentSign;
+                t = QString::number(TruncateToInt(TextToDouble(t) * 100)) + kPercentSign;
             if (!t.isEmpty()) {
                 // Reads the percent text back as its number: the sign does not stay.
-                const double value = TextToNumber(t);
+                const double value = TextToDouble(t);
                 const double scale = std::pow(10.0, int(d));
                 double rounded = std::floor(value * scale + 0.5) / scale;
                 if (!std::isfinite(rounded))
@@ -208,7 +208,7 @@ void CAmountGridEdit::CheckAmountReminder(const QString& text) const
     const CFormDoc* doc = view ? view->Template() : nullptr;
     if (!doc || !doc->m_bCheque || doc->m_nAmountReminder == 0)
         return;
-    if (const auto message = AmountReminderText(doc->m_nAmountReminder, TextToNumber(text)))
+    if (const auto message = AmountReminderText(doc->m_nAmountReminder, TextToDouble(text)))
         ShowMessage(*message, kReminderCaption, MB_ICONINFORMATION);
 }
 

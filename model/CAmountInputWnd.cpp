@@ -233,7 +233,7 @@ void CAmountInputWnd::FinishEditing()
 {
     m_strAmount = m_edit->text();
     m_edit->hide();
-    m_strAmount = FormatFixed(TextToNumber(m_strAmount), kAmountDecimals);
+    m_strAmount = FormatFixed(TextToDouble(m_strAmount), kAmountDecimals);
     if (IFillView* fill = GetFillView()) {
         if (CDesignObject* part = OwningPart())
             fill->PartChanged(part, m_strAmount);

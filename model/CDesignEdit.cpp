@@ -282,7 +282,7 @@ QString CDesignEdit::FormatForShow(const QString& s) const
     if (numeric) {
         if (m_bAmountWords) {
             if (!t.isEmpty())
-                t = CAmountGridEdit::AmountWords(TextToNumber(t), m_nCapitalStyle);
+                t = CAmountGridEdit::AmountWords(TextToDouble(t), m_nCapitalStyle);
         } else {
             if (m_dwSpare2) {
                 const bool negative = t.startsWith('-');
@@ -360,7 +360,7 @@ void CDesignEdit::SetValue(CDesignObject* changed, const QString& text, int mess
         result = *evaluated;
     }
 
-    const bool zero = TextToNumber(result) == 0.0;
+    const bool zero = TextToDouble(result) == 0.0;
     const QString current = RawText();
     bool update = result != current || m_bSelfRef;
     if (m_bNumeric && zero && current.isEmpty())

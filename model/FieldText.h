@@ -3,6 +3,8 @@
 // atof reads them, values put into formulas, fixed-point results, and the
 // amount reminder of a cheque.
 
+#include "platform/Text.h"
+
 #include <QString>
 
 #include <optional>
@@ -10,11 +12,6 @@
 // The message the bill view sends when a part's value changed (the parts'
 // SetValue receives it as its message).
 inline constexpr int kPartChangedMessage = 0x464;
-
-// The number at the start of text, as atof reads it: leading blanks, a sign,
-// digits with a point and an exponent; 0 when there is none, and 0 for a
-// number beyond the double range.
-double TextToNumber(const QString& text);
 
 // value with the given number of decimals ("%.*f"); decimals outside 0 to 6
 // are taken as the nearest of them.

@@ -69,7 +69,7 @@ QString SerialValueFromText(int mode, const QString& text)
 {
     if (mode != kSerialAmount)
         return text;
-    const double x = TextToNumber(text);
+    const double x = TextToDouble(text);
     if (!(std::fabs(x) >= kSmallestAmount))
         return QString();
     QString value = FormatFixed(x, kAmountDecimals);
@@ -86,7 +86,7 @@ QString SerialTextFromValue(int mode, const QString& value)
 {
     if (mode != kSerialAmount)
         return value;
-    return FormatFixed(TextToNumber(value) * kAmountPerCent, kAmountDecimals);
+    return FormatFixed(TextToDouble(value) * kAmountPerCent, kAmountDecimals);
 }
 
 QString SerialCapitalDigit(const QString& text)
@@ -144,6 +144,6 @@ QString SerialWriteDigit(int mode, const QString& currentText, int place, int lo
     }
     s[int(s.size()) - 1 - place] = digit;
     if (mode == kSerialAmount)
-        s = FormatFixed(TextToNumber(s) * kAmountPerCent, kAmountDecimals);
+        s = FormatFixed(TextToDouble(s) * kAmountPerCent, kAmountDecimals);
     return s;
 }

@@ -20,3 +20,9 @@ QString TruncateToGb18030Bytes(const QString& text, int maxBytes);
 // The C library's atoi on text: leading blanks, an optional sign, then digits
 // up to the first non-digit; 0 when there are none. Clamps to the int range.
 int TextToInt(const QString& text);
+
+// The number at the start of the text, as the C library's atof reads it:
+// blanks, an optional sign, digits with an optional point and exponent.
+// 0 when there is none; infinities, NaN and out-of-range values read 0 too,
+// since no amount or offset may come out of them.
+double TextToDouble(const QString& text);

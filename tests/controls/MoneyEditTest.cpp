@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "platform/Text.h"
+
 #include <gtest/gtest.h>
 
 using namespace EditRules;
@@ -168,7 +170,7 @@ class ReadNumberRow : public testing::TestWithParam<NumberRow> {};
 
 TEST_P(ReadNumberRow, ReadsLikeAtof)
 {
-    EXPECT_DOUBLE_EQ(ReadNumber(QString::fromUtf8(GetParam().text)), GetParam().value);
+    EXPECT_DOUBLE_EQ(TextToDouble(QString::fromUtf8(GetParam().text)), GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ReadNumberRow,

@@ -65,7 +65,7 @@ TEST(FieldTexts, NumbersAndFormulaOperands)
     };
     for (const Number& row : numbers) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(TextToNumber(row.text), row.value);
+        EXPECT_EQ(TextToDouble(row.text), row.value);
     }
     struct Operand {
         const char* name;
