@@ -3,7 +3,10 @@
 #include "controls/grid/GridImport.h"
 #include "controls/grid/GridModel.h"
 
+#include "Interceptors.h"
+
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -94,6 +97,54 @@ TEST(GridExport, FailedExcelExportKeepsTheOldFile)
     EXPECT_FALSE(GridExport::ExportExcel(m, path).ok);
     EXPECT_EQ(ReadAll(path), "old");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"old.xlsx"}));
+}
+
+// A file dialog answered with a path, as the user would pick it.
+std::function<int(QDialog&)> PickFile(const QString& path)
+{
+    return [path](QDialog& dialog) {
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        if (!files)
+            return int(IDCANCEL);
+        files->selectFile(path);
+        return int(IDOK);
+    };
+}
+
+TEST(GridExport, OwnDialogsWriteAndReadTheChosenFile)
+{
+    QTemporaryDir dir;
+    CGridlet2000 grid;
+    grid.SetRows(2, 0);
+    grid.SetCols(2, 0);
+    grid.SetCellText(1, 1, 0, QStringLiteral("甲"));
+    {
+        ModalLog modals(PickFile(dir.filePath("book")));
+        EXPECT_EQ(grid.SaveAsExcelDlg(), 1) << qPrintable(grid.LastFileError());
+    }
+    EXPECT_TRUE(QFile::exists(dir.filePath("book.xlsx")));  // the filter's ending is added
+    {
+        ModalLog modals(PickFile(dir.filePath("rows.txt")));
+        EXPECT_EQ(grid.SaveAsTextDlg(), 1);
+    }
+    EXPECT_EQ(ReadAll(dir.filePath("rows.txt")), QByteArray("\xEF\xBB\xBF") + QStringLiteral("甲\r\n").toUtf8());
+    {
+        CGridlet2000 reader;
+        ModalLog modals(PickFile(dir.filePath("book.xlsx")));
+        EXPECT_EQ(reader.OpenExcelFileDlg(), 1);
+        EXPECT_EQ(reader.GetCellText(1, 1, 0), QStringLiteral("甲"));
+    }
+    {
+        ModalLog modals;  // cancelled
+        EXPECT_EQ(grid.SaveAsExcelDlg(), 0);
+    }
+    {
+        MessageLog messages;
+        ModalLog modals(PickFile(dir.filePath("no/such/folder/book.xlsx")));
+        EXPECT_EQ(grid.SaveAsExcelDlg(), 0);
+        ASSERT_EQ(messages.Messages().size(), 1);
+        EXPECT_EQ(messages.Messages().constFirst().text, grid.LastFileError());
+    }
 }
 
 }  // namespace
