@@ -35,6 +35,9 @@ QString WriteWorkbook(const GridModel& model, const QString& fileName, const QSt
         return QStringLiteral("无法写入Excel文件 %1。").arg(shownPath);
     lxw_error error = LXW_NO_ERROR;
     std::set<QString> usedNames;
+    // Date cells hold their day number, which is Excel's own date serial.
+    lxw_format* dateFormat = workbook_add_format(book);
+    format_set_num_format(dateFormat, "yyyy-mm-dd");
     for (int s = 0; s < model.SheetCount() && error == LXW_NO_ERROR; ++s) {
         const int rows = model.Rows(s);
         const int cols = model.Cols(s);
@@ -68,8 +71,9 @@ QString WriteWorkbook(const GridModel& model, const QString& fileName, const QSt
             for (int c = 1; c < cols && error == LXW_NO_ERROR; ++c) {
                 const int kind = model.CellValueKind(c, r, s);
                 if (kind == Grid::kKindNumber) {
+                    const bool date = model.CellStyleAt(c, r, s).numType == Grid::kTypeDate;
                     error = worksheet_write_number(sheet, lxw_row_t(r - 1), lxw_col_t(c - 1),
-                                                   model.CellNumber(c, r, s), nullptr);
+                                                   model.CellNumber(c, r, s), date ? dateFormat : nullptr);
                 } else {
                     const QString text = model.CellText(c, r, s);
                     if (!text.isEmpty())

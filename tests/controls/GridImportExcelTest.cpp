@@ -220,6 +220,8 @@ TEST(GridImportExcel, XlsxWrittenIsReadBack)
     source.SetCellText(1, 1, 0, QStringLiteral("摘要"));
     source.SetCellNumber(2, 1, 0, -1234.567);
     source.SetCellText(3, 3, 0, QStringLiteral("<&>"));
+    source.ChangeStyle(3, 2, 0, [](Grid::CellStyle& st) { st.numType = Grid::kTypeDate; });
+    source.SetCellNumber(3, 2, 0, 45292);  // 2024-01-01
     source.SetCellFormula(2, 3, 0, QStringLiteral("SUM(B1:B2)"));
     source.InsertSheets(1, 1);
     source.SetSheetName(1, QStringLiteral("bad[name]"));  // not allowed in a workbook
@@ -240,6 +242,7 @@ TEST(GridImportExcel, XlsxWrittenIsReadBack)
     EXPECT_EQ(grid.GetCellText(1, 1, 0), QStringLiteral("摘要"));
     EXPECT_DOUBLE_EQ(grid.GetCellNumber(2, 1, 0), -1234.567);
     EXPECT_EQ(grid.GetCellText(3, 3, 0), QStringLiteral("<&>"));
+    EXPECT_DOUBLE_EQ(grid.GetCellNumber(3, 2, 0), 45292);  // a date stays its serial
     EXPECT_DOUBLE_EQ(grid.GetCellNumber(2, 3, 0), -1234.567);  // the formula's value
     EXPECT_DOUBLE_EQ(grid.GetCellNumber(1, 1, 1), 7);
 }
