@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class GridModel;
 
 namespace GridImport {
@@ -37,9 +39,13 @@ QString SeparatorText(int kind, const QString& otherText);
 // without one, bytes that are valid UTF-8 are UTF-8, anything else GB18030.
 QString DecodeText(const QByteArray& bytes);
 
-// One line's fields. Fields may be quoted with '"' (a doubled quote inside
-// stands for one), as spreadsheet programs write them; the space separator
-// takes runs of spaces as one.
+// A text's lines ("\n" ends each) and their fields. Fields may be quoted with
+// '"' (a doubled quote inside stands for one; a quoted field may hold line
+// breaks), as spreadsheet programs write them; the space separator takes runs
+// of spaces as one. Past kMaxRows lines or kMaxCols fields in a line it
+// stops, sets tooBig and returns nothing.
+std::vector<QStringList> SplitRecords(const QString& text, const QString& separator, bool* tooBig = nullptr);
+// One line's fields.
 QStringList SplitFields(const QString& line, const QString& separator);
 
 // Reads a delimited text file into sheet 0 of a one-sheet grid, every field

@@ -40,33 +40,41 @@ QString DecodeText(const QByteArray& bytes)
     return gb.decode(bytes);
 }
 
-QStringList SplitFields(const QString& line, const QString& separator)
+std::vector<QStringList> SplitRecords(const QString& text, const QString& separator, bool* tooBig)
 {
+    if (tooBig)
+        *tooBig = false;
+    std::vector<QStringList> records;
     QStringList fields;
-    if (separator.isEmpty()) {
-        fields.append(line);
-        return fields;
-    }
-    const bool collapse = separator == QLatin1String(" ");
     QString field;
-    bool quoted = false;      // inside a quoted field
-    bool wasQuoted = false;   // the field began with a quote
+    const bool collapse = separator == QLatin1String(" ");
+    bool quoted = false;     // inside a quoted field
+    bool wasQuoted = false;  // the field began with a quote
+    const int n = int(text.size());
     int i = 0;
-    const int n = line.size();
+    auto endField = [&] {
+        fields.append(field);
+        field.clear();
+        wasQuoted = false;
+    };
     while (i < n) {
-        const QChar c = line.at(i);
+        if (int(fields.size()) > kMaxCols || int(records.size()) >= kMaxRows) {
+            if (tooBig)
+                *tooBig = true;
+            return {};
+        }
+        const QChar c = text.at(i);
         if (quoted) {
             if (c == u'"') {
-                if (i + 1 < n && line.at(i + 1) == u'"') {
+                if (i + 1 < n && text.at(i + 1) == u'"') {
                     field += u'"';
                     i += 2;
                     continue;
                 }
                 quoted = false;
-                ++i;
-                continue;
+            } else {
+                field += c;
             }
-            field += c;
             ++i;
             continue;
         }
@@ -75,21 +83,35 @@ QStringList SplitFields(const QString& line, const QString& separator)
             ++i;
             continue;
         }
-        if (QStringView(line).mid(i).startsWith(separator)) {
-            fields.append(field);
-            field.clear();
-            wasQuoted = false;
-            i += separator.size();
+        if (c == u'\n') {
+            endField();
+            records.push_back(std::move(fields));
+            fields.clear();
+            ++i;
+            continue;
+        }
+        if (!separator.isEmpty() && QStringView(text).mid(i).startsWith(separator)) {
+            endField();
+            i += int(separator.size());
             if (collapse)
-                while (i < n && line.at(i) == u' ')
+                while (i < n && text.at(i) == u' ')
                     ++i;
             continue;
         }
         field += c;
         ++i;
     }
-    fields.append(field);
-    return fields;
+    if (!field.isEmpty() || !fields.isEmpty() || wasQuoted) {
+        endField();
+        records.push_back(std::move(fields));
+    }
+    return records;
+}
+
+QStringList SplitFields(const QString& line, const QString& separator)
+{
+    std::vector<QStringList> records = SplitRecords(line, separator);
+    return records.empty() ? QStringList{QString()} : records.front();
 }
 
 GridDocumentResult ImportText(const QString& path, int separatorKind, const QString& otherSeparator,
@@ -110,18 +132,13 @@ GridDocumentResult ImportText(const QString& path, int separatorKind, const QStr
     QString text = DecodeText(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(u'\r', u'\n');
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();  // the final line break ends the last line
-    if (lines.size() > kMaxRows)
-        return {false, QStringLiteral("文件 %1 的行数超过 %2。").arg(path).arg(kMaxRows)};
-
-    std::vector<QStringList> rows;
-    rows.reserve(lines.size());
+    bool tooBig = false;
+    const std::vector<QStringList> rows = SplitRecords(text, separator, &tooBig);
+    if (tooBig)
+        return {false, QStringLiteral("文件 %1 的行数或列数太多。").arg(path)};
     int cols = 0;
-    for (const QString& line : lines) {
-        rows.push_back(SplitFields(line, separator));
-        cols = std::max(cols, int(rows.back().size()));
+    for (const QStringList& row : rows) {
+        cols = std::max(cols, int(row.size()));
         if (cols > kMaxCols)
             return {false, QStringLiteral("文件 %1 的列数超过 %2。").arg(path).arg(kMaxCols)};
     }

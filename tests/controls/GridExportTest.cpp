@@ -22,6 +22,7 @@ void BuildSheet(GridModel& m)
     m.SetCellText(2, 1, 0, QStringLiteral("a<b & \"c\""));
     m.SetCellNumber(3, 1, 0, 12.5);
     m.SetCellText(1, 2, 0, QStringLiteral("tab\there"));
+    m.SetCellText(2, 2, 0, QStringLiteral("two\nlines"));
     m.MergeCells(Grid::Range{1, 3, 2, 3}, 0);
     m.SetCellText(1, 3, 0, QStringLiteral("合并"));
 }
@@ -55,7 +56,7 @@ TEST(GridExport, TextFileOpensInExcelAndReadsBack)
     BuildSheet(m);
     const QByteArray bytes = GridExport::EncodeText(m, 0);
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
-    EXPECT_TRUE(bytes.contains("\"tab\there\"\t\t\r\n"));
+    EXPECT_TRUE(bytes.contains("\"tab\there\"\t\"two\nlines\"\t\r\n"));
 
     QTemporaryDir dir;
     const QString path = dir.filePath("out.txt");

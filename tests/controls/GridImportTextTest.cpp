@@ -68,7 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
         SeparatorCase{"Semicolon", GridImport::kSeparatorSemicolon, "", "1;2\n3;4", {"1/2", "3/4"}},
         SeparatorCase{"Bar", GridImport::kSeparatorBar, "", "甲|乙\n", {"甲/乙"}},
         SeparatorCase{"OtherText", GridImport::kSeparatorOther, "##", "a##b##c\n", {"a/b/c"}},
-        SeparatorCase{"OldMacLineEnds", GridImport::kSeparatorComma, "", "a,b\rc,d\r", {"a/b", "c/d"}}),
+        SeparatorCase{"OldMacLineEnds", GridImport::kSeparatorComma, "", "a,b\rc,d\r", {"a/b", "c/d"}},
+        SeparatorCase{"QuotedLineBreak", GridImport::kSeparatorTab, "", "\"two\r\nlines\"\tx\n\ty\n", {"two\nlines/x", "/y"}},
+        SeparatorCase{"UnclosedQuoteEndsAtFileEnd", GridImport::kSeparatorComma, "", "a,\"b\nc", {"a/b\nc"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct EncodingCase {
