@@ -72,6 +72,10 @@ GridDocumentResult BuildModel(const std::vector<ReadSheet>& sheets, const QStrin
 
 // ---- .xls through FreeXL ----
 
+// The largest sheet a BIFF8 workbook holds; a file claiming more is damaged.
+constexpr unsigned int kMaxXlsRows = 65'536;
+constexpr unsigned int kMaxXlsCols = 256;
+
 GridDocumentResult ReadXls(const QString& path, GridModel& target)
 {
     const void* handle = nullptr;
@@ -96,7 +100,7 @@ GridDocumentResult ReadXls(const QString& path, GridModel& target)
         if (freexl_select_active_worksheet(handle, static_cast<unsigned short>(s)) != FREEXL_OK ||
             freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
             return {false, QStringLiteral("无法读取Excel文件 %1 的工作表。").arg(path)};
-        if (rows > unsigned(kMaxRows) || cols > kMaxCols)
+        if (rows > kMaxXlsRows || cols > kMaxXlsCols)
             return {false, QStringLiteral("文件 %1 的工作表太大。").arg(path)};
         for (unsigned int r = 0; r < rows; ++r) {
             for (unsigned short c = 0; c < cols; ++c) {

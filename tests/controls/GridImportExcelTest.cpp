@@ -62,7 +62,8 @@ QByteArray Bof(quint16 kind)
 // The workbook stream: one sheet "工资" holding
 //   row 0: "收款人" "金额"
 //   row 1: "abc"    1234.5
-QByteArray WorkbookStream()
+// and claiming rowsClaimed rows in its dimensions.
+QByteArray WorkbookStream(quint32 rowsClaimed = 2)
 {
     const QStringList strings = {QStringLiteral("收款人"), QStringLiteral("金额"), QStringLiteral("abc")};
     QByteArray globals;
@@ -95,7 +96,7 @@ QByteArray WorkbookStream()
     PutRecord(sheet, 0x0809, Bof(0x0010));
     QByteArray dims;
     Put32(dims, 0);
-    Put32(dims, 2);
+    Put32(dims, rowsClaimed);
     Put16(dims, 0);
     Put16(dims, 2);
     Put16(dims, 0);
@@ -268,6 +269,7 @@ TEST(GridImportExcel, DamagedFilesAreRefusedAndTheGridKept)
         {"not a workbook", "hello, world"},
         {"xls cut after its header", xls.left(600)},
         {"xls with a directory of noise", xls.left(1024) + QByteArray(512, '\xAB') + xls.mid(1536)},
+        {"xls claiming more rows than a workbook holds", CompoundFile(WorkbookStream(1'000'000))},
         {"xlsx cut in half", xlsx.left(xlsx.size() / 2)},
         {"zip signature only", QByteArray("PK\x03\x04", 4) + QByteArray(100, '\0')},
     };
