@@ -5,6 +5,8 @@
 #include "Interceptors.h"
 
 #include <QDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -115,6 +117,27 @@ TEST(GridPrint, FailuresAreReported)
     EXPECT_FALSE(GridPrint::PrintSheet(m, 0, settings, printer).ok);
     ToPdf(printer, dir.filePath("no/such/folder/x.pdf"));
     EXPECT_FALSE(GridPrint::PrintSheet(m, 0, GridPrintSettings{}, printer).ok);
+}
+
+TEST(GridPrint, PreviewDrawsTheSheetsPages)
+{
+    CGridlet2000 grid;
+    grid.SetRows(400, 0);
+    grid.SetCols(2, 0);
+    grid.SetCellText(1, 399, 0, QStringLiteral("last"));
+    grid.SetPrintHeaderFooter(QString(), QString(), QStringLiteral("第&P页 共&S页"));
+    int pages = 0;
+    ModalLog modals([&pages](QDialog& dialog) {
+        if (auto* widget = dialog.findChild<QPrintPreviewWidget*>()) {
+            widget->updatePreview();
+            pages = widget->pageCount();
+        }
+        return int(IDCANCEL);
+    });
+    grid.PrintPreview(1, 0);
+    EXPECT_EQ(modals.Dialogs(), QStringList({"QPrintPreviewDialog"}));
+    EXPECT_GT(pages, 1);
+    EXPECT_TRUE(grid.LastFileError().isEmpty()) << qPrintable(grid.LastFileError());
 }
 
 TEST(GridPrint, DialogsRunModallyAndCancelPrintsNothing)
