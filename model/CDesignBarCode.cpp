@@ -45,8 +45,7 @@ CDesignBarCode::CDesignBarCode(const CDesignBarCode& other)
 
 void CDesignBarCode::Init()
 {
-    MakeUniqueName(QString::fromLatin1(kDesignKinds[kKindBarCode].namePrefix));
-    m_nType = kKindBarCode;
+    InitKind(kKindBarCode);
     CreateBarcodeWindow();
 }
 
@@ -165,12 +164,7 @@ int CDesignBarCode::EditProperties()
         m_rcScreen = ScaleRect(m_rcTemplate.left, m_rcTemplate.top, m_rcTemplate.right, m_rcTemplate.bottom,
                                kScreenUnitsPerTemplateUnit);
     }
-    if (CFormDoc* doc = ActiveTemplate()) {
-        if (m_strName != oldName)
-            doc->NotifyObjectRenamed(*this, oldName);
-        if (m_bRecord != oldRecord)
-            doc->NotifyRecordingChanged(*this);
-    }
+    NotifySheetChanges(oldName, m_bRecord != oldRecord);
     InvalidateView();
     return 1;
 }

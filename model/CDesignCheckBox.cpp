@@ -47,8 +47,7 @@ CDesignCheckBox::CDesignCheckBox(const CDesignCheckBox& other)
 
 void CDesignCheckBox::Init()
 {
-    MakeUniqueName(QString::fromLatin1(kDesignKinds[kKindCheckBox].namePrefix));
-    m_nType = kKindCheckBox;
+    InitKind(kKindCheckBox);
     CreateButton();
     RepositionChild();
     ResetState();
@@ -246,12 +245,7 @@ int CDesignCheckBox::EditProperties()
     m_nTabOrder = v.tabNumber == 0 ? 1 : v.tabNumber;
     m_bInitState = v.initialState ? 1 : 0;
     m_strDataLink = v.dataLink;
-    if (CFormDoc* doc = ActiveTemplate()) {
-        if (m_strName != oldName)
-            doc->NotifyObjectRenamed(*this, oldName);
-        if (m_bRecording != oldRecording)
-            doc->NotifyRecordingChanged(*this);
-    }
+    NotifySheetChanges(oldName, m_bRecording != oldRecording);
     ResetState();
     RepositionChild();
     InvalidateView();

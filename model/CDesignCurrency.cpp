@@ -85,8 +85,7 @@ CDesignCurrency::CDesignCurrency(const CDesignCurrency& other)
 
 void CDesignCurrency::Init()
 {
-    MakeUniqueName(QString::fromLatin1(kDesignKinds[kKindCurrency].namePrefix));
-    m_nType = kKindCurrency;
+    InitKind(kKindCurrency);
     m_nMinWidth = kMinSize;
     m_nMinHeight = kMinSize;
     m_lf = DefaultFont(kDefaultFontHeight);

@@ -104,8 +104,7 @@ CDesignDate::CDesignDate(const CDesignDate& other)
 
 void CDesignDate::Init()
 {
-    MakeUniqueName(QString::fromLatin1(kDesignKinds[kKindDate].namePrefix));
-    m_nType = kKindDate;
+    InitKind(kKindDate);
     m_lf = DefaultFont(kDefaultFontHeight);
     CreateDateWindow();
 }

@@ -94,8 +94,7 @@ CDesignDropdown::CDesignDropdown(const CDesignDropdown& other)
 
 void CDesignDropdown::Init()
 {
-    MakeUniqueName(QString::fromLatin1(kDesignKinds[kKindDropdown].namePrefix));
-    m_nType = kKindDropdown;
+    InitKind(kKindDropdown);
     m_lf = DefaultFont(kDefaultFontHeight);
     CreateWindow();
     RepositionChild();
@@ -436,12 +435,7 @@ int CDesignDropdown::EditProperties()
     m_nTabOrder = v.tabNumber == 0 ? 1 : v.tabNumber;
     m_strDataLink = v.dataLink;
     m_strListLines = v.listLines;
-    if (CFormDoc* doc = ActiveTemplate()) {
-        if (m_strName != oldName)
-            doc->NotifyObjectRenamed(*this, oldName);
-        if (m_bRecord != oldRecord)
-            doc->NotifyRecordingChanged(*this);
-    }
+    NotifySheetChanges(oldName, m_bRecord != oldRecord);
     RepositionChild();
     InvalidateView();
     return 1;

@@ -85,8 +85,7 @@ CDesignEdit::CDesignEdit(const CDesignEdit& other)
 
 void CDesignEdit::Init()
 {
-    MakeUniqueName(QString::fromLatin1(kDesignKinds[kKindEdit].namePrefix));
-    m_nType = kKindEdit;
+    InitKind(kKindEdit);
     m_nMinWidth = kMinSize;
     m_nMinHeight = kMinSize;
     m_lf = DefaultFont(kDefaultFontHeight);

@@ -51,8 +51,7 @@ CDesignImage::CDesignImage(const CDesignImage& other)
 
 void CDesignImage::Init()
 {
-    MakeUniqueName(QString::fromLatin1(kDesignKinds[kKindImage].namePrefix));
-    m_nType = kKindImage;
+    InitKind(kKindImage);
     CreateImageWindow();
 }
 

@@ -40,8 +40,7 @@ CDesignLabel::CDesignLabel(const CDesignLabel& other)
 
 void CDesignLabel::Init()
 {
-    MakeUniqueName(QString::fromLatin1(kDesignKinds[kKindLabel].namePrefix));
-    m_nType = kKindLabel;
+    InitKind(kKindLabel);
     m_bPrint = 0;
     m_lf = DefaultFont(kDefaultFontHeight);
     CreateTextWindow();

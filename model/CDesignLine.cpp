@@ -27,8 +27,7 @@ CDesignLine::CDesignLine(int x1, int y1, int x2, int y2) : CDesignObject(CRect(x
 
 void CDesignLine::Init()
 {
-    MakeUniqueName(QString::fromLatin1(kDesignKinds[kKindLine].namePrefix));
-    m_nType = kKindLine;
+    InitKind(kKindLine);
     m_bPrint = 0;
 }
 

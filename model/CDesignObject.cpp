@@ -160,6 +160,23 @@ QWidget* CDesignObject::ViewWindow()
 
 // ---- names, units, printing --------------------------------------------------
 
+void CDesignObject::InitKind(int kind)
+{
+    MakeUniqueName(QString::fromLatin1(kDesignKinds[kind].namePrefix));
+    m_nType = kind;
+}
+
+void CDesignObject::NotifySheetChanges(const QString& oldName, bool recordingChanged)
+{
+    CFormDoc* doc = ActiveTemplate();
+    if (!doc)
+        return;
+    if (m_strName != oldName)
+        doc->NotifyObjectRenamed(*this, oldName);
+    if (recordingChanged)
+        doc->NotifyRecordingChanged(*this);
+}
+
 void CDesignObject::MakeUniqueName(const QString& prefix)
 {
     const CFormDoc* doc = ActiveTemplate();

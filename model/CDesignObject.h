@@ -106,6 +106,11 @@ public:
     // Takes the first of prefix0, prefix1, ... that no part of the open
     // template bears (exact comparison).
     void MakeUniqueName(const QString& prefix);
+    // A new part of the given kind: its type code and its first free name.
+    void InitKind(int kind);
+    // After a confirmed property sheet: tells the open template a new name
+    // or a changed recording switch, so its record tables follow.
+    void NotifySheetChanges(const QString& oldName, bool recordingChanged);
 
     // A line for the account set's daily print log.
     static void WritePrintLog(const QString& line);

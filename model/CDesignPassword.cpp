@@ -47,8 +47,7 @@ CDesignPassword::CDesignPassword(const CDesignPassword& other)
 
 void CDesignPassword::Init()
 {
-    MakeUniqueName(QString::fromLatin1(kDesignKinds[kKindPassword].namePrefix));
-    m_nType = kKindPassword;
+    InitKind(kKindPassword);
     m_lf = DefaultFont(kDefaultFontHeight);
     m_nMinWidth = kMinSize;
     m_nMinHeight = kMinSize;
@@ -268,12 +267,7 @@ int CDesignPassword::EditProperties()
     m_bRecording = v.recording ? 1 : 0;
     m_nPasswordType = v.type;
     m_bPrint = v.notPrinted ? 0 : 1;
-    if (CFormDoc* doc = ActiveTemplate()) {
-        if (m_strName != oldName)
-            doc->NotifyObjectRenamed(*this, oldName);
-        if (m_bRecording != oldRecording)
-            doc->NotifyRecordingChanged(*this);
-    }
+    NotifySheetChanges(oldName, m_bRecording != oldRecording);
     InvalidateView();
     return 1;
 }

@@ -22,8 +22,7 @@ CDesignRect::CDesignRect(const CRect& screenRect) : CDesignObject(screenRect) { 
 
 void CDesignRect::Init()
 {
-    MakeUniqueName(QString::fromLatin1(kDesignKinds[kKindRect].namePrefix));
-    m_nType = kKindRect;
+    InitKind(kKindRect);
     m_bPrint = 0;
 }
 

@@ -20,8 +20,7 @@ CDesignSeal::CDesignSeal(const CRect& screenRect) : CDesignObject(screenRect) { 
 
 void CDesignSeal::Init()
 {
-    MakeUniqueName(QString::fromLatin1(kDesignKinds[kKindSeal].namePrefix));
-    m_nType = kKindSeal;
+    InitKind(kKindSeal);
     m_lf = DefaultFont(kDefaultFontHeight);
 }
 

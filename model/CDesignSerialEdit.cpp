@@ -75,8 +75,7 @@ CDesignSerialEdit::CDesignSerialEdit(const CDesignSerialEdit& other)
 
 void CDesignSerialEdit::Init()
 {
-    MakeUniqueName(QString::fromLatin1(kDesignKinds[kKindSerialEdit].namePrefix));
-    m_nType = kKindSerialEdit;
+    InitKind(kKindSerialEdit);
     m_lf = DefaultFont(kDefaultFontHeight);
     CreateWindow();
     RepositionChild();
