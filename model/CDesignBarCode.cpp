@@ -16,10 +16,6 @@ namespace {
 constexpr COLORREF kBarColour = RGB(0, 0, 0);
 constexpr int kMinTabNumber = 1;
 
-constexpr double kTemplateUnitsPerCentimetre = 100.0;
-
-// A centimetre value of the sheet in template units, cut toward zero.
-int SheetToTemplate(double cm) { return int(std::trunc(cm * kTemplateUnitsPerCentimetre)); }
 
 } // namespace
 
@@ -159,8 +155,8 @@ int CDesignBarCode::EditProperties()
     m_strName = v.name;
     m_nTabOrder = v.tabNumber == 0 ? kMinTabNumber : v.tabNumber;
     if (v.left != before.left || v.top != before.top || v.width != before.width || v.height != before.height) {
-        m_rcTemplate = CRect(SheetToTemplate(v.left), SheetToTemplate(v.top), SheetToTemplate(v.left + v.width),
-                             SheetToTemplate(v.top + v.height));
+        m_rcTemplate = CRect(CentimetresToTemplateCut(v.left), CentimetresToTemplateCut(v.top), CentimetresToTemplateCut(v.left + v.width),
+                             CentimetresToTemplateCut(v.top + v.height));
         m_rcScreen = ScaleRect(m_rcTemplate.left, m_rcTemplate.top, m_rcTemplate.right, m_rcTemplate.bottom,
                                kScreenUnitsPerTemplateUnit);
     }

@@ -214,6 +214,14 @@ int CDesignObject::TemplateToScreen(int value, ScreenRounding rounding)
 
 int CDesignObject::CentimetresToTemplate(double cm) { return int(std::lround(cm / kCentimetresPerTemplateUnit)); }
 
+int CDesignObject::CentimetresToTemplateCut(double cm)
+{
+    // 2.51 / 0.01 is 250.99999999999997: a few ulps of slack keep it 251.
+    constexpr double kSlack = 1e-9;
+    const double units = cm / kCentimetresPerTemplateUnit;
+    return int(std::trunc(units + (units < 0 ? -kSlack : kSlack)));
+}
+
 LOGFONT CDesignObject::DefaultFont(int height)
 {
     LOGFONT font;

@@ -178,6 +178,9 @@ protected:
     static constexpr double kCentimetresPerTemplateUnit = 0.01;
     // A centimetre value of a dialog in template units, to the nearest unit.
     static int CentimetresToTemplate(double cm);
+    // The same, cut toward zero as some sheets take their positions; a value
+    // typed exactly (2.51) keeps its last unit despite binary fractions.
+    static int CentimetresToTemplateCut(double cm);
     // The font of a new part: "宋体" of the given height (0.1 mm), normal weight.
     static LOGFONT DefaultFont(int height);
     // The kinds that print text draw it in this colour in the preview.

@@ -145,12 +145,13 @@ public:
         if (!confirm)
             return false;
         v.left = 0;
-        v.width = 3.456;
+        v.width = width;
         v.kind = kBarcodeMsi;
         v.tabNumber = 0;
         return true;
     }
     bool confirm = true;
+    double width = 3.456;
     BarcodeProperties seen;
 };
 
@@ -169,7 +170,13 @@ TEST_F(BarcodePart, SheetPositionsAreCutNotRounded)
     EXPECT_EQ(part.m_rcScreen, CRect(0, 40, 138, 100));
     EXPECT_EQ(part.m_nBarKind, kBarcodeMsi);
     EXPECT_EQ(part.m_nTabOrder, 1);
+
+    // A width typed exactly keeps its last unit (2.51 x 100 is 250.999... in binary).
+    sheets.width = 2.51;
+    EXPECT_EQ(part.EditProperties(), 1);
+    EXPECT_EQ(part.m_rcTemplate, CRect(0, 100, 251, 250));
 }
+
 
 TEST_F(BarcodePart, PartsDifferingOnlyInKindAreNotEqual)
 {
