@@ -5,22 +5,27 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config zlib1g-dev
   # Qt 6: widgets, printing, SQL (SQLite), network, test helpers
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
+  # Qt's own texts (standard buttons, file dialogs, calendar) in Chinese
+  qt6-translations-l10n
   # spreadsheet files: .xls read, .xlsx read (its headers need boost), .xlsx write; bar codes
   libfreexl-dev liborcus-dev libboost-dev libxlsxwriter-dev libzint-dev
   # tests and benchmarks; a bar-code reader and PDF text positions to check printed output
   libgtest-dev libgmock-dev libbenchmark-dev zbar-tools poppler-utils
+  # fuzzing the file readers: clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-14-dev
   # Chinese fonts for the bill faces ("宋体", "黑体", "楷体" map to these)
   fonts-noto-cjk fonts-arphic-uming fonts-dejavu-core fontconfig
 )
 
+# One dpkg-query for the whole list: a start of the program should not wait on the package database.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null \
+  | awk '$NF == "installed" && $(NF-1) == "ok" {print $1}' || true)
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  grep -qxF "$p" <<<"$installed" || missing+=("$p")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
