@@ -11,9 +11,9 @@
 #include "model/CFormDoc.h"
 #include "model/CTextStatic.h"
 #include "model/PartFrames.h"
-#include "model/SymbolGlyphs.h"
 #include "model/FieldText.h"
 #include "model/GridFormula.h"
+#include "model/SymbolGlyphs.h"
 #include "platform/Text.h"
 
 #include <QStringList>

@@ -6,13 +6,16 @@
 
 #include "FillPartFixtures.h"
 
+#include "model/CAmountGridEdit.h"
 #include "model/CDesignCurrency.h"
 #include "model/CDesignEdit.h"
-#include "model/CAmountGridEdit.h"
 #include "model/CDesignSerialEdit.h"
 #include "model/SymbolGlyphs.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
