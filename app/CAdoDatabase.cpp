@@ -1,5 +1,6 @@
 #include "app/CAdoDatabase.h"
 
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/OleDate.h"
 
@@ -174,7 +175,7 @@ int CAdoDatabase::QueryDate(const CSql& sql, QDateTime& value)
         return 0;
     const QVariant v = query.value(0);
     if (v.isNull()) {
-        value = QDateTime::currentDateTime();
+        value = CurrentDateTime();
     } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
         value = FromOleDate(v.toDouble());  // a day number
     } else {

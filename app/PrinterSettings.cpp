@@ -57,6 +57,14 @@ PrinterModelLookup& ModelLookup()
     return lookup;
 }
 
+QString SystemDefaultQueue() { return QPrinterInfo::defaultPrinterName(); }
+
+DefaultPrinterLookup& DefaultLookup()
+{
+    static DefaultPrinterLookup lookup = SystemDefaultQueue;
+    return lookup;
+}
+
 // A decimal setting, as atof reads it; missing or not a number reads 0.
 double ReadNumber(const QString& file, const QString& section, const QString& key)
 {
@@ -122,9 +130,15 @@ OpenBillPrintInfo GetOpenBillPrintInfo()
     return provider ? provider() : OpenBillPrintInfo();
 }
 
-void SetPrinterModelLookup(PrinterModelLookup lookup)
+void SetPrinterModelLookup(PrinterModelLookup lookup, DefaultPrinterLookup defaultPrinter)
 {
-    ModelLookup() = lookup ? std::move(lookup) : PrinterModelLookup(QueueMakeAndModel);
+    if (!lookup) {
+        ModelLookup() = QueueMakeAndModel;
+        DefaultLookup() = SystemDefaultQueue;
+        return;
+    }
+    ModelLookup() = std::move(lookup);
+    DefaultLookup() = defaultPrinter ? std::move(defaultPrinter) : DefaultPrinterLookup([] { return QString(); });
 }
 
 bool GetPrinterDriverName(const QString& printerName, QString& driverName)
@@ -147,7 +161,7 @@ bool GetCurrentPrinterName(QString& name)
 {
     name = GetOpenBillPrintInfo().printerName;
     if (name.isEmpty())
-        name = QPrinterInfo::defaultPrinterName();
+        name = DefaultLookup()();
     return !name.isEmpty();
 }
 

@@ -70,7 +70,12 @@ OpenBillPrintInfo GetOpenBillPrintInfo();
 // The make-and-model of a printer queue, or nullopt when no such queue exists.
 // By default asks QPrinterInfo; an empty function restores that.
 using PrinterModelLookup = std::function<std::optional<QString>(const QString& printerName)>;
-void SetPrinterModelLookup(PrinterModelLookup lookup);
+// The system's default queue, "" when there is none.
+using DefaultPrinterLookup = std::function<QString()>;
+// Replaces the printer system the settings look queues up in: a lookup of
+// make-and-model and the default queue. A lookup without a default queue
+// knows none; an empty lookup restores both to QPrinterInfo.
+void SetPrinterModelLookup(PrinterModelLookup lookup, DefaultPrinterLookup defaultPrinter = {});
 
 // The driver name (make-and-model) of a printer. False, leaving driverName
 // unchanged, when the printer does not exist.

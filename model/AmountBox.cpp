@@ -99,6 +99,11 @@ void DrawInColumn(Dc& dc, const CRect& area, const AmountColumns& columns, int k
     dc.DrawText(text, slot, kCellFormat);
 }
 
+void DrawDigitInColumn(Dc& dc, const CRect& area, const AmountColumns& columns, int k, const QString& text)
+{
+    dc.DrawText(text, CRect(columns.SlotLeft(k), area.top, columns.SlotRight(k), area.bottom), kCellFormat);
+}
+
 void DrawAmountColumns(Dc& dc, const CRect& box, int highest, int lowest, bool header, int headerHeight)
 {
     const AmountColumns columns(box.left, box.Width(), highest, lowest);
@@ -142,7 +147,7 @@ void DrawAmountDigits(Dc& dc, const CRect& area, const AmountFace& face, const Q
         const int digit = digits[n - 1 - p].digitValue();
         const QString text = face.capital ? CapitalDigit(digit) : QString(digits[n - 1 - p]);
         if (const int k = columns.ColumnOf(p))
-            DrawInColumn(dc, area, columns, k, text);
+            DrawDigitInColumn(dc, area, columns, k, text);
     }
     if (face.currencySign && n <= face.highest)
         signAt(n);

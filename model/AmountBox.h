@@ -71,14 +71,17 @@ struct AmountFace {
 // of the given height, the header line and the place labels above it.
 void DrawAmountColumns(Dc& dc, const CRect& box, int highest, int lowest, bool header, int headerHeight);
 
-// The amount's digits centred in their columns of the digit area, and the
-// currency sign in the column before the highest digit (or at the limit place
-// while there are no digits). Places below the lowest column are left out. A
-// negative amount, an amount whose digits go beyond the highest column and a
-// text that is no amount show nothing: a box never shows a '-' as a digit or
-// an amount cut short at its top.
+// The amount's digits centred in their columns of the digit area (a digit
+// wider than its column keeps the column's slot), and the currency sign in the
+// column before the highest digit (or at the limit place while there are no
+// digits), widened as DrawInColumn does. Places below the lowest column are
+// left out. A negative amount, an amount whose digits go beyond the highest
+// column and a text that is no amount show nothing: a box never shows a '-' as
+// a digit or an amount cut short at its top.
 void DrawAmountDigits(Dc& dc, const CRect& area, const AmountFace& face, const QString& amount);
 
 // text centred in the slot of column k of the area, the slot widened to the
-// left when the text is wider.
+// left when the text is wider (the currency sign).
 void DrawInColumn(Dc& dc, const CRect& area, const AmountColumns& columns, int k, const QString& text);
+// A digit centred in the slot of column k of the area, never widened.
+void DrawDigitInColumn(Dc& dc, const CRect& area, const AmountColumns& columns, int k, const QString& text);

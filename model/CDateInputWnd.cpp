@@ -2,6 +2,7 @@
 
 #include "model/CDesignDate.h"
 #include "model/IFillView.h"
+#include "platform/Clock.h"
 #include "platform/OleDate.h"
 
 #include <QDateEdit>
@@ -166,7 +167,7 @@ QIcon PrinterIcon(bool printed)
 
 } // namespace
 
-CDateInputWnd::CDateInputWnd(QWidget* parent) : QWidget(parent), m_dateTime(QDateTime::currentDateTime())
+CDateInputWnd::CDateInputWnd(QWidget* parent) : QWidget(parent), m_dateTime(CurrentDateTime())
 {
     setWindowTitle(QStringLiteral("Date"));
     for (int i = 0; i < 3; ++i) {

@@ -8,6 +8,7 @@
 #include "model/CFormDoc.h"
 #include "model/IPartSheets.h"
 #include "model/PartFrames.h"
+#include "platform/Clock.h"
 #include "platform/OleDate.h"
 
 #include <QWidget>
@@ -140,7 +141,7 @@ QDateTime CDesignDate::GetDate() const
 
 void CDesignDate::SetText(const QString&)
 {
-    SetDate(QDateTime::currentDateTime());
+    SetDate(CurrentDateTime());
     RepositionChild();
 }
 
@@ -164,7 +165,7 @@ void CDesignDate::SetValue(CDesignObject* changed, const QString& text, int)
     QString formula = m_strDataLink;
     ReplaceNameInExpression(formula, changed->m_strName, text);
     if (formula.trimmed().isEmpty()) {
-        window->SetDate(QDateTime::currentDateTime());
+        window->SetDate(CurrentDateTime());
         return;
     }
     // A formula that fails, or whose result is no date, leaves the field

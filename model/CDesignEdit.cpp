@@ -13,6 +13,7 @@
 #include "model/PartFrames.h"
 #include "model/FieldText.h"
 #include "model/GridFormula.h"
+#include "model/SymbolGlyphs.h"
 #include "platform/Text.h"
 
 #include <QStringList>
@@ -415,13 +416,18 @@ int CDesignEdit::Print(Dc& dc)
         return 0;
     // "&" is printed as itself.
     const unsigned format = TextFormat(DT_NOPREFIX) | DT_NOPREFIX;
-    const QString text = GetText();
+    QString text = GetText();
     LOGFONT font = m_lf;
     if (const CAmountGridEdit* window = InputWindow()) {
         const QString face = window->TextWindow()->m_lf.lfFaceName;
         if (!face.isEmpty())
             font.lfFaceName = face;
     }
+    // The guard "U" in its symbol face prints as the glyph it stands for, as
+    // the serial edit and the check box draw it.
+    const DrawnGlyph glyph = InstalledGlyph(font.lfFaceName, text);
+    font.lfFaceName = glyph.face;
+    text = glyph.text;
 
     CRect r;
     const COLORREF oldColour = dc.GetTextColor();

@@ -27,7 +27,8 @@ namespace {
 constexpr int kDefaultFontHeight = 40;   // 0.1 mm
 // The edit width of a part drawn by the user: a tenth of its width.
 constexpr double kEditWidthPerWidth = 0.1;
-constexpr unsigned kColumnFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+// A text column may hold "&": printed as itself, not as a mnemonic mark.
+constexpr unsigned kColumnFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 // The widest capital numeral sizes the columns of an amount.
 const QString kAmountSample = QStringLiteral("捌");
 const QString kLineSample = QStringLiteral("年");
@@ -191,6 +192,9 @@ void CDesignSerialEdit::Draw(Dc& dc)
 
 int CDesignSerialEdit::Print(Dc& dc)
 {
+    // A part for the screen only puts nothing on the form.
+    if (!m_bPrint)
+        return 0;
     const CSerialEditWnd* window = Window();
     if (!window)
         return 0;

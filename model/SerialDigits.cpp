@@ -50,8 +50,9 @@ CRect SerialColumn(const CRect& r, int highest, int lowest, int k)
     const int w = width / n;
     const int spread = width % n;
     // The counter runs ahead of the columns: column k has taken k + 1 steps,
-    // at most the remainder.
-    const int t = std::min(k + 1, spread);
+    // at most the remainder. It only counts up, so the negative remainder of a
+    // rectangle whose right lies left of its left leaves it at 0.
+    const int t = spread > 0 ? std::min(k + 1, spread) : 0;
     return CRect(r.left + k * w + t - 1, r.top, r.left + (k + 1) * w + t, r.bottom);
 }
 

@@ -29,7 +29,8 @@ QString SerialPlaceLabel(int place, int mode);
 // places highest down to lowest. Every column is width / n + 1 wide: the first
 // width mod n columns lie side by side from the left edge, each later one
 // overlaps its left neighbour by one pixel, and the last ends at the right
-// edge.
+// edge. A rectangle whose right lies left of its left spreads no remainder:
+// every column starts one pixel left of its share.
 CRect SerialColumn(const CRect& r, int highest, int lowest, int k);
 // Where the character of a column goes (its left editWidth units) and where
 // its label goes (the rest).

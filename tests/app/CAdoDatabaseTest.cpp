@@ -1,6 +1,7 @@
 #include "app/CAdoDatabase.h"
 
 #include "Interceptors.h"
+#include "platform/Clock.h"
 
 #include <QComboBox>
 #include <QSqlDatabase>
@@ -124,10 +125,15 @@ TEST_F(AdoDatabaseTest, QueriesOnNoRowAndNull)
     QDateTime when(QDate(2000, 1, 1), QTime(0, 0));
     EXPECT_EQ(db.QueryDate("SELECT Made FROM Payee WHERE ID = 2", when), 0);
     EXPECT_EQ(when, QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
-    // A null date reads as now.
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    EXPECT_EQ(db.QueryDate("SELECT Made FROM Payee WHERE ID = 1", when), 1);
-    EXPECT_GE(when, before);
+    // A null date reads as now: the program's clock, stopped for the test.
+    {
+        const QDateTime now(QDate(2031, 12, 31), QTime(23, 59, 59));
+        SetClock([now] { return now; });
+        const int read = db.QueryDate("SELECT Made FROM Payee WHERE ID = 1", when);
+        SetClock({});
+        EXPECT_EQ(read, 1);
+        EXPECT_EQ(when, now);
+    }
 
     db.Execute(CSql("UPDATE Payee SET Made = ? WHERE ID = 1", {QStringLiteral("2024-03-15 08:30:00")}));
     EXPECT_EQ(db.QueryDate("SELECT Made FROM Payee WHERE ID = 1", when), 1);

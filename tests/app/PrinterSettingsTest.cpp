@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+
 namespace {
 
 constexpr int kUpright = OpenBillPrintInfo::kUpright;
@@ -373,16 +376,86 @@ TEST_F(PrinterSettings, DefaultLookupAsksThePrinterSystem)
 
 TEST_F(PrinterSettings, CurrentPrinterName)
 {
-    QString name;
-    OpenBill(1800, 1000, kUpright, QStringLiteral("LQ24"));
-    EXPECT_TRUE(GetCurrentPrinterName(name));
-    EXPECT_EQ(name, QStringLiteral("LQ24"));
+    struct Row {
+        const char* name;
+        QString billPrinter;
+        std::optional<QString> defaultQueue;   // none: the printer system names no default
+        QString expected;
+        bool found;
+    };
+    const Row rows[] = {
+        {"the bill's printer comes first", "LQ24", QStringLiteral("Laser"), "LQ24", true},
+        {"a bill without a printer takes the default queue", "", QStringLiteral("Laser"), "Laser", true},
+        {"another default queue", "", QStringLiteral("LQ24-Office"), "LQ24-Office", true},
+        {"the bill's printer even without a default queue", "LQ24", std::nullopt, "LQ24", true},
+        {"neither: no printer is no success", "", std::nullopt, "", false},
+        {"an empty default queue is none", "", QString(), "", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.defaultQueue)
+            SetPrinterModelLookup(TestQueues, [queue = *row.defaultQueue] { return queue; });
+        else
+            SetPrinterModelLookup(TestQueues);
+        OpenBill(1800, 1000, kUpright, row.billPrinter);
+        QString name = QStringLiteral("unchanged");
+        EXPECT_EQ(GetCurrentPrinterName(name), row.found);
+        EXPECT_EQ(name, row.expected);
+    }
+}
 
-    // A bill without a printer falls back to the system's default printer.
+TEST_F(PrinterSettings, TheDefaultQueueDecidesTheOffsetsOfABillWithoutAPrinter)
+{
+    WriteIni(PrinterIniPath(), QStringLiteral("[Epson 24-Pin Series]\r\nBox=0\r\nPAPER=256\r\n"
+                                              "VERTLeftEdge=1.5\r\nVERTTopEdge=2.0\r\n"));
+    SetPrinterModelLookup(TestQueues, [] { return QStringLiteral("LQ24-Office"); });
     OpenBill(1800, 1000, kUpright);
-    const bool found = GetCurrentPrinterName(name);
-    EXPECT_EQ(name, QPrinterInfo::defaultPrinterName());
-    EXPECT_EQ(found, !name.isEmpty()) << "no printer at all is no success";
+    QString printer;
+    ASSERT_TRUE(GetCurrentPrinterName(printer));
+    float x = 0.0f, y = 0.0f;
+    EXPECT_TRUE(GetPrintOffsets(printer, x, y));
+    EXPECT_FLOAT_EQ(x, 1.5f) << "LQ24-Office shares the model's settings";
+    EXPECT_FLOAT_EQ(y, 2.0f);
+}
+
+struct FarRow {
+    const char* name;
+    const char* paper;
+    int feed;
+    int pageWidth, pageHeight;
+    double dx, dy;   // the page differences, worked out without overflow
+    float fx, fy;    // the factor of each: half, or the whole for A3's upright height
+};
+
+// A template file may claim a page size near either end of the 32-bit range;
+// the differences to the paper must not wrap round.
+TEST_F(PrinterSettings, PageDifferencesBeyondThe32BitRange)
+{
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const FarRow rows[] = {
+        {"A4 upright, the narrowest width", "9", kUpright, kMin, 0, 2100.0 - kMin, 0.0, 0.05f, 0.0f},
+        {"A4 sideways, the lowest height", "9", kSideways, 0, kMin, 0.0, 2100.0 - kMin, 0.0f, 0.05f},
+        {"A3 upright, both at their lowest", "8", kUpright, kMin, kMin, 2970.0 - kMin, 4200.0 - kMin, 0.05f, 0.1f},
+        {"A3 sideways, just past the wrap", "8", kSideways, 0, -2147483000, 0.0, 2970.0 + 2147483000.0, 0.0f,
+         0.05f},
+        {"A4 upright, the widest width", "9", kUpright, kMax, 0, 2100.0 - kMax, 0.0, 0.05f, 0.0f},
+    };
+    for (const FarRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteIni(PrinterIniPath(), QStringLiteral("[Epson 24-Pin Series]\r\nBox=0\r\nPAPER=%1\r\n")
+                                       .arg(QLatin1String(row.paper)));
+        OpenBill(row.pageWidth, row.pageHeight, row.feed, QStringLiteral("LQ24"));
+        float x = 99.0f, y = 99.0f;
+        EXPECT_TRUE(GetPrintOffsets(QStringLiteral("LQ24"), x, y));
+        // No stored edges; a centred form shifts by the factor of the difference.
+        EXPECT_FLOAT_EQ(x, -(float(row.dx) * row.fx));
+        EXPECT_FLOAT_EQ(y, -(float(row.dy) * row.fy));
+        if (row.dx > 0.0)
+            EXPECT_LT(x, 0.0f) << "a narrower bill moves left, never right";
+        if (row.dy > 0.0)
+            EXPECT_LT(y, 0.0f) << "a lower bill moves up, never down";
+    }
 }
 
 } // namespace

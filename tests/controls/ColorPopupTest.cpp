@@ -302,3 +302,54 @@ TEST_F(ColorButtonWidget, LosingTheActivationCancels)
     EXPECT_FALSE(button->IsPopupOpen());
     EXPECT_TRUE(log.contains(QStringLiteral("cancel ff0000")));
 }
+
+namespace {
+
+// The pixels where two pictures of the popup differ, as one bounding box.
+QRect Changed(const QImage& a, const QImage& b)
+{
+    QRect box;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+} // namespace
+
+// A hot cell is drawn with a raised edge round the cell as drawn; every pixel
+// of that outline, corners included, must hit that cell and no other.
+TEST_F(ColorButtonWidget, HitsMatchTheDrawnCells)
+{
+    button->SetColor(RGB(1, 2, 3));   // chosen: the custom box
+    CColorPopup* popup = Open();
+    ASSERT_EQ(popup->Model().Hot(), CColorPopupModel::kNoCell);
+    const QImage nothingHot = popup->grab().toImage();
+
+    // Every piece made hot by the keys alone, left to right and top down.
+    std::vector<int> order{kDefault};
+    for (int i = 0; i < CColorPopupModel::kCellCount; ++i)
+        order.push_back(i);
+    order.push_back(kCustom);
+    std::vector<std::pair<int, QRect>> drawn;
+    QTest::keyClick(popup, Qt::Key_Up);   // no hot cell: the default box
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(popup, Qt::Key_Right);
+        ASSERT_EQ(popup->Model().Hot(), order[i]);
+        const QRect box = Changed(nothingHot, popup->grab().toImage());
+        ASSERT_FALSE(box.isEmpty()) << "piece " << order[i];
+        drawn.emplace_back(order[i], box);
+    }
+
+    for (const auto& [index, box] : drawn) {
+        SCOPED_TRACE(testing::Message() << "piece " << index << " drawn at " << box.x() << "," << box.y() << " "
+                                        << box.width() << "x" << box.height());
+        for (const QPoint& corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight(), box.center()}) {
+            Hover(popup, corner);
+            EXPECT_EQ(popup->Model().Hot(), index) << "at " << corner.x() << "," << corner.y();
+        }
+    }
+    popup->close();
+}

@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace drawtest;
@@ -158,4 +160,47 @@ TEST_F(FlatComboPair, PaintCoversTheOuterFrameWithTheButtonFace)
     EXPECT_EQ(FromQColor(shot.pixelColor(0, 0)), GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(FromQColor(shot.pixelColor(60, 21)), GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(FromQColor(shot.pixelColor(1, 10)), GetSysColor(COLOR_BTNFACE));
+}
+
+TEST(FlatComboShared, ABoxDestroyedWhileRaisedGivesTheHighlightBack)
+{
+    struct Row {
+        const char* name;
+        bool destroyRaised;   // destroy the raised box, else a flat one beside it
+        bool hotAfter;
+    };
+    const Row rows[] = {
+        {"the raised box goes: another may rise", true, false},
+        {"a flat box goes: the raised one keeps the highlight", false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QWidget window;
+        window.resize(300, 100);
+        auto raised = std::make_unique<CFlatComboBox>(&window);
+        raised->setGeometry(10, 10, 120, 22);
+        auto flat = std::make_unique<CFlatComboBox>(&window);
+        flat->setGeometry(150, 10, 120, 22);
+        window.show();
+        const QPoint outside = window.mapToGlobal(QPoint(140, 80));
+
+        raised->OnHoverTimer(raised->mapToGlobal(QPoint(20, 10)));
+        ASSERT_EQ(raised->CurrentKind(), CFlatComboBox::kRaised);
+        ASSERT_TRUE(CFlatComboBox::IsAnyHot());
+        if (row.destroyRaised)
+            raised.reset();
+        else
+            flat.reset();
+        EXPECT_EQ(CFlatComboBox::IsAnyHot(), row.hotAfter);
+
+        if (row.destroyRaised) {
+            // The box left under the mouse rises at its next hover step.
+            flat->OnHoverTimer(flat->mapToGlobal(QPoint(20, 10)));
+            EXPECT_EQ(flat->CurrentKind(), CFlatComboBox::kRaised);
+            flat->OnHoverTimer(outside);
+        } else {
+            raised->OnHoverTimer(outside);
+        }
+        EXPECT_FALSE(CFlatComboBox::IsAnyHot()) << "the flag is left as it was found";
+    }
 }

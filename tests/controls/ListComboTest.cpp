@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -176,4 +178,34 @@ TEST(ListCombo, ListSizeDefaultsToTheComboBoxs)
     combo.SetListHeight(90);
     EXPECT_EQ(combo.GetListWidth(), 300);
     EXPECT_EQ(combo.GetListHeight(), 90);
+}
+
+TEST(ListCombo, ClosingAnEmptyListReportsNoSelection)
+{
+    struct Row {
+        const char* name;
+        std::function<void(CListCombo&)> close;
+    };
+    const Row rows[] = {
+        {"Escape", [](CListCombo& c) { QTest::keyClick(&c.List(), Qt::Key_Escape); }},
+        {"Enter on no row", [](CListCombo& c) { QTest::keyClick(&c.List(), Qt::Key_Return); }},
+        {"a click on the combo box", [](CListCombo& c) { QTest::mouseClick(&c, Qt::LeftButton, {}, QPoint(10, 10)); }},
+        {"closed by its owner", [](CListCombo& c) { c.ShowList(false); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CListCombo combo;
+        combo.resize(160, 22);
+        combo.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
+        QSignalSpy activated(&combo, &QComboBox::activated);
+        QSignalSpy textActivated(&combo, &QComboBox::textActivated);
+        combo.ShowList(true);
+        ASSERT_TRUE(combo.IsListVisible());
+        row.close(combo);
+        EXPECT_FALSE(combo.IsListVisible());
+        EXPECT_EQ(combo.currentIndex(), -1);
+        EXPECT_EQ(activated.count(), 0) << "no row was chosen, so none is reported";
+        EXPECT_EQ(textActivated.count(), 0);
+    }
 }

@@ -3,6 +3,8 @@
 #include "controls/CSkinPopupMenu.h"
 #include "controls/Palette.h"
 #include "controls/SkinnedMenus.h"
+#include "controls/SystemLook.h"
+#include "platform/Dc.h"
 
 #include "DrawRecordHelpers.h"
 
@@ -117,6 +119,45 @@ TEST(SkinPopupMenu, PopupEntryCarriesTheFirstCommandBelowIt)
     skin.Detach();
     EXPECT_EQ(sub.style(), QApplication::style());
     EXPECT_EQ(skin.FindItem(top.actions().first()), nullptr);
+}
+
+TEST(SkinPopupMenu, EntriesTakeTheCheckMarkColumnAndShowTheirWholeText)
+{
+    // Text measured by the fixed rule: a Chinese character as wide as the
+    // menu font is high.
+    struct FixedText {
+        FixedText() { Dc::SetFixedScreenMetrics(true); }
+        ~FixedText() { Dc::SetFixedScreenMetrics(false); }
+    } fixed;
+    const int h = std::abs(SystemLook::MenuFont().lfHeight);
+    ASSERT_GT(h, 0);
+    const int checkMark = SystemLook::GetSystemMetrics(SystemLook::SM_CXMENUCHECK);
+    struct Row {
+        const char* name;
+        QString text;
+        int characters;
+    };
+    const Row rows[] = {
+        {"a short entry", QStringLiteral("打印"), 2},
+        {"a long entry", QStringLiteral("另存为模板文件"), 7},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QMenu menu;
+        QAction* action = menu.addAction(row.text);
+        CSkinPopupMenu skin;
+        skin.Attach(&menu);
+        menu.popup(QPoint(100, 100));
+        const QRect entry = menu.actionGeometry(action);
+        // The entry measures its text plus the 22-pixel strip; the desktop adds
+        // a check mark's width less one to every owner-drawn entry.
+        EXPECT_EQ(entry.width(), row.characters * h + 22 + checkMark - 1);
+        EXPECT_EQ(entry.height(), 22);
+        // Its text is drawn from the entry's height plus 6 and must fit.
+        EXPECT_GE(entry.width(), entry.height() + 6 + row.characters * h);
+        menu.hide();
+        skin.Detach();
+    }
 }
 
 class ShowSkinnedPopup : public ::testing::Test {

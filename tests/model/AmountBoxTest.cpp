@@ -96,23 +96,44 @@ TEST(AmountColumnsTest, TheRemainderGoesToTheLeftmostColumns)
     }
 }
 
-// What each column of a box shows, left to right, after DrawAmountDigits.
+// The slot of column k (1 at the left) of a box from left, width wide, with n
+// columns, worked out by the rule: c = width / n, r = width mod n and
+// e(k) = min(k, r); the slot runs from left + c (k - 1) + e(k) - 1 to
+// left + c k + e(k).
+CRect RuleSlot(int left, int width, int n, int k, int top, int bottom)
+{
+    const int c = width / n;
+    const int r = width % n;
+    const int e = std::min(k, r);
+    return CRect(left + c * (k - 1) + e - 1, top, left + c * k + e, bottom);
+}
+
+// What each column of a box shows, left to right, after DrawAmountDigits: a
+// text drawn anywhere but in a column's slot is added as "stray: text".
 QStringList ColumnTexts(const AmountFace& face, const QString& amount)
 {
-    const AmountColumns columns(0, 10 * std::max(face.highest - face.lowest + 1, 1), face.highest, face.lowest);
+    // A box whose highest column lies below its lowest keeps one column.
+    const int n = std::max(face.highest - face.lowest + 1, 1);
+    // Ten units a column and three over, for the leftmost columns.
+    const int left = 5;
+    const int width = 10 * n + 3;
     Dc dc(96, 96, CSize(), CRect(), false);
     dc.SetRecording(true);
     dc.SetFixedTextMetrics(true);
     LOGFONT font;
     font.lfHeight = 8;
     dc.SelectFont(font);
-    DrawAmountDigits(dc, CRect(0, 0, 10 * columns.Count(), 20), face, amount);
-    QStringList shown(columns.Count());
+    DrawAmountDigits(dc, CRect(left, 0, left + width, 20), face, amount);
+    QStringList shown(n);
     for (const DcRecord& r : dc.Records()) {
-        for (int k = 1; k <= columns.Count(); ++k) {
-            if (r.rect.right == columns.SlotRight(k))
-                shown[k - 1] += r.text;
-        }
+        int column = 0;
+        for (int k = 1; k <= n && !column; ++k)
+            if (r.rect == RuleSlot(left, width, n, k, 0, 20))
+                column = k;
+        if (column)
+            shown[column - 1] += r.text;
+        else
+            shown << QStringLiteral("stray: ") + r.text;
     }
     return shown;
 }
@@ -509,12 +530,16 @@ TEST(AmountWindow, NoSettingDividesByZero)
         const char* name;
         int highest, lowest;
         double zoom;
+        int limitWidth;
     };
+    // The limit box is one column wide: the box's width at the zoom divided
+    // by its column count, one column when the highest lies below the lowest.
     const Row rows[] = {
-        {"highest equal to lowest at zoom 1", 4, 4, 1.0},
-        {"highest two below lowest", 4, 6, 1.0},
-        {"highest one below lowest", 5, 6, 1.0},
-        {"zoom 20 %", 3, 3, 0.2},
+        {"highest equal to lowest at zoom 1", 4, 4, 1.0, 200},
+        {"highest two below lowest", 4, 6, 1.0, 200},
+        {"highest one below lowest", 5, 6, 1.0, 200},
+        {"zoom 20 %", 3, 3, 0.2, 40},
+        {"three columns at zoom 1", 5, 3, 1.0, 66},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -527,8 +552,7 @@ TEST(AmountWindow, NoSettingDividesByZero)
         part.m_nLowest = row.lowest;
         part.RepositionChild();
         CAmountInputWnd* window = part.InputWindow();
-        const AmountColumns columns(0, int(200 * row.zoom), row.highest, row.lowest);
-        EXPECT_EQ(window->m_nLimitWidth, int(200 * row.zoom) / columns.Count());
+        EXPECT_EQ(window->m_nLimitWidth, row.limitWidth);
         window->OnLButtonDown(CPoint(1, 1));
         const auto dc = PreviewPage();
         window->Paint(*dc);

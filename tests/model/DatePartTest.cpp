@@ -13,6 +13,7 @@
 #include "model/CDesignDate.h"
 #include "model/IFillView.h"
 #include "model/IPartSheets.h"
+#include "platform/Clock.h"
 #include "platform/OleDate.h"
 
 #include <QDateEdit>
@@ -209,12 +210,52 @@ TEST_F(DatePart, MonthDayStylePrintsMonthAndDayOnly)
     ASSERT_EQ(Texts(*dc).size(), 2u);
 }
 
+// The program's clock stands still at a chosen moment while it lives.
+class StoppedClock {
+public:
+    explicit StoppedClock(const QDateTime& now) { SetClock([now] { return now; }); }
+    ~StoppedClock() { SetClock({}); }
+    StoppedClock(const StoppedClock&) = delete;
+    StoppedClock& operator=(const StoppedClock&) = delete;
+};
+
 TEST_F(DatePart, SetTextTakesTodayWhateverTheText)
 {
-    CDesignDate date;
-    date.SetDate(QDateTime(QDate(1999, 1, 1), QTime(0, 0)));
-    date.SetText("2004年2月10日");
-    EXPECT_EQ(date.GetDate().date(), QDate::currentDate());
+    struct Row {
+        const char* name;
+        QDateTime now;
+        QString text;
+        QString shown;
+    };
+    const Row rows[] = {
+        {"a second before midnight", QDateTime(QDate(2031, 12, 31), QTime(23, 59, 59)), "2004年2月10日",
+         "2031年12月31日"},
+        {"a leap day", QDateTime(QDate(2024, 2, 29), QTime(0, 0)), "", "2024年2月29日"},
+        {"a text that is no date", QDateTime(QDate(2026, 7, 1), QTime(8, 30)), "abc", "2026年7月1日"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StoppedClock clock(row.now);
+        CDesignDate date;
+        date.SetDate(QDateTime(QDate(1999, 1, 1), QTime(0, 0)));
+        date.SetText(row.text);
+        EXPECT_EQ(date.GetDate(), row.now);
+        EXPECT_EQ(date.GetText(), row.shown);
+    }
+}
+
+TEST_F(DatePart, AFormulaOverAnEmptiedDateTakesToday)
+{
+    const QDateTime now(QDate(2030, 1, 1), QTime(0, 0, 1));
+    StoppedClock clock(now);
+    auto* source = new CDesignDate;   // owned by the template below
+    view.Doc().InsertObject(std::unique_ptr<CDesignObject>(source));
+    CDesignDate due;
+    due.m_strDataLink = "Date0";
+    due.SetDate(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+    due.SetValue(source, "", 0);
+    EXPECT_EQ(due.GetDate(), now);
+    EXPECT_EQ(due.GetText(), "2030年1月1日");
 }
 
 TEST_F(DatePart, FormulaFollowsTheNamedDatePart)

@@ -10,6 +10,7 @@
 #include "model/CDesignEdit.h"
 #include "model/CTextStatic.h"
 #include "model/GridFormula.h"
+#include "model/SymbolGlyphs.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -647,7 +648,8 @@ TEST(EditPrint, FittedSpreadSymbolAndPreview)
         EXPECT_EQ(TextRecords(*dc).size(), 4u);
     }
 
-    // The symbol text prints in the symbol face.
+    // The symbol text prints as the guard glyph it stands for (a circled
+    // times), in the face that has it, not as the letter U.
     part.m_dwSpare1 = 0;
     part.InputWindow()->setText("U");
     part.InputWindow()->FinishEditing();
@@ -655,7 +657,8 @@ TEST(EditPrint, FittedSpreadSymbolAndPreview)
         const auto dc = DotMatrixPage();
         part.Print(*dc);
         ASSERT_EQ(TextRecords(*dc).size(), 1u);
-        EXPECT_EQ(TextRecords(*dc)[0].font.lfFaceName, CAmountGridEdit::kSymbolFace);
+        EXPECT_EQ(TextRecords(*dc)[0].text, QString(QChar(0x2297)));
+        EXPECT_EQ(TextRecords(*dc)[0].font.lfFaceName, InstalledGlyph(CAmountGridEdit::kSymbolFace, "U").face);
     }
 
     // The preview: the screen rectangle, the font x 0.4, in red; no log.

@@ -98,6 +98,14 @@ TEST(SerialColumns, EveryColumnIsOnePixelWiderThanItsShare)
         {"no remainder: the first column starts left of the edge", CRect(0, 0, 100, 20), 6, 2,
          {{-1, 20}, {19, 40}, {39, 60}, {59, 80}, {79, 100}}},
         {"an offset rectangle ends at its right edge", CRect(10, 5, 17, 9), 2, 0, {{10, 13}, {12, 15}, {14, 17}}},
+        // -103 / 5 = -20 remainder -3: the counter never steps, every column
+        // starts one pixel left of its share.
+        {"right left of left: no remainder spread", CRect(103, 0, 0, 20), 4, 0,
+         {{102, 83}, {82, 63}, {62, 43}, {42, 23}, {22, 3}}},
+        {"right left of left by a multiple", CRect(100, 0, 0, 20), 6, 2,
+         {{99, 80}, {79, 60}, {59, 40}, {39, 20}, {19, 0}}},
+        {"bottom above top changes nothing across", CRect(0, 20, 103, 0), 4, 0,
+         {{0, 21}, {21, 42}, {42, 63}, {62, 83}, {82, 103}}},
     };
     for (const ColumnRow& row : rows) {
         SCOPED_TRACE(row.name);
