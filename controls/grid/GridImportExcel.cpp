@@ -144,26 +144,38 @@ ReadResult ReadXlsCells(const QString& path)
         return Damaged(QStringLiteral("%1 的工作表目录无法读取。").arg(path));
     if (sheetCount > unsigned(Grid::kMaxSheets))
         return TooBig(QStringLiteral("%1 有 %2 个工作表，最多 %3 个。").arg(path).arg(sheetCount).arg(Grid::kMaxSheets));
-    ReadResult result;
-    qint64 total = 0;
-    for (unsigned int s = 0; s < sheetCount; ++s) {
-        Sheet sheet;
-        const char* sheetName = nullptr;
-        if (freexl_get_worksheet_name(handle, static_cast<unsigned short>(s), &sheetName) == FREEXL_OK && sheetName)
-            sheet.name = QString::fromUtf8(sheetName);
+    // Every sheet's declared size is checked before a cell of any is read.
+    struct Declared {
+        QString name;
         unsigned int rows = 0;
         unsigned short cols = 0;
+    };
+    std::vector<Declared> declared(sheetCount);
+    qint64 total = 0;
+    for (unsigned int s = 0; s < sheetCount; ++s) {
+        Declared& d = declared[s];
+        const char* sheetName = nullptr;
+        if (freexl_get_worksheet_name(handle, static_cast<unsigned short>(s), &sheetName) == FREEXL_OK && sheetName)
+            d.name = QString::fromUtf8(sheetName);
         if (freexl_select_active_worksheet(handle, static_cast<unsigned short>(s)) != FREEXL_OK ||
-            freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
-            return Damaged(QStringLiteral("工作表“%1”无法读取。").arg(sheet.name));
-        if (rows > kMaxXlsRows || cols > kMaxXlsCols)
-            return Damaged(QStringLiteral("工作表“%1”声称有 %2 行 %3 列，超过 .xls 文件的上限。").arg(sheet.name).arg(rows).arg(cols));
-        // The declared size is checked before a cell is read or kept.
-        total += GridCells(rows, cols);
-        if (int(rows) > kMaxRows || int(cols) > kMaxCols || GridCells(rows, cols) > Grid::kMaxCellsPerSheet ||
+            freexl_worksheet_dimensions(handle, &d.rows, &d.cols) != FREEXL_OK)
+            return Damaged(QStringLiteral("工作表“%1”无法读取。").arg(d.name));
+        if (d.rows > kMaxXlsRows || d.cols > kMaxXlsCols)
+            return Damaged(QStringLiteral("工作表“%1”声称有 %2 行 %3 列，超过 .xls 文件的上限。").arg(d.name).arg(d.rows).arg(d.cols));
+        total += GridCells(d.rows, d.cols);
+        if (int(d.rows) > kMaxRows || int(d.cols) > kMaxCols || GridCells(d.rows, d.cols) > Grid::kMaxCellsPerSheet ||
             total > kMaxCells)
             return TooBig(QStringLiteral("工作表“%1”有 %2 行 %3 列，所有工作表共 %4 个单元格。%5")
-                              .arg(sheet.name).arg(rows).arg(cols).arg(total).arg(SheetLimitsText()));
+                              .arg(d.name).arg(d.rows).arg(d.cols).arg(total).arg(SheetLimitsText()));
+    }
+    ReadResult result;
+    for (unsigned int s = 0; s < sheetCount; ++s) {
+        Sheet sheet;
+        sheet.name = declared[s].name;
+        const unsigned int rows = declared[s].rows;
+        const unsigned short cols = declared[s].cols;
+        if (freexl_select_active_worksheet(handle, static_cast<unsigned short>(s)) != FREEXL_OK)
+            return Damaged(QStringLiteral("工作表“%1”无法读取。").arg(sheet.name));
         for (unsigned int r = 0; r < rows; ++r) {
             for (unsigned short c = 0; c < cols; ++c) {
                 FreeXL_CellValue value;
@@ -196,8 +208,6 @@ ReadResult ReadXlsCells(const QString& path)
                 sheet.cells.push_back(std::move(cell));
             }
         }
-        sheet.rows = int(rows);
-        sheet.cols = int(cols);
         result.sheets.push_back(std::move(sheet));
     }
     result.ok = true;

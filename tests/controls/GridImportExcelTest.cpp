@@ -126,6 +126,49 @@ QByteArray WorkbookStream(quint32 rowsClaimed = 2)
     return globals + sheet;
 }
 
+// A workbook stream of sheets "S1", "S2", ... each claiming rows x cols in
+// its dimensions and holding the number s + 1 in its first cell.
+QByteArray SheetsStream(int sheets, quint32 rows, quint16 cols)
+{
+    QByteArray globals;
+    PutRecord(globals, 0x0809, Bof(0x0005));
+    QByteArray codepage;
+    Put16(codepage, 1200);
+    PutRecord(globals, 0x0042, codepage);
+    const int boundSheetRecord = 4 + 4 + 1 + 1 + 1 + 1 + 2 * 2;  // header and a two-letter name
+    int offset = int(globals.size()) + sheets * boundSheetRecord + 4;
+    QList<QByteArray> bodies;
+    for (int s = 0; s < sheets; ++s) {
+        QByteArray sheet;
+        PutRecord(sheet, 0x0809, Bof(0x0010));
+        QByteArray dims;
+        Put32(dims, 0);
+        Put32(dims, rows);
+        Put16(dims, 0);
+        Put16(dims, cols);
+        Put16(dims, 0);
+        PutRecord(sheet, 0x0200, dims);
+        QByteArray number;
+        Put16(number, 0);
+        Put16(number, 0);
+        Put16(number, 0);
+        PutDouble(number, s + 1);
+        PutRecord(sheet, 0x0203, number);
+        PutRecord(sheet, 0x000A, {});
+        QByteArray boundSheet;
+        Put32(boundSheet, quint32(offset));
+        boundSheet.append('\0');
+        boundSheet.append('\0');
+        boundSheet.append(char(2));
+        boundSheet += Utf16Chars(QStringLiteral("S%1").arg(s + 1));
+        PutRecord(globals, 0x0085, boundSheet);
+        offset += int(sheet.size());
+        bodies.append(sheet);
+    }
+    PutRecord(globals, 0x000A, {});
+    return globals + bodies.join();
+}
+
 // The compound file: header, one FAT sector, one directory sector, then the
 // workbook stream in whole sectors (at least 4096 bytes, so that it lives
 // in the regular stream and not in the mini stream).
@@ -214,6 +257,47 @@ TEST(GridImportExcel, ReadsAnXlsWorkbook)
     EXPECT_EQ(grid.GetCellText(1, 2, 0), QStringLiteral("abc"));
     EXPECT_EQ(grid.GetCellValueKind(2, 2, 0), Grid::kKindNumber);
     EXPECT_DOUBLE_EQ(grid.GetCellNumber(2, 2, 0), 1234.5);
+}
+
+TEST(GridImportExcel, XlsSheetsAreCheckedByTheSizeTheyClaim)
+{
+    // Two sheets of the largest size a workbook holds: one fits the grid,
+    // two pass the cells one import may take, and are refused before a cell
+    // is read.
+    const qint64 largest = qint64(65'536 + 1) * (256 + 1);
+    ASSERT_LE(largest, GridImport::kMaxCells);
+    ASSERT_GT(2 * largest, GridImport::kMaxCells);
+    const struct {
+        const char* name;
+        int sheets;
+        quint32 rows;
+        quint16 cols;
+        bool ok;
+    } rows[] = {
+        {"three small sheets", 3, 1, 1, true},
+        {"two sheets of the largest size", 2, 65'536, 256, false},
+    };
+    QTemporaryDir dir;
+    for (const auto& row : rows) {
+        const QString path = dir.filePath("book.xls");
+        ASSERT_TRUE(WriteBytes(path, CompoundFile(SheetsStream(row.sheets, row.rows, row.cols)))) << row.name;
+        GridModel m;
+        m.SetCellText(0, 0, 0, "kept");
+        const GridDocumentResult result = GridImport::ImportExcel(path, m);
+        EXPECT_EQ(result.ok, row.ok) << row.name << ": " << qPrintable(result.error);
+        if (!row.ok) {
+            EXPECT_TRUE(result.error.startsWith(QStringLiteral("Excel 文件太大，表格放不下："))) << row.name << ": " << qPrintable(result.error);
+            EXPECT_EQ(m.CellText(0, 0, 0), "kept") << row.name;
+            continue;
+        }
+        ASSERT_EQ(m.SheetCount(), row.sheets) << row.name;
+        for (int s = 0; s < row.sheets; ++s) {
+            EXPECT_DOUBLE_EQ(m.CellNumber(1, 1, s), s + 1) << row.name;
+            // The grid takes the size of what the sheet holds, not of its claim.
+            EXPECT_EQ(m.Rows(s), 2) << row.name;
+            EXPECT_EQ(m.Cols(s), 2) << row.name;
+        }
+    }
 }
 
 TEST(GridImportExcel, XlsxWrittenIsReadBack)
