@@ -137,13 +137,13 @@ ReadResult ReadXlsCells(const QString& path)
     // FreeXL wants its handle closed even when opening failed.
     std::unique_ptr<const void, int (*)(const void*)> closer(handle, freexl_close);
     if (opened != FREEXL_OK || !handle)
-        return Damaged(QStringLiteral("FreeXL 无法打开 %1（错误 %2）。").arg(path).arg(opened));
+        return Damaged(QStringLiteral("FreeXL 无法打开它（错误 %1）。").arg(opened));
 
     unsigned int sheetCount = 0;
     if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK)
-        return Damaged(QStringLiteral("%1 的工作表目录无法读取。").arg(path));
+        return Damaged(QStringLiteral("工作表目录无法读取。"));
     if (sheetCount > unsigned(Grid::kMaxSheets))
-        return TooBig(QStringLiteral("%1 有 %2 个工作表，最多 %3 个。").arg(path).arg(sheetCount).arg(Grid::kMaxSheets));
+        return TooBig(QStringLiteral("有 %1 个工作表，最多 %2 个。").arg(sheetCount).arg(Grid::kMaxSheets));
     // Every sheet's declared size is checked before a cell of any is read.
     struct Declared {
         QString name;
@@ -496,7 +496,7 @@ GridDocumentResult ImportExcel(const QString& path, GridModel& target, const Xls
     else if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
         read = ReadXlsCells(path);
     else
-        return {false, DamagedExcelText(QStringLiteral("%1 不是 .xls 或 .xlsx 工作簿。").arg(path))};
+        return {false, DamagedExcelText(QStringLiteral("不是 .xls 或 .xlsx 工作簿。（%1）").arg(path))};
     if (!read.ok)
         return {false, read.error + QStringLiteral("（%1）").arg(path)};
     GridDocumentResult built = BuildModel(read, target);
