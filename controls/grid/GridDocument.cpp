@@ -27,7 +27,7 @@ constexpr int kMaxPalette = 65536;
 constexpr int kMaxFonts = 4096;
 constexpr int kMaxStyles = 1 << 24;
 
-QString ReadError() { return QStringLiteral("无法读取文件"); }
+QString ReadError() { return QStringLiteral("无法读取表格文件"); }
 // A damaged file: a sentence for the user, then what was wrong with it.
 QString CorruptError(const QString& detail)
 {
@@ -38,7 +38,11 @@ QString ContentDetail(qint64 offset)
 {
     return QStringLiteral("第 %1 字节处的内容不符合表格文档的格式。").arg(offset);
 }
-QString VersionError() { return QStringLiteral("文件由更新的版本保存，无法打开"); }
+QString VersionError(qint64 version)
+{
+    return QStringLiteral("表格文件由更新版本的程序保存，无法打开：文件是第 %1 版，本程序只能读到第 %2 版。")
+        .arg(version).arg(GridDocument::kVersion);
+}
 QString WriteError() { return QStringLiteral("无法写入文件"); }
 
 // --- Writing ---
@@ -680,7 +684,7 @@ GridDocumentResult GridDocument::Decode(const QByteArray& bytes, GridModel& targ
             if (!in.Int(version, 0, std::numeric_limits<qint64>::max()))
                 break;
             if (version > kVersion)
-                return {false, VersionError()};
+                return {false, VersionError(version)};
         } else if (version < 1 || format.isEmpty()) {
             return {false, CorruptError(NotAGridDetail())};
         } else if (key == u"palette") {

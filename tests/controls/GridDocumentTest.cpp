@@ -208,9 +208,10 @@ TEST(GridDocument, DamagedFilesAreRefused)
         const GridDocumentResult result = GridDocument::Decode(c.bytes, target);
         EXPECT_FALSE(result.ok) << c.what;
         EXPECT_FALSE(result.error.isEmpty()) << c.what;
-        if (std::string_view(c.what) != "a newer version") {
-            EXPECT_TRUE(result.error.startsWith(QStringLiteral("表格文件已损坏，无法打开："))) << c.what << ": " << qPrintable(result.error);
-        }
+        const QString start = std::string_view(c.what) == "a newer version"
+                                  ? QStringLiteral("表格文件由更新版本的程序保存，无法打开：文件是第 99 版")
+                                  : QStringLiteral("表格文件已损坏，无法打开：");
+        EXPECT_TRUE(result.error.startsWith(start)) << c.what << ": " << qPrintable(result.error);
         EXPECT_EQ(GridDocument::Encode(target), before) << c.what;
     }
 }
