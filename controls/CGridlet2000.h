@@ -136,7 +136,7 @@ public:
     // 5 read-only, 0 editable.
     void SetCellInputMode(int col, int row, int sheet, int mode);
     int GetCellInputMode(int col, int row, int sheet) const;
-    // Options of the replaced component that no caller reads back: no effect.
+    // Options that no caller reads back: no effect here.
     void SetCellOption90(int col, int row, int sheet, int value);
     void SetCellOption579(int col, int row, int sheet, int value);
     // Items each followed by "\n".
@@ -222,7 +222,7 @@ public:
     const GridPrintSettings& PrintSettings() const { return m_printSettings; }
     // The printer the grid prints on, kept with its page set-up.
     QPrinter& Printer();
-    // Print options of the replaced component that change nothing here.
+    // Print options that no caller relies on: no effect here.
     void SetPrintFlag139(int n);
     void SetPrintFlag145(int n, int sheet);
     void SetPrintFlag148(int n, int sheet);

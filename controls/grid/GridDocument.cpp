@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringEncoder>
 #include <QtEndian>
 
@@ -26,9 +27,22 @@ constexpr int kMaxPalette = 65536;
 constexpr int kMaxFonts = 4096;
 constexpr int kMaxStyles = 1 << 24;
 
-QString ReadError() { return QStringLiteral("无法读取文件"); }
-QString CorruptError() { return QStringLiteral("文件已损坏或不是表格文档"); }
-QString VersionError() { return QStringLiteral("文件由更新的版本保存，无法打开"); }
+QString ReadError() { return QStringLiteral("无法读取表格文件"); }
+// A damaged file: a sentence for the user, then what was wrong with it.
+QString CorruptError(const QString& detail)
+{
+    return QStringLiteral("表格文件已损坏，无法打开：") + detail;
+}
+QString NotAGridDetail() { return QStringLiteral("文件不是表格文档。"); }
+QString ContentDetail(qint64 offset)
+{
+    return QStringLiteral("第 %1 字节处的内容不符合表格文档的格式。").arg(offset);
+}
+QString VersionError(qint64 version)
+{
+    return QStringLiteral("表格文件由更新版本的程序保存，无法打开：文件是第 %1 版，本程序只能读到第 %2 版。")
+        .arg(version).arg(GridDocument::kVersion);
+}
 QString WriteError() { return QStringLiteral("无法写入文件"); }
 
 // --- Writing ---
@@ -177,7 +191,15 @@ public:
     explicit Reader(const QByteArray& bytes) : m_r(bytes) {}
 
     bool Failed() const { return m_failed || m_r.lastError() != QCborError::NoError; }
-    bool Fail() { m_failed = true; return false; }
+    bool Fail()
+    {
+        if (!m_failed)
+            m_failedAt = m_r.currentOffset();
+        m_failed = true;
+        return false;
+    }
+    // Where reading stopped, for the message.
+    qint64 FailedAt() const { return m_failed ? m_failedAt : m_r.currentOffset(); }
 
     bool Int(qint64& v, qint64 lo, qint64 hi)
     {
@@ -286,6 +308,17 @@ public:
 private:
     mutable QCborStreamReader m_r;
     bool m_failed = false;
+    qint64 m_failedAt = 0;
+};
+
+// Each key of a map once: a count given twice could otherwise be checked
+// against one value and used with the other.
+class Keys {
+public:
+    bool First(const QString& key) { return !m_seen.contains(key) && (m_seen.insert(key), true); }
+
+private:
+    QSet<QString> m_seen;
 };
 
 bool ReadStyle(Reader& in, CellStyle& s)
@@ -338,10 +371,11 @@ bool ReadColumn(Reader& in, int rows, size_t styleCount, GridSheet::Column& col)
     col = GridSheet::Column();
     if (!in.EnterMap())
         return false;
+    Keys keys;
     while (in.More()) {
         QString key;
-        if (!in.String(key))
-            return false;
+        if (!in.String(key) || !keys.First(key))
+            return in.Fail();
         if (key == u"default") {
             qint64 v = 0;
             if (!in.Int(v, 0, qint64(styleCount) - 1))
@@ -452,13 +486,15 @@ bool ReadSheet(Reader& in, size_t styleCount, std::unique_ptr<GridSheet>& out)
     int rows = -1, cols = -1;
     std::vector<qint64> fixed, widths, heights, merges;
     std::vector<GridSheet::Column> columns;
+    int columnRows = -1;  // the row count the columns were checked against
     bool haveName = false;
     if (!in.EnterMap())
         return false;
+    Keys keys;
     while (in.More()) {
         QString key;
-        if (!in.String(key))
-            return false;
+        if (!in.String(key) || !keys.First(key))
+            return in.Fail();
         if (key == u"name") {
             if (!in.String(name))
                 return false;
@@ -485,6 +521,7 @@ bool ReadSheet(Reader& in, size_t styleCount, std::unique_ptr<GridSheet>& out)
             // The counts come first, so every column can be checked as it is read.
             if (rows < 1 || cols < 1 || qint64(rows) * cols > Grid::kMaxCellsPerSheet || !in.EnterArray())
                 return in.Fail();
+            columnRows = rows;
             while (in.More()) {
                 if (int(columns.size()) >= cols)
                     return in.Fail();
@@ -499,9 +536,15 @@ bool ReadSheet(Reader& in, size_t styleCount, std::unique_ptr<GridSheet>& out)
             return false;
         }
     }
-    if (!in.Leave() || !haveName || int(columns.size()) != cols || int(widths.size()) != cols ||
-        fixed.size() != 2 || heights.size() % 2 != 0 || merges.size() % 4 != 0)
+    // The sheet is built with the counts as they stand at the end of its map:
+    // everything read must fit those, whatever order the keys came in.
+    if (!in.Leave() || !haveName || rows < 1 || cols < 1 || qint64(rows) * cols > Grid::kMaxCellsPerSheet ||
+        columnRows != rows || int(columns.size()) != cols || int(widths.size()) != cols || fixed.size() != 2 ||
+        heights.size() % 2 != 0 || merges.size() % 4 != 0)
         return in.Fail();
+    for (const GridSheet::Column& col : columns)
+        if (col.Size() != rows || int(col.style.size()) != rows)
+            return in.Fail();
 
     for (int c = 0; c < cols; ++c)
         columns[size_t(c)].width = int(widths[size_t(c)]);
@@ -519,6 +562,19 @@ bool ReadSheet(Reader& in, size_t styleCount, std::unique_ptr<GridSheet>& out)
         if (m.col1 > m.col2 || m.row1 > m.row2 || m.col2 >= cols || m.row2 >= rows || m.IsSingleCell())
             return in.Fail();
         mergeList.push_back(m);
+    }
+    // The grid never overlaps merged ranges; a file that does is not one of its
+    // own. Each cell is marked once at most, so this costs no more than the sheet.
+    if (!mergeList.empty()) {
+        std::vector<bool> covered(size_t(rows) * size_t(cols), false);
+        for (const Range& m : mergeList)
+            for (int c = m.col1; c <= m.col2; ++c)
+                for (int r = m.row1; r <= m.row2; ++r) {
+                    const size_t at = size_t(c) * size_t(rows) + size_t(r);
+                    if (covered[at])
+                        return in.Fail();
+                    covered[at] = true;
+                }
     }
     if (fixed[0] >= cols || fixed[1] >= rows)
         return in.Fail();
@@ -601,7 +657,7 @@ GridDocumentResult GridDocument::Decode(const QByteArray& bytes, GridModel& targ
     Reader in(bytes);
     quint64 tag = 0;
     if (!in.Tag(tag) || tag != quint64(QCborKnownTags::Signature) || !in.EnterMap())
-        return {false, CorruptError()};
+        return {false, CorruptError(NotAGridDetail())};
 
     QString format;
     qint64 version = -1;
@@ -612,22 +668,25 @@ GridDocumentResult GridDocument::Decode(const QByteArray& bytes, GridModel& targ
     int currentSheet = 0;
     std::vector<std::unique_ptr<GridSheet>> sheets;
 
+    Keys keys;
     while (in.More()) {
         QString key;
         if (!in.String(key))
             break;
+        if (!keys.First(key))
+            return {false, CorruptError(QStringLiteral("“%1”出现了两次。").arg(key))};
         // The format and version come first: a newer file is refused before
         // anything else of it is read.
         if (key == u"format") {
             if (!in.String(format) || format != kFormatName)
-                return {false, CorruptError()};
+                return {false, CorruptError(NotAGridDetail())};
         } else if (key == u"version") {
             if (!in.Int(version, 0, std::numeric_limits<qint64>::max()))
                 break;
             if (version > kVersion)
-                return {false, VersionError()};
+                return {false, VersionError(version)};
         } else if (version < 1 || format.isEmpty()) {
-            return {false, CorruptError()};
+            return {false, CorruptError(NotAGridDetail())};
         } else if (key == u"palette") {
             if (!in.IntArray(palette, 0, 0xFFFFFF, kMaxPalette))
                 break;
@@ -664,7 +723,7 @@ GridDocumentResult GridDocument::Decode(const QByteArray& bytes, GridModel& targ
                 break;
         } else if (key == u"sheets") {
             if (!haveStyles || styles.empty() || !in.EnterArray())
-                return {false, CorruptError()};
+                return {false, CorruptError(QStringLiteral("工作表前缺少单元格外观表。"))};
             while (in.More()) {
                 std::unique_ptr<GridSheet> sheet;
                 if (int(sheets.size()) >= Grid::kMaxSheets || !ReadSheet(in, styles.size(), sheet)) {
@@ -679,19 +738,20 @@ GridDocumentResult GridDocument::Decode(const QByteArray& bytes, GridModel& targ
             in.Skip();
         }
     }
-    if (in.Failed() || !in.Leave() || !in.AtEnd() || !haveSheets || sheets.empty() || palette.size() < 2 ||
-        fonts.isEmpty() || defaultFont.size() != 2 || defaultFont[0] >= fonts.size() || defaultFont[1] < 1 ||
-        currentSheet >= int(sheets.size()))
-        return {false, CorruptError()};
+    if (in.Failed() || !in.Leave() || !in.AtEnd())
+        return {false, CorruptError(ContentDetail(in.FailedAt()))};
+    if (!haveSheets || sheets.empty() || palette.size() < 2 || fonts.isEmpty() || defaultFont.size() != 2 ||
+        defaultFont[0] >= fonts.size() || defaultFont[1] < 1 || currentSheet >= int(sheets.size()))
+        return {false, CorruptError(QStringLiteral("缺少工作表、调色板或字体表，或其中的序号超出范围。"))};
 
     // Every look must name colours and fonts that exist.
     auto validColor = [&](int i) { return i >= 0 && i < int(palette.size()); };
     for (const CellStyle& s : styles) {
         if (!validColor(s.textColor) || !validColor(s.backColor) || s.font < -1 || s.font >= fonts.size())
-            return {false, CorruptError()};
+            return {false, CorruptError(QStringLiteral("单元格外观引用了不存在的颜色或字体。"))};
         for (const Grid::Border& b : s.borders)
             if (!validColor(b.color))
-                return {false, CorruptError()};
+                return {false, CorruptError(QStringLiteral("边框引用了不存在的颜色。"))};
     }
 
     GridModel fresh;
@@ -735,9 +795,12 @@ GridDocumentResult GridDocument::Load(const QString& path, GridModel& target)
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return {false, ReadError() + QStringLiteral("：") + QFileInfo(path).fileName()};
     if (file.size() > kMaxFileBytes)
-        return {false, CorruptError()};
+        return {false, CorruptError(QStringLiteral("%1 大于表格文档的上限。").arg(QFileInfo(path).fileName()))};
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return {false, ReadError() + QStringLiteral("：") + QFileInfo(path).fileName()};
-    return Decode(bytes, target);
+    GridDocumentResult result = Decode(bytes, target);
+    if (!result.ok)
+        result.error += QStringLiteral("（%1）").arg(QFileInfo(path).fileName());
+    return result;
 }

@@ -193,9 +193,9 @@ public:
 
     FormulaValue Run()
     {
-        if (!Enter())
+        if (!Enter() || m_t.empty() || m_t.back().type != Tok::End)
             return FormulaValue::FromError(kErrSyntax);
-        if (m_t.front().type == Tok::Eq)
+        if (Peek() == Tok::Eq)
             ++m_i;
         if (Peek() == Tok::End)
             return FormulaValue::FromError(kErrSyntax);
@@ -220,8 +220,17 @@ private:
         --t_totalNesting;
     }
 
-    Tok Peek() const { return m_t[m_i].type; }
-    const Token& Take() { return m_t[m_i++]; }
+    // The list ends with one End token; reading stops there, so a formula cut
+    // short (an unclosed call, a trailing operator) never reads past its tokens.
+    Tok Peek() const { return m_i < m_t.size() ? m_t[m_i].type : Tok::End; }
+    const Token& Take()
+    {
+        const size_t last = m_t.size() - 1;
+        const Token& t = m_t[m_i < last ? m_i : last];
+        if (m_i < last)
+            ++m_i;
+        return t;
+    }
     Operand Fail() { m_failed = true; return Operand{}; }
 
     // A block used as a plain value: a one-cell block is that cell.
@@ -237,8 +246,10 @@ private:
     Operand Comparison()
     {
         Operand left = Concat();
+        if (m_failed)
+            return left;
         const Tok op = Peek();
-        if (m_failed || (op != Tok::Eq && op != Tok::Ne && op != Tok::Lt && op != Tok::Gt && op != Tok::Le && op != Tok::Ge))
+        if ((op != Tok::Eq && op != Tok::Ne && op != Tok::Lt && op != Tok::Gt && op != Tok::Le && op != Tok::Ge))
             return left;
         ++m_i;
         Operand right = Concat();

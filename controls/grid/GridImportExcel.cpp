@@ -9,55 +9,104 @@
 #include <QFile>
 
 #include <cctype>
-#include <exception>
-#include <stdexcept>
+#include <cmath>
 #include <deque>
+#include <exception>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace GridImport {
+
+QString DamagedExcelText(const QString& detail)
+{
+    return QStringLiteral("Excel 文件已损坏或无法读取：") + detail;
+}
+
+QString TooBigExcelText(const QString& detail)
+{
+    return QStringLiteral("Excel 文件太大，表格放不下：") + detail;
+}
+
 namespace {
 
 namespace ss = orcus::spreadsheet;
 
-// One value read from a workbook, at a 0-based position of the workbook.
-struct ReadCell {
-    int row = 0;
-    int col = 0;
-    bool isNumber = false;
-    double number = 0;
-    QString text;
-};
-
-struct ReadSheet {
-    QString name;
-    std::vector<ReadCell> cells;
-};
-
-// Builds a fresh grid from the sheets read; false when a sheet is too big.
-GridDocumentResult BuildModel(const std::vector<ReadSheet>& sheets, const QString& path, GridModel& target)
+ReadResult Damaged(const QString& detail)
 {
-    if (sheets.empty())
-        return {false, QStringLiteral("文件 %1 中没有工作表。").arg(path)};
-    GridModel fresh;
-    fresh.EnableUndo(false);
-    if (sheets.size() > 1)
-        fresh.InsertSheets(1, int(sheets.size()) - 1);
-    for (int s = 0; s < int(sheets.size()); ++s) {
-        const ReadSheet& sheet = sheets[s];
-        int rows = 0;
-        int cols = 0;
-        for (const ReadCell& c : sheet.cells) {
+    ReadResult r;
+    r.detail = detail;
+    r.error = DamagedExcelText(detail);
+    return r;
+}
+
+ReadResult TooBig(const QString& detail)
+{
+    ReadResult r;
+    r.tooBig = true;
+    r.detail = detail;
+    r.error = TooBigExcelText(detail);
+    return r;
+}
+
+QString SheetLimitsText()
+{
+    return QStringLiteral("每个工作表最多 %1 行、%2 列、%3 个单元格，一次导入最多 %4 个单元格。")
+        .arg(kMaxRows).arg(kMaxCols).arg(Grid::kMaxCellsPerSheet).arg(kMaxCells);
+}
+
+// The grid cells a sheet of that many rows and columns of content takes,
+// with the label row and column.
+qint64 GridCells(qint64 rows, qint64 cols) { return (rows + 1) * (cols + 1); }
+
+}  // namespace
+
+GridDocumentResult BuildModel(const ReadResult& read, GridModel& target)
+{
+    if (!read.ok)
+        return {false, read.error};
+    if (read.sheets.empty())
+        return {false, QStringLiteral("文件中没有工作表。")};
+    if (read.sheets.size() > size_t(Grid::kMaxSheets))
+        return {false, QStringLiteral("文件太大，表格放不下：有 %1 个工作表，最多 %2 个。")
+                           .arg(read.sheets.size()).arg(Grid::kMaxSheets)};
+    // Every limit is checked before anything is built: the grid keeps each
+    // cell of a sheet's rows x columns, whatever the file holds in them.
+    qint64 total = 0;
+    for (const Sheet& sheet : read.sheets) {
+        int rows = std::max(sheet.rows, 0), cols = std::max(sheet.cols, 0);
+        for (const Cell& c : sheet.cells) {
+            if (c.row < 0 || c.col < 0 || c.row >= kMaxRows || c.col >= kMaxCols)
+                return {false, QStringLiteral("文件太大，表格放不下：工作表“%1”有单元格在第 %2 行第 %3 列。%4")
+                                   .arg(sheet.name).arg(qint64(c.row) + 1).arg(qint64(c.col) + 1).arg(SheetLimitsText())};
             rows = std::max(rows, c.row + 1);
             cols = std::max(cols, c.col + 1);
         }
-        if (rows > kMaxRows || cols > kMaxCols)
-            return {false, QStringLiteral("文件 %1 的工作表太大。").arg(path)};
+        const qint64 cells = GridCells(rows, cols);
+        total += cells;
+        if (rows > kMaxRows || cols > kMaxCols || rows + 1 > Grid::kMaxRows || cols + 1 > Grid::kMaxCols ||
+            cells > Grid::kMaxCellsPerSheet || total > kMaxCells)
+            return {false, QStringLiteral("文件太大，表格放不下：工作表“%1”有 %2 行 %3 列，所有工作表共 %4 个单元格。%5")
+                               .arg(sheet.name).arg(rows).arg(cols).arg(total).arg(SheetLimitsText())};
+    }
+
+    GridModel fresh;
+    fresh.EnableUndo(false);
+    if (read.sheets.size() > 1 && !fresh.InsertSheets(1, int(read.sheets.size()) - 1))
+        return {false, QStringLiteral("无法建立 %1 个工作表。").arg(read.sheets.size())};
+    for (int s = 0; s < int(read.sheets.size()); ++s) {
+        const Sheet& sheet = read.sheets[size_t(s)];
+        int rows = std::max(sheet.rows, 0), cols = std::max(sheet.cols, 0);
+        for (const Cell& c : sheet.cells) {
+            rows = std::max(rows, c.row + 1);
+            cols = std::max(cols, c.col + 1);
+        }
         if (!sheet.name.isEmpty())
             fresh.SetSheetName(s, sheet.name);
-        fresh.SetRows(rows + 1, s);
-        fresh.SetCols(cols + 1, s);
-        for (const ReadCell& c : sheet.cells) {
+        // Within the limits checked above; a refusal here would lose cells.
+        if (!fresh.SetRows(rows + 1, s) || !fresh.SetCols(cols + 1, s))
+            return {false, QStringLiteral("文件太大，表格放不下：工作表“%1”有 %2 行 %3 列。").arg(sheet.name).arg(rows).arg(cols)};
+        for (const Cell& c : sheet.cells) {
             if (c.isNumber)
                 fresh.SetCellNumber(c.col + 1, c.row + 1, s, c.number);
             else if (!c.text.isEmpty())
@@ -70,13 +119,17 @@ GridDocumentResult BuildModel(const std::vector<ReadSheet>& sheets, const QStrin
     return {true, {}};
 }
 
+namespace {
+
 // ---- .xls through FreeXL ----
 
 // The largest sheet a BIFF8 workbook holds; a file claiming more is damaged.
 constexpr unsigned int kMaxXlsRows = 65'536;
 constexpr unsigned int kMaxXlsCols = 256;
 
-GridDocumentResult ReadXls(const QString& path, GridModel& target)
+}  // namespace
+
+ReadResult ReadXlsCells(const QString& path)
 {
     const void* handle = nullptr;
     const QByteArray name = QFile::encodeName(path);
@@ -84,36 +137,59 @@ GridDocumentResult ReadXls(const QString& path, GridModel& target)
     // FreeXL wants its handle closed even when opening failed.
     std::unique_ptr<const void, int (*)(const void*)> closer(handle, freexl_close);
     if (opened != FREEXL_OK || !handle)
-        return {false, QStringLiteral("无法读取Excel文件 %1（错误 %2）。").arg(path).arg(opened)};
+        return Damaged(QStringLiteral("FreeXL 无法打开它（错误 %1）。").arg(opened));
 
     unsigned int sheetCount = 0;
     if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK)
-        return {false, QStringLiteral("无法读取Excel文件 %1 的工作表。").arg(path)};
-    std::vector<ReadSheet> sheets;
-    for (unsigned int s = 0; s < sheetCount; ++s) {
-        ReadSheet sheet;
-        const char* sheetName = nullptr;
-        if (freexl_get_worksheet_name(handle, static_cast<unsigned short>(s), &sheetName) == FREEXL_OK && sheetName)
-            sheet.name = QString::fromUtf8(sheetName);
+        return Damaged(QStringLiteral("工作表目录无法读取。"));
+    if (sheetCount > unsigned(Grid::kMaxSheets))
+        return TooBig(QStringLiteral("有 %1 个工作表，最多 %2 个。").arg(sheetCount).arg(Grid::kMaxSheets));
+    // Every sheet's declared size is checked before a cell of any is read.
+    struct Declared {
+        QString name;
         unsigned int rows = 0;
         unsigned short cols = 0;
+    };
+    std::vector<Declared> declared(sheetCount);
+    qint64 total = 0;
+    for (unsigned int s = 0; s < sheetCount; ++s) {
+        Declared& d = declared[s];
+        const char* sheetName = nullptr;
+        if (freexl_get_worksheet_name(handle, static_cast<unsigned short>(s), &sheetName) == FREEXL_OK && sheetName)
+            d.name = QString::fromUtf8(sheetName);
         if (freexl_select_active_worksheet(handle, static_cast<unsigned short>(s)) != FREEXL_OK ||
-            freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
-            return {false, QStringLiteral("无法读取Excel文件 %1 的工作表。").arg(path)};
-        if (rows > kMaxXlsRows || cols > kMaxXlsCols)
-            return {false, QStringLiteral("文件 %1 的工作表太大。").arg(path)};
+            freexl_worksheet_dimensions(handle, &d.rows, &d.cols) != FREEXL_OK)
+            return Damaged(QStringLiteral("工作表“%1”无法读取。").arg(d.name));
+        if (d.rows > kMaxXlsRows || d.cols > kMaxXlsCols)
+            return Damaged(QStringLiteral("工作表“%1”声称有 %2 行 %3 列，超过 .xls 文件的上限。").arg(d.name).arg(d.rows).arg(d.cols));
+        total += GridCells(d.rows, d.cols);
+        if (int(d.rows) > kMaxRows || int(d.cols) > kMaxCols || GridCells(d.rows, d.cols) > Grid::kMaxCellsPerSheet ||
+            total > kMaxCells)
+            return TooBig(QStringLiteral("工作表“%1”有 %2 行 %3 列，所有工作表共 %4 个单元格。%5")
+                              .arg(d.name).arg(d.rows).arg(d.cols).arg(total).arg(SheetLimitsText()));
+    }
+    ReadResult result;
+    for (unsigned int s = 0; s < sheetCount; ++s) {
+        Sheet sheet;
+        sheet.name = declared[s].name;
+        const unsigned int rows = declared[s].rows;
+        const unsigned short cols = declared[s].cols;
+        if (freexl_select_active_worksheet(handle, static_cast<unsigned short>(s)) != FREEXL_OK)
+            return Damaged(QStringLiteral("工作表“%1”无法读取。").arg(sheet.name));
         for (unsigned int r = 0; r < rows; ++r) {
             for (unsigned short c = 0; c < cols; ++c) {
                 FreeXL_CellValue value;
                 if (freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK)
-                    return {false, QStringLiteral("无法读取Excel文件 %1 的单元格。").arg(path)};
-                ReadCell cell{int(r), int(c), false, 0, {}};
+                    return Damaged(QStringLiteral("工作表“%1”第 %2 行第 %3 列的单元格无法读取。").arg(sheet.name).arg(r + 1).arg(c + 1));
+                Cell cell{int(r), int(c), false, 0, {}};
                 switch (value.type) {
                 case FREEXL_CELL_INT:
                     cell.isNumber = true;
                     cell.number = value.value.int_value;
                     break;
                 case FREEXL_CELL_DOUBLE:
+                    if (!std::isfinite(value.value.double_value))
+                        continue;
                     cell.isNumber = true;
                     cell.number = value.value.double_value;
                     break;
@@ -132,12 +208,50 @@ GridDocumentResult ReadXls(const QString& path, GridModel& target)
                 sheet.cells.push_back(std::move(cell));
             }
         }
-        sheets.push_back(std::move(sheet));
+        result.sheets.push_back(std::move(sheet));
     }
-    return BuildModel(sheets, path, target);
+    result.ok = true;
+    return result;
 }
 
+namespace {
+
 // ---- .xlsx through liborcus: our own import factory keeps values only ----
+
+// The largest sheet an .xlsx workbook holds: a cell past it is damage.
+constexpr long kMaxXlsxRows = 1'048'576;
+constexpr long kMaxXlsxCols = 16'384;
+
+// Why reading stopped, thrown through the library back to ReadXlsxCells.
+struct DamagedError {
+    QString detail;
+};
+struct TooBigError {
+    QString detail;
+};
+
+// Every cell read passes here: its position is checked against the format
+// and the grid's limits, and the cells of the whole workbook are counted.
+class Cells {
+public:
+    void Add(Sheet& sheet, Cell cell)
+    {
+        if (cell.row < 0 || cell.col < 0 || cell.row >= kMaxXlsxRows || cell.col >= kMaxXlsxCols)
+            throw DamagedError{QStringLiteral("工作表“%1”有单元格在不存在的位置（第 %2 行第 %3 列）。")
+                                   .arg(sheet.name).arg(qint64(cell.row) + 1).arg(qint64(cell.col) + 1)};
+        if (cell.row >= kMaxRows || cell.col >= kMaxCols)
+            throw TooBigError{QStringLiteral("工作表“%1”有单元格在第 %2 行第 %3 列。%4")
+                                  .arg(sheet.name).arg(cell.row + 1).arg(cell.col + 1).arg(SheetLimitsText())};
+        if (++m_count > kMaxCells)
+            throw TooBigError{QStringLiteral("单元格超过 %1 个。").arg(kMaxCells)};
+        sheet.rows = std::max(sheet.rows, cell.row + 1);
+        sheet.cols = std::max(sheet.cols, cell.col + 1);
+        sheet.cells.push_back(std::move(cell));
+    }
+
+private:
+    qint64 m_count = 0;
+};
 
 class SharedStrings final : public ss::iface::import_shared_strings {
 public:
@@ -167,15 +281,13 @@ private:
     QString m_segments;
 };
 
-class Sheet;
-
 // A formula cell keeps the result the workbook stored with it.
-class Formula final : public ss::iface::import_formula {
+class XlsxFormula final : public ss::iface::import_formula {
 public:
-    explicit Formula(ReadSheet& sheet) : m_sheet(sheet) {}
+    XlsxFormula(Sheet& sheet, Cells& cells) : m_sheet(sheet), m_cells(cells) {}
     void set_position(ss::row_t row, ss::col_t col) override
     {
-        m_cell = ReadCell{int(row), int(col), false, 0, {}};
+        m_cell = Cell{int(row), int(col), false, 0, {}};
         m_has = false;
     }
     void set_formula(ss::formula_grammar_t, std::string_view) override {}
@@ -189,42 +301,44 @@ public:
     {
         m_cell.isNumber = true;
         m_cell.number = value;
-        m_has = true;
+        m_has = std::isfinite(value);
     }
     void set_result_bool(bool value) override { set_result_value(value ? 1 : 0); }
     void set_result_empty() override {}
     void commit() override
     {
         if (m_has)
-            m_sheet.cells.push_back(m_cell);
+            m_cells.Add(m_sheet, m_cell);
         m_has = false;
     }
 
 private:
-    ReadSheet& m_sheet;
-    ReadCell m_cell;
+    Sheet& m_sheet;
+    Cells& m_cells;
+    Cell m_cell;
     bool m_has = false;
 };
 
-class Sheet final : public ss::iface::import_sheet {
+class XlsxSheet final : public ss::iface::import_sheet {
 public:
-    Sheet(ReadSheet& sheet, const SharedStrings& strings) : m_sheet(sheet), m_strings(strings), m_formula(sheet) {}
+    XlsxSheet(Sheet& sheet, const SharedStrings& strings, Cells& cells)
+        : m_sheet(sheet), m_strings(strings), m_cells(cells), m_formula(sheet, cells) {}
 
     ss::iface::import_formula* get_formula() override { return &m_formula; }
     void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override
     {
-        if (Inside(row, col))
-            m_sheet.cells.push_back({int(row), int(col), false, 0, QString::fromUtf8(s.data(), qsizetype(s.size()))});
+        Add(row, col, false, 0, QString::fromUtf8(s.data(), qsizetype(s.size())));
     }
     void set_string(ss::row_t row, ss::col_t col, ss::string_id_t index) override
     {
-        if (Inside(row, col) && index < m_strings.strings.size())
-            m_sheet.cells.push_back({int(row), int(col), false, 0, m_strings.strings[index]});
+        if (index >= m_strings.strings.size())
+            throw DamagedError{QStringLiteral("工作表“%1”引用了不存在的共享文本 %2。").arg(m_sheet.name).arg(index)};
+        Add(row, col, false, 0, m_strings.strings[index]);
     }
     void set_value(ss::row_t row, ss::col_t col, double value) override
     {
-        if (Inside(row, col))
-            m_sheet.cells.push_back({int(row), int(col), true, value, {}});
+        if (std::isfinite(value))
+            Add(row, col, true, value, {});
     }
     void set_bool(ss::row_t row, ss::col_t col, bool value) override { set_value(row, col, value ? 1 : 0); }
     void set_date_time(ss::row_t row, ss::col_t col, int year, int month, int day, int hour, int minute,
@@ -235,23 +349,23 @@ public:
         if (hour || minute || second > 0)
             text += QStringLiteral(" %1:%2:%3").arg(hour, 2, 10, QLatin1Char('0'))
                         .arg(minute, 2, 10, QLatin1Char('0')).arg(int(second), 2, 10, QLatin1Char('0'));
-        if (Inside(row, col))
-            m_sheet.cells.push_back({int(row), int(col), false, 0, text});
+        Add(row, col, false, 0, text);
     }
     void set_format(ss::row_t, ss::col_t, size_t) override {}
     void set_format(ss::row_t, ss::col_t, ss::row_t, ss::col_t, size_t) override {}
     void fill_down_cells(ss::row_t, ss::col_t, ss::row_t) override {}
-    ss::range_size_t get_sheet_size() const override { return {kMaxRows, kMaxCols}; }
+    ss::range_size_t get_sheet_size() const override { return {kMaxXlsxRows, kMaxXlsxCols}; }
 
 private:
-    static bool Inside(ss::row_t row, ss::col_t col)
+    void Add(ss::row_t row, ss::col_t col, bool isNumber, double number, QString text)
     {
-        return row >= 0 && col >= 0 && row < kMaxRows && col < kMaxCols;
+        m_cells.Add(m_sheet, Cell{int(row), int(col), isNumber, number, std::move(text)});
     }
 
-    ReadSheet& m_sheet;
+    Sheet& m_sheet;
     const SharedStrings& m_strings;
-    Formula m_formula;
+    Cells& m_cells;
+    XlsxFormula m_formula;
 };
 
 // Cell addresses of the "A1" kind, as the workbook's sheets name their
@@ -297,16 +411,10 @@ public:
         }
         return {resolve_address(range.substr(0, colon)), resolve_address(range.substr(colon + 1))};
     }
-
-private:
-    static constexpr long kMaxXlsxRows = 1'048'576;
-    static constexpr long kMaxXlsxCols = 16'384;
 };
 
 class Factory final : public ss::iface::import_factory {
 public:
-    std::vector<ReadSheet> sheets;
-
     ss::iface::import_shared_strings* get_shared_strings() override { return &m_strings; }
     ss::iface::import_reference_resolver* get_reference_resolver(ss::formula_ref_context_t) override
     {
@@ -316,9 +424,11 @@ public:
     {
         if (index != ss::sheet_t(m_sheets.size()))
             return nullptr;
-        ReadSheet& read = m_readSheets.emplace_back();
+        if (m_sheets.size() >= size_t(Grid::kMaxSheets))
+            throw TooBigError{QStringLiteral("工作表超过 %1 个。").arg(Grid::kMaxSheets)};
+        Sheet& read = m_readSheets.emplace_back();
         read.name = QString::fromUtf8(name.data(), qsizetype(name.size()));
-        m_sheets.push_back(std::make_unique<Sheet>(read, m_strings));
+        m_sheets.push_back(std::make_unique<XlsxSheet>(read, m_strings, m_cells));
         return m_sheets.back().get();
     }
     ss::iface::import_sheet* get_sheet(std::string_view name) override
@@ -331,11 +441,11 @@ public:
     }
     ss::iface::import_sheet* get_sheet(ss::sheet_t index) override
     {
-        return index >= 0 && size_t(index) < m_sheets.size() ? m_sheets[index].get() : nullptr;
+        return index >= 0 && size_t(index) < m_sheets.size() ? m_sheets[size_t(index)].get() : nullptr;
     }
     void finalize() override {}
 
-    std::vector<ReadSheet> Take()
+    std::vector<Sheet> Take()
     {
         return {std::make_move_iterator(m_readSheets.begin()), std::make_move_iterator(m_readSheets.end())};
     }
@@ -343,37 +453,56 @@ public:
 private:
     SharedStrings m_strings;
     Resolver m_resolver;
+    Cells m_cells;
     // A deque keeps each sheet where the importers point at it.
-    std::deque<ReadSheet> m_readSheets;
-    std::vector<std::unique_ptr<Sheet>> m_sheets;
+    std::deque<Sheet> m_readSheets;
+    std::vector<std::unique_ptr<XlsxSheet>> m_sheets;
 };
 
-GridDocumentResult ReadXlsx(const QString& path, GridModel& target)
+}  // namespace
+
+ReadResult ReadXlsxCells(const QByteArray& bytes)
 {
     Factory factory;
     try {
         orcus::orcus_xlsx reader(&factory);
-        reader.read_file(QFile::encodeName(path).toStdString());
+        reader.read_stream(std::string_view(bytes.constData(), size_t(bytes.size())));
+    } catch (const DamagedError& e) {
+        return Damaged(e.detail);
+    } catch (const TooBigError& e) {
+        return TooBig(e.detail);
+    } catch (const std::bad_alloc&) {
+        return TooBig(QStringLiteral("读取时内存不足。"));
     } catch (const std::exception& e) {
-        return {false, QStringLiteral("无法读取Excel文件 %1：%2").arg(path, QString::fromUtf8(e.what()))};
+        const QString what = QString::fromUtf8(e.what()).trimmed();
+        return Damaged(what.isEmpty() ? QStringLiteral("文件内容不完整或结构有误。") : what);
     }
-    return BuildModel(factory.Take(), path, target);
+    ReadResult result;
+    result.sheets = factory.Take();
+    result.ok = true;
+    return result;
 }
 
-}  // namespace
-
-GridDocumentResult ImportExcel(const QString& path, GridModel& target)
+GridDocumentResult ImportExcel(const QString& path, GridModel& target, const XlsxReaderOptions& options)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {false, QStringLiteral("无法打开文件 %1：%2").arg(path, file.errorString())};
+        return {false, QStringLiteral("无法打开 Excel 文件：%1（%2）").arg(path, file.errorString())};
     const QByteArray head = file.read(8);
     file.close();
+    ReadResult read;
     if (head.startsWith("PK\x03\x04"))
-        return ReadXlsx(path, target);
-    if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
-        return ReadXls(path, target);
-    return {false, QStringLiteral("文件 %1 不是Excel文件。").arg(path)};
+        read = ReadXlsxInHelper(path, options);
+    else if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+        read = ReadXlsCells(path);
+    else
+        return {false, DamagedExcelText(QStringLiteral("不是 .xls 或 .xlsx 工作簿。（%1）").arg(path))};
+    if (!read.ok)
+        return {false, read.error + QStringLiteral("（%1）").arg(path)};
+    GridDocumentResult built = BuildModel(read, target);
+    if (!built.ok)
+        built.error += QStringLiteral("（%1）").arg(path);
+    return built;
 }
 
 }  // namespace GridImport

@@ -22,47 +22,59 @@ QString SeparatorText(int kind, const QString& otherText)
 
 QString DecodeText(const QByteArray& bytes)
 {
+    // The mark found here is taken off; the decoders must keep any later
+    // U+FEFF (by default they would drop one more at the start).
+    constexpr auto kKeep = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+    auto decode = [](QStringConverter::Encoding encoding, QByteArrayView b) {
+        QStringDecoder d(encoding, kKeep);
+        return QString(d.decode(b));
+    };
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    if (bytes.startsWith("\xFF\xFE")) {
-        QStringDecoder d(QStringDecoder::Utf16LE);
-        return d.decode(bytes.mid(2));
-    }
-    if (bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder d(QStringDecoder::Utf16BE);
-        return d.decode(bytes.mid(2));
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8);
+        return decode(QStringConverter::Utf8, QByteArrayView(bytes).sliced(3));
+    if (bytes.startsWith("\xFF\xFE"))
+        return decode(QStringConverter::Utf16LE, QByteArrayView(bytes).sliced(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return decode(QStringConverter::Utf16BE, QByteArrayView(bytes).sliced(2));
+    QStringDecoder utf8(QStringConverter::Utf8, kKeep);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    QStringDecoder gb("GB18030");
+    QStringDecoder gb("GB18030", kKeep);
     return gb.decode(bytes);
 }
 
-std::vector<QStringList> SplitRecords(const QString& text, const QString& separator, bool* tooBig)
+namespace {
+
+// Splits text into fields, calling onField(line, index, text) for each and
+// onLineEnd(line, fields) after each line. False when a line holds more
+// than kMaxCols fields or there are more than kMaxRows lines.
+template <typename OnField, typename OnLineEnd>
+bool Split(const QString& text, const QString& separator, OnField&& onField, OnLineEnd&& onLineEnd)
 {
-    if (tooBig)
-        *tooBig = false;
-    std::vector<QStringList> records;
-    QStringList fields;
-    QString field;
     const bool collapse = separator == QLatin1String(" ");
     bool quoted = false;     // inside a quoted field
     bool wasQuoted = false;  // the field began with a quote
-    const int n = int(text.size());
-    int i = 0;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    int line = 0;
+    int fields = 0;
+    QString field;
     auto endField = [&] {
-        fields.append(field);
+        if (fields >= kMaxCols)
+            return false;
+        onField(line, fields++, field);
         field.clear();
         wasQuoted = false;
+        return true;
+    };
+    auto endLine = [&] {
+        if (line >= kMaxRows)
+            return false;
+        onLineEnd(line++, fields);
+        fields = 0;
+        return true;
     };
     while (i < n) {
-        if (int(fields.size()) > kMaxCols || int(records.size()) >= kMaxRows) {
-            if (tooBig)
-                *tooBig = true;
-            return {};
-        }
         const QChar c = text.at(i);
         if (quoted) {
             if (c == u'"') {
@@ -84,15 +96,16 @@ std::vector<QStringList> SplitRecords(const QString& text, const QString& separa
             continue;
         }
         if (c == u'\n') {
-            endField();
-            records.push_back(std::move(fields));
-            fields.clear();
+            if (!endField() || !endLine())
+                return false;
             ++i;
             continue;
         }
-        if (!separator.isEmpty() && QStringView(text).mid(i).startsWith(separator)) {
-            endField();
-            i += int(separator.size());
+        if (!separator.isEmpty() && c == separator.front() &&
+            (separator.size() == 1 || QStringView(text).sliced(i).startsWith(separator))) {
+            if (!endField())
+                return false;
+            i += separator.size();
             if (collapse)
                 while (i < n && text.at(i) == u' ')
                     ++i;
@@ -101,10 +114,32 @@ std::vector<QStringList> SplitRecords(const QString& text, const QString& separa
         field += c;
         ++i;
     }
-    if (!field.isEmpty() || !fields.isEmpty() || wasQuoted) {
-        endField();
-        records.push_back(std::move(fields));
-    }
+    if (!field.isEmpty() || fields > 0 || wasQuoted)
+        return endField() && endLine();
+    return true;
+}
+
+QString TooBigText(const QString& detail)
+{
+    return QStringLiteral("文本文件太大，表格放不下：") + detail;
+}
+
+}  // namespace
+
+std::vector<QStringList> SplitRecords(const QString& text, const QString& separator, bool* tooBig)
+{
+    std::vector<QStringList> records;
+    QStringList fields;
+    const bool ok = Split(
+        text, separator, [&](int, int, const QString& field) { fields.append(field); },
+        [&](int, int) {
+            records.push_back(std::move(fields));
+            fields.clear();
+        });
+    if (tooBig)
+        *tooBig = !ok;
+    if (!ok)
+        return {};
     return records;
 }
 
@@ -114,46 +149,62 @@ QStringList SplitFields(const QString& line, const QString& separator)
     return records.empty() ? QStringList{QString()} : records.front();
 }
 
+ReadResult ReadTextCells(const QByteArray& bytes, const QString& separator)
+{
+    ReadResult result;
+    if (separator.isEmpty()) {
+        result.error = QStringLiteral("无法导入文本文件：没有指定分隔符。");
+        return result;
+    }
+    if (bytes.size() > kMaxTextFileBytes) {
+        result.error = TooBigText(QStringLiteral("文件有 %1 字节，最多 %2 字节。").arg(bytes.size()).arg(kMaxTextFileBytes));
+        return result;
+    }
+    QString text = DecodeText(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    Sheet sheet;
+    const bool ok = Split(
+        text, separator,
+        [&](int line, int index, const QString& field) {
+            if (!field.isEmpty())
+                sheet.cells.push_back(Cell{line, index, false, 0, field});
+        },
+        [&](int line, int fields) {
+            sheet.rows = line + 1;
+            sheet.cols = std::max(sheet.cols, fields);
+        });
+    if (!ok) {
+        result.error = TooBigText(QStringLiteral("超过 %1 行或某行超过 %2 列。").arg(kMaxRows).arg(kMaxCols));
+        return result;
+    }
+    result.sheets.push_back(std::move(sheet));
+    result.ok = true;
+    return result;
+}
+
 GridDocumentResult ImportText(const QString& path, int separatorKind, const QString& otherSeparator,
                               GridModel& target)
 {
     const QString separator = SeparatorText(separatorKind, otherSeparator);
     if (separator.isEmpty())
-        return {false, QStringLiteral("没有指定分隔符。")};
+        return {false, QStringLiteral("无法导入文本文件：没有指定分隔符。")};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {false, QStringLiteral("无法打开文件 %1：%2").arg(path, file.errorString())};
+        return {false, QStringLiteral("无法打开文本文件：%1（%2）").arg(path, file.errorString())};
     if (file.size() > kMaxTextFileBytes)
-        return {false, QStringLiteral("文件 %1 太大。").arg(path)};
+        return {false, TooBigText(QStringLiteral("%1 有 %2 字节，最多 %3 字节。").arg(path).arg(file.size()).arg(kMaxTextFileBytes))};
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {false, QStringLiteral("无法读取文件 %1：%2").arg(path, file.errorString())};
-
-    QString text = DecodeText(bytes);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(u'\r', u'\n');
-    bool tooBig = false;
-    const std::vector<QStringList> rows = SplitRecords(text, separator, &tooBig);
-    if (tooBig)
-        return {false, QStringLiteral("文件 %1 的行数或列数太多。").arg(path)};
-    int cols = 0;
-    for (const QStringList& row : rows) {
-        cols = std::max(cols, int(row.size()));
-        if (cols > kMaxCols)
-            return {false, QStringLiteral("文件 %1 的列数超过 %2。").arg(path).arg(kMaxCols)};
-    }
-
-    GridModel fresh;
-    fresh.EnableUndo(false);
-    fresh.SetRows(int(rows.size()) + 1, 0);
-    fresh.SetCols(cols + 1, 0);
-    for (int r = 0; r < int(rows.size()); ++r)
-        for (int c = 0; c < rows[r].size(); ++c)
-            if (!rows[r][c].isEmpty())
-                fresh.SetCellText(c + 1, r + 1, 0, rows[r][c]);
-    fresh.SetModified(false);
-    target.SwapContents(fresh);
-    return {true, {}};
+        return {false, QStringLiteral("无法读取文本文件：%1（%2）").arg(path, file.errorString())};
+    ReadResult read = ReadTextCells(bytes, separator);
+    if (!read.ok)
+        return {false, read.error + QStringLiteral("（%1）").arg(path)};
+    // A file without a line still gives its one sheet, as before: no rows.
+    GridDocumentResult built = BuildModel(read, target);
+    if (!built.ok)
+        built.error += QStringLiteral("（%1）").arg(path);
+    return built;
 }
 
 }  // namespace GridImport

@@ -4,6 +4,7 @@
 
 #include <QCborArray>
 #include <QCborMap>
+#include <QCborStreamWriter>
 #include <QCborValue>
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <random>
+#include <string_view>
 
 using Grid::CellStyle;
 using Grid::Range;
@@ -206,7 +208,153 @@ TEST(GridDocument, DamagedFilesAreRefused)
         const GridDocumentResult result = GridDocument::Decode(c.bytes, target);
         EXPECT_FALSE(result.ok) << c.what;
         EXPECT_FALSE(result.error.isEmpty()) << c.what;
+        const QString start = std::string_view(c.what) == "a newer version"
+                                  ? QStringLiteral("表格文件由更新版本的程序保存，无法打开：文件是第 99 版")
+                                  : QStringLiteral("表格文件已损坏，无法打开：");
+        EXPECT_TRUE(result.error.startsWith(start)) << c.what << ": " << qPrintable(result.error);
         EXPECT_EQ(GridDocument::Encode(target), before) << c.what;
+    }
+}
+
+namespace {
+
+// The document written again with a key and value added at the end of one map
+// (the top level, or sheet 0), in indefinite-length maps, so that a key can
+// come twice or after the keys that should follow it.
+QByteArray WithExtraKey(const QByteArray& good, bool inSheet, const QString& key, const QCborValue& value)
+{
+    const QCborMap top = QCborValue::fromCbor(good).taggedValue().toMap();
+    QByteArray out;
+    QCborStreamWriter w(&out);
+    w.append(QCborKnownTags::Signature);
+    w.startMap();
+    for (auto it = top.constBegin(); it != top.constEnd(); ++it) {
+        it.key().toCbor(w);
+        if (!inSheet || it.key().toString() != u"sheets") {
+            it.value().toCbor(w);
+            continue;
+        }
+        const QCborArray sheets = it.value().toArray();
+        w.startArray();
+        for (qsizetype i = 0; i < sheets.size(); ++i) {
+            if (i != 0) {
+                sheets[i].toCbor(w);
+                continue;
+            }
+            const QCborMap sheet = sheets[i].toMap();
+            w.startMap();
+            for (auto s = sheet.constBegin(); s != sheet.constEnd(); ++s) {
+                s.key().toCbor(w);
+                s.value().toCbor(w);
+            }
+            w.append(key);
+            value.toCbor(w);
+            w.endMap();
+        }
+        w.endArray();
+    }
+    if (!inSheet) {
+        w.append(key);
+        value.toCbor(w);
+    }
+    w.endMap();
+    return out;
+}
+
+} // namespace
+
+TEST(GridDocument, CountsAndIndexesMustFitTheSheetAsBuilt)
+{
+    GridModel rich;
+    BuildRichDocument(rich);
+    const QByteArray good = GridDocument::Encode(rich);
+    const QCborMap top = QCborValue::fromCbor(good).taggedValue().toMap();
+    const QCborMap sheet0 = top.value(QStringLiteral("sheets")).toArray()[0].toMap();
+    const qint64 rows = sheet0.value(QStringLiteral("rows")).toInteger();
+    const qint64 cols = sheet0.value(QStringLiteral("cols")).toInteger();
+    ASSERT_EQ(rows, 6);
+    ASSERT_EQ(cols, 5);
+
+    auto edit = [&](const std::function<void(QCborMap&)>& change) {
+        QCborMap t = top;
+        change(t);
+        return QCborValue(QCborKnownTags::Signature, t).toCbor();
+    };
+    auto editSheet = [&](const std::function<void(QCborMap&)>& change) {
+        return edit([&](QCborMap& t) {
+            QCborArray sheets = t.value(QStringLiteral("sheets")).toArray();
+            QCborMap sheet = sheets[0].toMap();
+            change(sheet);
+            sheets[0] = QCborValue(sheet);
+            t.insert(QStringLiteral("sheets"), sheets);
+        });
+    };
+    auto editStyle = [&](int field, const QCborValue& v) {
+        return edit([&](QCborMap& t) {
+            QCborArray styles = t.value(QStringLiteral("styles")).toArray();
+            QCborArray style = styles[1].toArray();
+            style[field] = v;
+            styles[1] = QCborValue(style);
+            t.insert(QStringLiteral("styles"), styles);
+        });
+    };
+    {
+        GridModel control;
+        ASSERT_TRUE(GridDocument::Decode(WithExtraKey(good, true, QStringLiteral("later"), 1), control).ok)
+            << "an unknown key at the end is skipped, so the rows below fail for their own reason";
+    }
+    struct Case { const char* what; QByteArray bytes; };
+    const Case cases[] = {
+        {"rows given again after the columns, more", WithExtraKey(good, true, QStringLiteral("rows"), rows + 1000)},
+        {"rows given again after the columns, fewer", WithExtraKey(good, true, QStringLiteral("rows"), 2)},
+        {"columns given again after the columns, more", WithExtraKey(good, true, QStringLiteral("cols"), cols + 10)},
+        {"rows given again, the same", WithExtraKey(good, true, QStringLiteral("rows"), rows)},
+        {"the columns given twice", WithExtraKey(good, true, QStringLiteral("columns"), sheet0.value(QStringLiteral("columns")))},
+        {"the looks given again after the sheets", WithExtraKey(good, false, QStringLiteral("styles"), QCborArray())},
+        {"the palette given twice", WithExtraKey(good, false, QStringLiteral("palette"), QCborArray{0, 1})},
+        {"rows only after the columns", editSheet([](QCborMap& s) {
+             const QCborValue r = s.take(QStringLiteral("rows"));
+             s.insert(QStringLiteral("rows"), r);
+         })},
+        {"fewer widths than columns", editSheet([](QCborMap& s) { s.insert(QStringLiteral("widths"), QCborArray{-1, -1}); })},
+        {"more widths than columns", editSheet([](QCborMap& s) { s.insert(QStringLiteral("widths"), QCborArray{-1, -1, -1, -1, -1, -1}); })},
+        {"a height past the last row", editSheet([](QCborMap& s) { s.insert(QStringLiteral("heights"), QCborArray{6, 30}); })},
+        {"a height without its row", editSheet([](QCborMap& s) { s.insert(QStringLiteral("heights"), QCborArray{3}); })},
+        {"title columns past the sheet", editSheet([](QCborMap& s) { s.insert(QStringLiteral("fixed"), QCborArray{5, 1}); })},
+        {"a merge past the last column", editSheet([](QCborMap& s) { s.insert(QStringLiteral("merges"), QCborArray{1, 1, 5, 1}); })},
+        {"a merge with its corners swapped", editSheet([](QCborMap& s) { s.insert(QStringLiteral("merges"), QCborArray{2, 2, 1, 1}); })},
+        {"overlapping merges", editSheet([](QCborMap& s) { s.insert(QStringLiteral("merges"), QCborArray{1, 1, 2, 2, 2, 2, 3, 3}); })},
+        {"a font past the font table", editStyle(9, 99)},
+        {"a text colour past the palette", editStyle(7, 9999)},
+        {"a default font past the font table", edit([](QCborMap& t) { t.insert(QStringLiteral("defaultFont"), QCborArray{42, 9}); })},
+    };
+    for (const Case& c : cases) {
+        GridModel target;
+        target.SetCellText(0, 0, 0, "keep");
+        const QByteArray before = GridDocument::Encode(target);
+        const GridDocumentResult result = GridDocument::Decode(c.bytes, target);
+        EXPECT_FALSE(result.ok) << c.what;
+        EXPECT_TRUE(result.error.startsWith(QStringLiteral("表格文件已损坏，无法打开：")))
+            << c.what << ": " << qPrintable(result.error);
+        EXPECT_EQ(GridDocument::Encode(target), before) << c.what;
+    }
+}
+
+TEST(GridDocument, AnUnclosedFormulaReadsAsAnErrorNotPastItsText)
+{
+    // Stored as typed, without its "=": shown as an error, in the grid and
+    // after a round trip through a file.
+    const char* formulas[] = {"SUM(1", "SUM(", "(", "A1+", "-", "SUM(1,", "IF(SUM(1,(2"};
+    for (const char* f : formulas) {
+        GridModel m;
+        m.SetRows(3, 0);
+        m.SetCols(3, 0);
+        ASSERT_TRUE(m.SetCellFormula(1, 1, 0, QString::fromUtf8(f))) << f;
+        const QString shown = Grid::GridFormula::ErrorText(Grid::kErrSyntax);
+        EXPECT_EQ(m.DisplayText(1, 1, 0), shown) << f;
+        GridModel back;
+        ASSERT_TRUE(GridDocument::Decode(GridDocument::Encode(m), back).ok) << f;
+        EXPECT_EQ(back.DisplayText(1, 1, 0), shown) << f;
     }
 }
 
@@ -235,4 +383,6 @@ TEST(GridDocument, CutOffOrScrambledFilesNeverCrash)
     WriteFile(path, good.left(good.size() / 2));
     CGridlet2000 grid;
     EXPECT_EQ(grid.OpenFile(path, QString()), 0);
+    EXPECT_TRUE(grid.LastFileError().startsWith(QStringLiteral("表格文件已损坏，无法打开：")));
+    EXPECT_TRUE(grid.LastFileError().contains(QStringLiteral("cut.gdl"))) << "the user learns which file";
 }

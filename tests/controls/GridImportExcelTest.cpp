@@ -4,10 +4,14 @@
 #include "controls/grid/GridModel.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -122,6 +126,49 @@ QByteArray WorkbookStream(quint32 rowsClaimed = 2)
     return globals + sheet;
 }
 
+// A workbook stream of sheets "S1", "S2", ... each claiming rows x cols in
+// its dimensions and holding the number s + 1 in its first cell.
+QByteArray SheetsStream(int sheets, quint32 rows, quint16 cols)
+{
+    QByteArray globals;
+    PutRecord(globals, 0x0809, Bof(0x0005));
+    QByteArray codepage;
+    Put16(codepage, 1200);
+    PutRecord(globals, 0x0042, codepage);
+    const int boundSheetRecord = 4 + 4 + 1 + 1 + 1 + 1 + 2 * 2;  // header and a two-letter name
+    int offset = int(globals.size()) + sheets * boundSheetRecord + 4;
+    QList<QByteArray> bodies;
+    for (int s = 0; s < sheets; ++s) {
+        QByteArray sheet;
+        PutRecord(sheet, 0x0809, Bof(0x0010));
+        QByteArray dims;
+        Put32(dims, 0);
+        Put32(dims, rows);
+        Put16(dims, 0);
+        Put16(dims, cols);
+        Put16(dims, 0);
+        PutRecord(sheet, 0x0200, dims);
+        QByteArray number;
+        Put16(number, 0);
+        Put16(number, 0);
+        Put16(number, 0);
+        PutDouble(number, s + 1);
+        PutRecord(sheet, 0x0203, number);
+        PutRecord(sheet, 0x000A, {});
+        QByteArray boundSheet;
+        Put32(boundSheet, quint32(offset));
+        boundSheet.append('\0');
+        boundSheet.append('\0');
+        boundSheet.append(char(2));
+        boundSheet += Utf16Chars(QStringLiteral("S%1").arg(s + 1));
+        PutRecord(globals, 0x0085, boundSheet);
+        offset += int(sheet.size());
+        bodies.append(sheet);
+    }
+    PutRecord(globals, 0x000A, {});
+    return globals + bodies.join();
+}
+
 // The compound file: header, one FAT sector, one directory sector, then the
 // workbook stream in whole sectors (at least 4096 bytes, so that it lives
 // in the regular stream and not in the mini stream).
@@ -212,6 +259,47 @@ TEST(GridImportExcel, ReadsAnXlsWorkbook)
     EXPECT_DOUBLE_EQ(grid.GetCellNumber(2, 2, 0), 1234.5);
 }
 
+TEST(GridImportExcel, XlsSheetsAreCheckedByTheSizeTheyClaim)
+{
+    // Two sheets of the largest size a workbook holds: one fits the grid,
+    // two pass the cells one import may take, and are refused before a cell
+    // is read.
+    const qint64 largest = qint64(65'536 + 1) * (256 + 1);
+    ASSERT_LE(largest, GridImport::kMaxCells);
+    ASSERT_GT(2 * largest, GridImport::kMaxCells);
+    const struct {
+        const char* name;
+        int sheets;
+        quint32 rows;
+        quint16 cols;
+        bool ok;
+    } rows[] = {
+        {"three small sheets", 3, 1, 1, true},
+        {"two sheets of the largest size", 2, 65'536, 256, false},
+    };
+    QTemporaryDir dir;
+    for (const auto& row : rows) {
+        const QString path = dir.filePath("book.xls");
+        ASSERT_TRUE(WriteBytes(path, CompoundFile(SheetsStream(row.sheets, row.rows, row.cols)))) << row.name;
+        GridModel m;
+        m.SetCellText(0, 0, 0, "kept");
+        const GridDocumentResult result = GridImport::ImportExcel(path, m);
+        EXPECT_EQ(result.ok, row.ok) << row.name << ": " << qPrintable(result.error);
+        if (!row.ok) {
+            EXPECT_TRUE(result.error.startsWith(QStringLiteral("Excel 文件太大，表格放不下："))) << row.name << ": " << qPrintable(result.error);
+            EXPECT_EQ(m.CellText(0, 0, 0), "kept") << row.name;
+            continue;
+        }
+        ASSERT_EQ(m.SheetCount(), row.sheets) << row.name;
+        for (int s = 0; s < row.sheets; ++s) {
+            EXPECT_DOUBLE_EQ(m.CellNumber(1, 1, s), s + 1) << row.name;
+            // The grid takes the size of what the sheet holds, not of its claim.
+            EXPECT_EQ(m.Rows(s), 2) << row.name;
+            EXPECT_EQ(m.Cols(s), 2) << row.name;
+        }
+    }
+}
+
 TEST(GridImportExcel, XlsxWrittenIsReadBack)
 {
     GridModel source;
@@ -280,11 +368,393 @@ TEST(GridImportExcel, DamagedFilesAreRefusedAndTheGridKept)
         grid.SetRows(3, 0);
         grid.SetCellText(0, 2, 0, "kept");
         EXPECT_EQ(grid.ImportExcelFile(path), 0) << row.name;
-        EXPECT_FALSE(grid.LastFileError().isEmpty()) << row.name;
+        EXPECT_TRUE(grid.LastFileError().startsWith(QStringLiteral("Excel 文件已损坏或无法读取：")))
+            << row.name << ": " << qPrintable(grid.LastFileError());
         EXPECT_EQ(grid.GetCellText(0, 2, 0), "kept") << row.name;
     }
     CGridlet2000 grid;
     EXPECT_EQ(grid.ImportExcelFile(dir.filePath("missing.xls")), 0);
+}
+
+
+// ---- .xlsx workbooks built by hand: a zip of stored (uncompressed) parts ----
+
+quint32 Crc32(const QByteArray& data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (char ch : data) {
+        crc ^= quint8(ch);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray StoredZip(const QList<QPair<QString, QByteArray>>& parts)
+{
+    QByteArray local, central;
+    for (const auto& [name, data] : parts) {
+        const QByteArray n = name.toUtf8();
+        const quint32 crc = Crc32(data);
+        const quint32 offset = quint32(local.size());
+        Put32(local, 0x04034b50);
+        Put16(local, 20);
+        Put16(local, 0);  // flags
+        Put16(local, 0);  // stored
+        Put16(local, 0);
+        Put16(local, 0);
+        Put32(local, crc);
+        Put32(local, quint32(data.size()));
+        Put32(local, quint32(data.size()));
+        Put16(local, quint16(n.size()));
+        Put16(local, 0);
+        local += n + data;
+        Put32(central, 0x02014b50);
+        Put16(central, 20);
+        Put16(central, 20);
+        Put16(central, 0);
+        Put16(central, 0);
+        Put16(central, 0);
+        Put16(central, 0);
+        Put32(central, crc);
+        Put32(central, quint32(data.size()));
+        Put32(central, quint32(data.size()));
+        Put16(central, quint16(n.size()));
+        Put16(central, 0);
+        Put16(central, 0);
+        Put16(central, 0);
+        Put16(central, 0);
+        Put32(central, 0);
+        Put32(central, offset);
+        central += n;
+    }
+    QByteArray end;
+    Put32(end, 0x06054b50);
+    Put16(end, 0);
+    Put16(end, 0);
+    Put16(end, quint16(parts.size()));
+    Put16(end, quint16(parts.size()));
+    Put32(end, quint32(central.size()));
+    Put32(end, quint32(local.size()));
+    Put16(end, 0);
+    return local + central + end;
+}
+
+// "A", "B", ..., "Z", "AA", ... for a 0-based column.
+QString ColumnName(int col)
+{
+    QString name;
+    for (int c = col + 1; c > 0; c = (c - 1) / 26)
+        name.prepend(QChar(u'A' + (c - 1) % 26));
+    return name;
+}
+
+struct XlsxCell {
+    QString ref;      // "B2"
+    QString value;    // a number, or the index of a shared text
+    bool text = false;
+};
+
+QByteArray SheetXml(const QList<XlsxCell>& cells, const QString& dimension = {})
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
+                     "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    if (!dimension.isEmpty())
+        xml += "<dimension ref=\"" + dimension.toUtf8() + "\"/>";
+    xml += "<sheetData>";
+    for (const XlsxCell& c : cells) {
+        const QString row = QString(c.ref).remove(QRegularExpression(QStringLiteral("[A-Z]")));
+        xml += "<row r=\"" + row.toUtf8() + "\"><c r=\"" + c.ref.toUtf8() + "\"" + (c.text ? " t=\"s\"" : "") +
+               "><v>" + c.value.toUtf8() + "</v></c></row>";
+    }
+    return xml + "</sheetData></worksheet>";
+}
+
+// A workbook of the given sheet parts ("S1", "S2", ...) and shared texts.
+QByteArray XlsxBook(const QList<QByteArray>& sheets, const QStringList& texts = {})
+{
+    const QByteArray rels = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+                            "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    const QByteArray relType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    QByteArray types = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
+                       "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                       "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                       "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                       "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                       "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>";
+    QByteArray book = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook "
+                      "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>";
+    QByteArray bookRels = rels + "<Relationship Id=\"rIdS\" Type=\"" + relType + "sharedStrings\" Target=\"sharedStrings.xml\"/>";
+    QList<QPair<QString, QByteArray>> parts;
+    for (int i = 0; i < sheets.size(); ++i) {
+        const QByteArray n = QByteArray::number(i + 1);
+        types += "<Override PartName=\"/xl/worksheets/sheet" + n +
+                 ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+        book += "<sheet name=\"S" + n + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        bookRels += "<Relationship Id=\"rId" + n + "\" Type=\"" + relType + "worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";
+        parts.append({QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1), sheets[i]});
+    }
+    QByteArray shared = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst "
+                        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"" +
+                        QByteArray::number(texts.size()) + "\" uniqueCount=\"" + QByteArray::number(texts.size()) + "\">";
+    for (const QString& t : texts)
+        shared += "<si><t>" + t.toUtf8() + "</t></si>";
+    shared += "</sst>";
+    parts.prepend({QStringLiteral("xl/sharedStrings.xml"), shared});
+    parts.prepend({QStringLiteral("xl/_rels/workbook.xml.rels"), bookRels + "</Relationships>"});
+    parts.prepend({QStringLiteral("xl/workbook.xml"), book + "</sheets></workbook>"});
+    parts.prepend({QStringLiteral("_rels/.rels"), rels + "<Relationship Id=\"rId1\" Type=\"" + relType +
+                                                      "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"});
+    parts.prepend({QStringLiteral("[Content_Types].xml"), types + "</Types>"});
+    return StoredZip(parts);
+}
+
+const QString kDamagedExcel = QStringLiteral("Excel 文件已损坏或无法读取：");
+
+// A grid holding one cell, to see that a refused import leaves it.
+void HoldOneCell(GridModel& m)
+{
+    m.SetRows(3, 0);
+    m.SetCols(3, 0);
+    m.SetCellText(1, 2, 0, QStringLiteral("kept"));
+}
+
+TEST(GridImportExcel, XlsxHelperIsFoundFromTheTests)
+{
+    const QString program = GridImport::XlsxReaderProgram();
+    ASSERT_FALSE(program.isEmpty());
+    EXPECT_TRUE(QFileInfo(program).isExecutable()) << qPrintable(program);
+}
+
+TEST(GridImportExcel, XlsxSheetsMustFitTheGridsLimits)
+{
+    // Each sheet holds A1 and one far cell; the grid keeps every cell of a
+    // sheet's rows x columns, label row and column included.
+    auto farSheet = [](int row, int col) {
+        return SheetXml({{QStringLiteral("A1"), QStringLiteral("0"), true},
+                         {ColumnName(col) + QString::number(row + 1), QStringLiteral("2.5")}});
+    };
+    QList<QByteArray> manyFar;
+    for (int i = 0; i < 80; ++i)
+        manyFar.append(farSheet(9'999, 999));  // 10,001 x 1,001 grid cells each: three fit
+    const qint64 oneFarSheet = 10'001LL * 1'001;
+    ASSERT_LE(3 * oneFarSheet, GridImport::kMaxCells);
+    ASSERT_GT(4 * oneFarSheet, GridImport::kMaxCells);
+    const QByteArray manyFarBook = XlsxBook(manyFar, {QStringLiteral("a")});
+    EXPECT_LT(manyFarBook.size(), 64 * 1024) << "a small file";
+
+    const QString tooBig = QStringLiteral("文件太大，表格放不下：");
+    const QString tooBigExcel = QStringLiteral("Excel 文件太大，表格放不下：");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString errorStart;  // empty: read
+    } rows[] = {
+        {"many sheets, each with A1 and a far cell", manyFarBook, tooBig},
+        {"four far sheets are too many", XlsxBook({farSheet(9'999, 999), farSheet(9'999, 999), farSheet(9'999, 999), farSheet(9'999, 999)}, {QStringLiteral("a")}), tooBig},
+        {"a sheet past the grid's cells per sheet", XlsxBook({farSheet(39'999, 999)}, {QStringLiteral("a")}), tooBig},
+        {"a cell past the columns an import takes", XlsxBook({farSheet(0, GridImport::kMaxCols)}, {QStringLiteral("a")}), tooBigExcel},
+        {"a cell past the rows an import takes", XlsxBook({farSheet(GridImport::kMaxRows, 0)}, {QStringLiteral("a")}), tooBigExcel},
+        {"a dimension claiming the whole sheet is not trusted",
+         XlsxBook({SheetXml({{QStringLiteral("B2"), QStringLiteral("7")}}, QStringLiteral("A1:XFD1048576"))}), {}},
+    };
+    QTemporaryDir dir;
+    for (const auto& row : rows) {
+        const QString path = dir.filePath("book.xlsx");
+        ASSERT_TRUE(WriteBytes(path, row.bytes)) << row.name;
+        GridModel m;
+        HoldOneCell(m);
+        const GridDocumentResult result = GridImport::ImportExcel(path, m);
+        if (row.errorStart.isEmpty()) {
+            EXPECT_TRUE(result.ok) << row.name << ": " << qPrintable(result.error);
+            continue;
+        }
+        EXPECT_FALSE(result.ok) << row.name;
+        EXPECT_TRUE(result.error.startsWith(row.errorStart)) << row.name << ": " << qPrintable(result.error);
+        EXPECT_EQ(m.SheetCount(), 1) << row.name;
+        EXPECT_EQ(m.CellText(1, 2, 0), QStringLiteral("kept")) << row.name;
+    }
+
+    // What was read lands where it was, the grid sized to the last cell.
+    GridModel m;
+    const QString path = dir.filePath("fits.xlsx");
+    ASSERT_TRUE(WriteBytes(path, XlsxBook({farSheet(9'999, 999), SheetXml({{QStringLiteral("C5"), QStringLiteral("1"), true}})},
+                                          {QStringLiteral("甲"), QStringLiteral("乙")})));
+    ASSERT_TRUE(GridImport::ImportExcel(path, m).ok);
+    ASSERT_EQ(m.SheetCount(), 2);
+    EXPECT_EQ(m.Rows(0), 10'001);
+    EXPECT_EQ(m.Cols(0), 1'001);
+    EXPECT_EQ(m.CellText(1, 1, 0), QStringLiteral("甲"));
+    EXPECT_DOUBLE_EQ(m.CellNumber(1'000, 10'000, 0), 2.5);
+    EXPECT_EQ(m.Rows(1), 6);
+    EXPECT_EQ(m.Cols(1), 4);
+    EXPECT_EQ(m.CellText(3, 5, 1), QStringLiteral("乙"));
+}
+
+TEST(GridImportExcel, DamagedXlsxIsRefusedAsDamaged)
+{
+    const QByteArray good = XlsxBook({SheetXml({{QStringLiteral("A1"), QStringLiteral("0"), true}})}, {QStringLiteral("x")});
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } rows[] = {
+        {"zip cut in half", good.left(good.size() / 2)},
+        {"zip cut before its directory", good.left(good.size() - 30)},
+        {"a sheet that is not XML", XlsxBook({"this is not xml <<<&&&"})},
+        {"a cell past the last column a workbook holds", XlsxBook({SheetXml({{QStringLiteral("XFE1"), QStringLiteral("1")}})})},
+        {"a cell past the last row a workbook holds", XlsxBook({SheetXml({{QStringLiteral("A1048577"), QStringLiteral("1")}})})},
+        {"a row number past any sheet", XlsxBook({SheetXml({{QStringLiteral("A99999999999"), QStringLiteral("1")}})})},
+        {"a shared text that does not exist", XlsxBook({SheetXml({{QStringLiteral("A1"), QStringLiteral("5"), true}})}, {QStringLiteral("x")})},
+    };
+    QTemporaryDir dir;
+    {
+        GridModel m;
+        const QString path = dir.filePath("good.xlsx");
+        ASSERT_TRUE(WriteBytes(path, good));
+        const GridDocumentResult result = GridImport::ImportExcel(path, m);
+        ASSERT_TRUE(result.ok) << "the hand-made workbook itself reads: " << qPrintable(result.error);
+        EXPECT_EQ(m.CellText(1, 1, 0), QStringLiteral("x"));
+    }
+    for (const auto& row : rows) {
+        const QString path = dir.filePath("bad.xlsx");
+        ASSERT_TRUE(WriteBytes(path, row.bytes)) << row.name;
+        CGridlet2000 grid;
+        HoldOneCell(grid.Model());
+        EXPECT_EQ(grid.ImportExcelFile(path), 0) << row.name;
+        EXPECT_TRUE(grid.LastFileError().startsWith(kDamagedExcel)) << row.name << ": " << qPrintable(grid.LastFileError());
+        EXPECT_EQ(grid.GetCellText(1, 2, 0), QStringLiteral("kept")) << row.name;
+    }
+}
+
+TEST(GridImportExcel, AFailingHelperIsADamagedFileNeverASuccess)
+{
+    QTemporaryDir dir;
+    const QString book = dir.filePath("book.xlsx");
+    ASSERT_TRUE(WriteBytes(book, XlsxBook({SheetXml({{QStringLiteral("A1"), QStringLiteral("1")}})})));
+    auto script = [&](const char* name, const QByteArray& body) {
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        EXPECT_TRUE(WriteBytes(path, "#!/bin/sh\n" + body + "\n"));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    };
+    GridImport::XlsxReaderOptions abort, failed, slow, garbage, cut, refusal, starved;
+    abort.program = script("abort.sh", "kill -ABRT $$");
+    failed.program = script("failed.sh", "exit 3");
+    slow.program = script("slow.sh", "exec sleep 30");
+    slow.timeoutMs = 300;
+    garbage.program = script("garbage.sh", "echo hello");
+    // A good start (status ok, one sheet) and nothing after it.
+    cut.program = script("cut.sh", "printf 'VXC1\\000\\001\\000\\000\\000'");
+    // A refusal whose count claims more bytes than follow.
+    refusal.program = script("refusal.sh", "printf 'VXC1\\001\\377\\377\\377\\377END1'");
+    // The real helper with too little address space to even start.
+    starved.memoryBytes = 16 * 1024 * 1024;
+    const struct {
+        const char* name;
+        GridImport::XlsxReaderOptions options;
+    } rows[] = {
+        {"aborted", abort},       {"exits with an error", failed}, {"out of time", slow},
+        {"prints garbage", garbage}, {"output cut short", cut},  {"a refusal longer than its output", refusal},
+        {"out of memory", starved},
+    };
+    for (const auto& row : rows) {
+        GridModel m;
+        HoldOneCell(m);
+        const GridDocumentResult result = GridImport::ImportExcel(book, m, row.options);
+        EXPECT_FALSE(result.ok) << row.name;
+        EXPECT_TRUE(result.error.startsWith(kDamagedExcel)) << row.name << ": " << qPrintable(result.error);
+        EXPECT_EQ(m.CellText(1, 2, 0), QStringLiteral("kept")) << row.name;
+    }
+    GridModel m;
+    ASSERT_TRUE(GridImport::ImportExcel(book, m).ok) << "the same file through the real helper";
+    EXPECT_DOUBLE_EQ(m.CellNumber(1, 1, 0), 1);
+}
+
+TEST(GridImportExcel, TheHelpersAnswerIsCheckedWhole)
+{
+    GridImport::ReadResult read;
+    read.ok = true;
+    read.sheets.resize(2);
+    read.sheets[0].name = QStringLiteral("工资");
+    read.sheets[0].cells = {{0, 0, false, 0, QStringLiteral("收款人")}, {4, 2, true, -12.5, {}}};
+    read.sheets[1].name = QStringLiteral("空");
+    const QByteArray good = GridImport::EncodeCells(read);
+    {
+        GridImport::ReadResult back;
+        QString detail;
+        ASSERT_TRUE(GridImport::DecodeCells(good, back, &detail)) << qPrintable(detail);
+        ASSERT_EQ(back.sheets.size(), 2u);
+        EXPECT_EQ(back.sheets[0].name, QStringLiteral("工资"));
+        ASSERT_EQ(back.sheets[0].cells.size(), 2u);
+        EXPECT_EQ(back.sheets[0].cells[0].text, QStringLiteral("收款人"));
+        EXPECT_EQ(back.sheets[0].cells[1].row, 4);
+        EXPECT_EQ(back.sheets[0].cells[1].col, 2);
+        EXPECT_DOUBLE_EQ(back.sheets[0].cells[1].number, -12.5);
+        EXPECT_EQ(back.sheets[0].rows, 5);
+        EXPECT_EQ(back.sheets[0].cols, 3);
+        EXPECT_TRUE(back.sheets[1].cells.empty());
+    }
+    // Offsets into the good answer: "VXC1", status, sheet count, then sheet 0:
+    // name length and name, cell count, then its first cell.
+    const int sheets = 5;
+    const int name0 = sheets + 4;
+    const int count0 = name0 + 4 + int(QStringLiteral("工资").toUtf8().size());
+    const int cell0 = count0 + 4;
+    auto with = [&](int at, const QByteArray& bytes) {
+        QByteArray b = good;
+        b.replace(at, bytes.size(), bytes);
+        return b;
+    };
+    auto u32 = [](quint32 v) {
+        QByteArray b;
+        Put32(b, v);
+        return b;
+    };
+    QByteArray nan;
+    PutDouble(nan, std::nan(""));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } rows[] = {
+        {"empty", {}},
+        {"no start mark", with(0, "XXXX")},
+        {"no end mark", good.left(good.size() - 1)},
+        {"an unknown status", with(4, "\x07")},
+        {"more sheets than a grid holds", with(sheets, u32(Grid::kMaxSheets + 1))},
+        {"a sheet count past the sheets given", with(sheets, u32(3))},
+        {"a name longer than what follows", with(name0, u32(0x7FFFFFFF))},
+        {"a cell count past the bytes left", with(count0, u32(100'000'000))},
+        {"a row past the rows an import takes", with(cell0, u32(GridImport::kMaxRows))},
+        {"a column past the columns an import takes", with(cell0 + 4, u32(GridImport::kMaxCols))},
+        {"an unknown cell kind", with(cell0 + 8, "\x09")},
+        {"a text that is not UTF-8", with(cell0 + 13, "\xFF\xFE")},
+        {"a number that is not a number", [&] {
+             QByteArray b = good;
+             // The first cell: row, column, kind, text length, 9 bytes of text;
+             // then the second cell's row, column and kind before its value.
+             const int number = cell0 + 4 + 4 + 1 + 4 + 9 + 4 + 4 + 1;
+             b.replace(number, 8, nan);
+             return b;
+         }()},
+        {"bytes after the last sheet", good.left(good.size() - 4) + "x" + good.right(4)},
+    };
+    for (const auto& row : rows) {
+        GridImport::ReadResult back;
+        QString detail;
+        EXPECT_FALSE(GridImport::DecodeCells(row.bytes, back, &detail)) << row.name;
+        EXPECT_FALSE(back.ok) << row.name;
+        EXPECT_FALSE(detail.isEmpty()) << row.name;
+    }
+    // A refusal keeps its kind; control characters do not reach the message.
+    GridImport::ReadResult refused;
+    refused.tooBig = true;
+    refused.detail = QStringLiteral("太多\x01行");
+    GridImport::ReadResult back;
+    ASSERT_TRUE(GridImport::DecodeCells(GridImport::EncodeCells(refused), back, nullptr));
+    EXPECT_FALSE(back.ok);
+    EXPECT_TRUE(back.tooBig);
+    EXPECT_EQ(back.error, GridImport::TooBigExcelText(QStringLiteral("太多 行")));
 }
 
 }  // namespace

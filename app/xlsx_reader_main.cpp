@@ -1,0 +1,42 @@
+// vellix-xlsx-reader: reads one .xlsx file and writes its cells on standard
+// output in the bounded form GridImport::DecodeCells checks. The program
+// runs it as a separate process under memory and time limits, so that a
+// fault of the parsing library ends this process and not the program.
+#include "controls/grid/GridImport.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <cstdio>
+
+namespace {
+constexpr int kExitUsage = 2;
+constexpr int kExitUnreadable = 3;
+constexpr int kExitWriteFailed = 4;
+// An .xlsx file larger than this is not read at all.
+constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+        return kExitUsage;
+    QFile file(QFile::decodeName(argv[1]));
+    if (!file.open(QIODevice::ReadOnly))
+        return kExitUnreadable;
+    GridImport::ReadResult result;
+    if (file.size() > kMaxFileBytes) {
+        result.tooBig = true;
+        result.detail = QStringLiteral("文件有 %1 字节，最多 %2 字节。").arg(file.size()).arg(kMaxFileBytes);
+    } else {
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return kExitUnreadable;
+        result = GridImport::ReadXlsxCells(bytes);
+    }
+    const QByteArray out = GridImport::EncodeCells(result);
+    if (std::fwrite(out.constData(), 1, size_t(out.size()), stdout) != size_t(out.size()) || std::fflush(stdout) != 0)
+        return kExitWriteFailed;
+    return 0;
+}
