@@ -2,6 +2,7 @@
 #include "app/CChequeApp.h"
 #include "controls/FontSetup.h"
 #include "model/PrintLogSink.h"
+#include "platform/ChineseUi.h"
 #include "platform/Termination.h"
 #include "printing/CPrintLog.h"
 
@@ -38,6 +39,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vellix"));
     WatchTerminationSignals();
+    // Qt's own buttons, dialogs and calendar speak Chinese as the rest does.
+    InstallChineseUi();
 
     // The parts write their print-log lines to the account set's daily log.
     CPrintLog printLog;
