@@ -25,6 +25,9 @@ class CArchiveException : public std::runtime_error {
 public:
     enum Cause { generic = 1, endOfFile = 3, badIndex = 5, badClass = 6, badSchema = 7 };
     CArchiveException(Cause cause, const QString& detail);
+    // What went wrong, as a Chinese sentence for the user (no final stop);
+    // m_detail is the technical detail that goes after it.
+    QString Reason() const;
     Cause m_cause;
     QString m_detail;
 };
