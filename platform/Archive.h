@@ -1,9 +1,8 @@
 #pragma once
-// Binary archive with the byte encodings of the class library the template
-// files were first written with: little-endian integers, length-prefixed
-// GB18030 strings, object counts and persistent-object class tags with a
-// running index shared by classes and objects. Templates are read and written
-// byte for byte through it.
+// Binary archive in the byte layout of the template files: little-endian
+// integers, length-prefixed GB18030 strings, object counts and
+// persistent-object class tags with a running index shared by classes and
+// objects. Templates are read and written byte for byte through it.
 //
 // Reading past the end or meeting an unknown class, a wrong schema or a bad
 // index throws CArchiveException; the code that started the load catches it
