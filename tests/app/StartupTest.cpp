@@ -10,13 +10,19 @@
 #include "view/CMainFrame.h"
 #include "model/CFormDoc.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -234,5 +240,40 @@ INSTANTIATE_TEST_SUITE_P(
         EndRequestCase{"WhileTheUnreadableBillIsReported", {QStringLiteral("/nonexistent/none.che")}, SIGTERM,
                        "无法打开文件", false, false, "无法打开文件 /nonexistent/none.che。 文件不存在。"}),
     [](const ::testing::TestParamInfo<EndRequestCase>& info) { return std::string(info.param.name); });
+
+// Start-up busy reading a file when the request comes (a skin picture on a
+// slow disk; here a pipe that the test holds): showing the splash afterwards
+// runs pending events before the main loop, which must not swallow it.
+TEST(ProgramEndRequestBusy, RequestDuringAStartUpStepBeforeTheSplashIsNotLost)
+{
+    TempProgram program;
+    QDir().mkpath(program.Home() + QStringLiteral("/Skins"));
+    const QByteArray skin = QFile::encodeName(program.Home() + QStringLiteral("/Skins/frameTL.bmp"));
+    ASSERT_EQ(::mkfifo(skin.constData(), 0600), 0);
+    QProcess vellix;
+    vellix.setProcessEnvironment(programEnvironment(program));
+    vellix.start(QStringLiteral(VELLIX_PROGRAM), {});
+    ASSERT_TRUE(vellix.waitForStarted(kProcessWaitMs));
+
+    // The open succeeds once the program is reading the picture.
+    int writer = -1;
+    for (int tries = 0; writer < 0 && tries < kProcessWaitMs / 10 && vellix.state() == QProcess::Running; ++tries) {
+        writer = ::open(skin.constData(), O_WRONLY | O_NONBLOCK);
+        if (writer < 0 && errno == ENXIO)
+            vellix.waitForFinished(10);
+    }
+    ASSERT_GE(writer, 0) << "the program never read the skin picture";
+    ::kill(pid_t(vellix.processId()), SIGTERM);
+    ::close(writer);  // an empty picture; start-up goes on
+
+    const bool ended = vellix.waitForFinished(kProcessWaitMs);
+    if (!ended) {
+        vellix.kill();
+        vellix.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "still running after the request to end";
+    EXPECT_EQ(vellix.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(vellix.exitCode(), 0) << vellix.readAllStandardError().toStdString();
+}
 
 } // namespace
