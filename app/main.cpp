@@ -21,6 +21,8 @@ constexpr int kExitStartupFailed = 1;
 int run()
 {
     const bool started = !TerminationRequested() && theApp.InitInstance(QCoreApplication::arguments().mid(1));
+    // Start-up runs events of its own (message boxes, showing the splash), so a
+    // request may have been handled before the main loop exists to end.
     if (!started || TerminationRequested()) {
         theApp.ExitInstance();
         return TerminationRequested() ? kExitNormal : kExitStartupFailed;
