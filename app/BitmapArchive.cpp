@@ -31,11 +31,16 @@ std::optional<CDib> ReadBitmap(CArchive& ar)
     if (present == kAbsent)
         return std::nullopt;
     CDib dib;
-    std::uint32_t sizeImage = 0;
-    ar >> dib.biBitCount >> dib.biClrImportant >> dib.biClrUsed >> dib.biCompression >> dib.biHeight
-        >> dib.biPlanes >> dib.biSize >> sizeImage >> dib.biWidth >> dib.biXPelsPerMeter >> dib.biYPelsPerMeter;
-    // Read() checks the size against the bytes left before allocating.
-    dib.pixels = ar.Read(qsizetype(sizeImage));
+    try {
+        std::uint32_t sizeImage = 0;
+        ar >> dib.biBitCount >> dib.biClrImportant >> dib.biClrUsed >> dib.biCompression >> dib.biHeight
+            >> dib.biPlanes >> dib.biSize >> sizeImage >> dib.biWidth >> dib.biXPelsPerMeter >> dib.biYPelsPerMeter;
+        // Read() checks the size against the bytes left before allocating.
+        dib.pixels = ar.Read(qsizetype(sizeImage));
+    } catch (const CArchiveException& e) {
+        // The detail says which record of the file was cut short.
+        throw CArchiveException(e.m_cause, QStringLiteral("bitmap record: ") + e.m_detail);
+    }
     return dib;
 }
 

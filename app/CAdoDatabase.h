@@ -6,8 +6,7 @@
 // the values, so building SQL by pasting values into text is never needed.
 // Names of tables and columns that come from data go through QuoteName.
 //
-// The database of the original system was protected by a built-in password;
-// an SQLite file has no such password, so there is none here.
+// An SQLite file has no password of its own, so opening it takes none.
 
 #include <QDateTime>
 #include <QSqlDatabase>

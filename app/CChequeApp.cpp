@@ -9,23 +9,23 @@
 #include "platform/Profile.h"
 #include "platform/Text.h"
 #include "platform/Registry.h"
+#include "platform/Termination.h"
 #include "view/CChequeDoc.h"
 #include "view/CMainFrame.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSocketNotifier>
-
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <QLoggingCategory>
 
 CChequeApp theApp;
 QString g_hCallerWnd;
 QString g_strCallerSession;
 
 namespace {
+// Start-up milestones, off unless QT_LOGGING_RULES="vellix.startup.info=true".
+Q_LOGGING_CATEGORY(lcStartup, "vellix.startup", QtWarningMsg)
+
 // Skin files in the order they are loaded, relative to the program folder.
 constexpr const char* kSkinFiles[CChequeApp::kSkinCount] = {
     "Skins/frameTL.bmp", "Skins/dialogTL.bmp", "Skins/frameTM.bmp", "Skins/frameTR.bmp",
@@ -35,14 +35,6 @@ constexpr const char* kSkinFiles[CChequeApp::kSkinCount] = {
 
 constexpr int kRecentFileMaxChars = 255;
 constexpr int kRegistryRecentFileMaxBytes = 256;
-
-int g_signalPipe[2] = {-1, -1};
-
-void onTerminationSignal(int)
-{
-    const char c = 1;
-    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[0], &c, 1);
-}
 
 } // namespace
 
@@ -104,42 +96,21 @@ QString CChequeApp::FindBillToReopen(const QString& registryKey) const
     return full;
 }
 
-void CChequeApp::InstallTerminationHandler()
-{
-    // A termination request from the session or the terminal closes the
-    // window as the user would, so the program ends through ExitInstance.
-    if (g_signalPipe[0] == -1) {
-        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
-            return;
-        struct sigaction action {};
-        action.sa_handler = onTerminationSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(SIGTERM, &action, nullptr);
-        sigaction(SIGINT, &action, nullptr);
-    }
-    m_pTerminationNotifier = std::make_unique<QSocketNotifier>(g_signalPipe[1], QSocketNotifier::Read);
-    QObject::connect(m_pTerminationNotifier.get(), &QSocketNotifier::activated, [] {
-        char c;
-        [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[1], &c, 1);
-        QApplication::closeAllWindows();
-        QApplication::quit();
-    });
-}
-
 bool CChequeApp::InitInstance(const QStringList& arguments)
 {
-    InstallTerminationHandler();
     // First start: the program folder gets its seed files.
     SeedProgramFolder();
 
     CChequeCommandLineInfo cmdInfo;
     cmdInfo.ParseCommandLine(arguments);
+    // A request to end that came during a message box of the command line.
+    if (TerminationRequested())
+        return false;
 
     LoadSkinBitmaps();
 
     QString registryKey;
-    if (!Login(registryKey, cmdInfo))
+    if (!Login(registryKey, cmdInfo) || TerminationRequested())
         return false;
 
     m_pDocument = std::make_unique<CChequeDoc>();
@@ -165,7 +136,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     const bool opened = cmdInfo.m_nShellCommand == CChequeCommandLineInfo::FileNew
                             ? m_pDocument->OnNewDocument()
                             : m_pDocument->OnOpenDocument(cmdInfo.m_strFileName);
-    if (!opened)
+    if (!opened || TerminationRequested())
         return false;
 
     m_pMainFrame = std::make_unique<CMainFrame>(*m_pDocument);
@@ -174,6 +145,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     else
         m_pMainFrame->showMaximized();
     CSplashWnd::ShowSplash(m_pMainFrame.get());
+    qCInfo(lcStartup, "main window shown, splash %s", CSplashWnd::Current() ? "shown" : "off");
     return true;
 }
 
@@ -183,6 +155,5 @@ int CChequeApp::ExitInstance()
     m_pDocument.reset();
     theDatabase.Close();
     FreeSkinBitmaps();
-    m_pTerminationNotifier.reset();
     return 0;
 }

@@ -14,7 +14,6 @@
 class CChequeCommandLineInfo;
 class CChequeDoc;
 class CMainFrame;
-class QSocketNotifier;
 
 class CChequeApp {
 public:
@@ -53,12 +52,10 @@ public:
 
 private:
     QString FindBillToReopen(const QString& registryKey) const;
-    void InstallTerminationHandler();
 
     std::array<QImage, kSkinCount> m_skins;
     std::unique_ptr<CChequeDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;
-    std::unique_ptr<QSocketNotifier> m_pTerminationNotifier;
 };
 
 extern CChequeApp theApp;

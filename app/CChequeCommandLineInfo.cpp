@@ -62,7 +62,8 @@ void CChequeCommandLineInfo::ParseLoadByCaller(const QString& param)
     m_bLoadByCaller = true;
     m_nCmdViewMode = 0;
     if (!param.contains(')')) {
-        ShowMessage(QStringLiteral("参数格式不正确，缺少右括号。应为-LoadByVellix(用户名,密码,账套名,文件名)"));
+        // The fields in the order the parser takes them; the second is a rights mask, not a password.
+        ShowMessage(QStringLiteral("参数格式不正确，缺少右括号。应为-LoadByVellix(用户名,权限,账套名,调用方通道名#令牌,文件名)"));
         return;
     }
     const QString body = param.mid(kLoadByCallerOption.size(), param.size() - kLoadByCallerOption.size() - 1);

@@ -1,7 +1,8 @@
 #pragma once
 // The month calendar inside a date picker's drop-down: title band
-// RGB(106,135,177), day numbers RGB(0,0,200). Choosing a day writes it into
-// the picker, reports it, and closes the drop-down.
+// RGB(106,135,177), day numbers RGB(0,0,200), the title written "2024年3月"
+// and the weeks from 一 to 日. Choosing a day writes it into the picker,
+// reports it, and closes the drop-down.
 
 #include "platform/Geometry.h"
 
@@ -9,6 +10,7 @@
 #include <QPointer>
 
 class CExtDateTimeCtrl;
+class QToolButton;
 
 class CDropCalendar : public QCalendarWidget {
     Q_OBJECT
@@ -23,6 +25,15 @@ public:
     static constexpr COLORREF kTitleBackground = RGB(106, 135, 177);
     static constexpr COLORREF kTextColor = RGB(0, 0, 200);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    void PutYearBeforeMonth();
+    // Qt writes the month and the year its own way whenever the page changes.
+    void UpdateTitle();
+
     QPointer<CExtDateTimeCtrl> m_pOwner;
+    QToolButton* m_pYearButton = nullptr;   // Qt's own children of the title band
+    QToolButton* m_pMonthButton = nullptr;
 };

@@ -232,7 +232,7 @@ bool CFormDoc::LoadFromBytes(const QByteArray& bytes, QString* error)
     } catch (const CArchiveException& e) {
         DeleteContents();
         if (error)
-            *error = e.m_detail;
+            *error = QStringLiteral("模板文件已损坏：%1。\n技术细节：%2").arg(e.Reason(), e.m_detail);
         return false;
     }
 }
@@ -255,7 +255,7 @@ bool CFormDoc::LoadFromFile(const QString& path, QString* error)
     if (!file.open(QIODevice::ReadOnly)) {
         DeleteContents();
         if (error)
-            *error = file.errorString();
+            *error = QStringLiteral("模板文件无法读取。\n技术细节：%1").arg(file.errorString());
         return false;
     }
     return LoadFromBytes(file.readAll(), error);

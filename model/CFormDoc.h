@@ -61,7 +61,8 @@ public:
     // The file's bytes.
     QByteArray SaveToBytes();
     // Reads a template in place of this one; on failure the template is
-    // emptied (nothing half read stays) and error, when given, says why.
+    // emptied (nothing half read stays) and error, when given, says why: a
+    // sentence for the user, then a line with the technical detail.
     bool LoadFromBytes(const QByteArray& bytes, QString* error = nullptr);
     // The same on a file; writing replaces the file atomically.
     bool SaveToFile(const QString& path, QString* error = nullptr);

@@ -418,3 +418,15 @@ std::unique_ptr<CObject> CArchive::ReadObject(const std::function<bool(const COb
     obj->Serialize(*this);
     return obj;
 }
+
+QString CArchiveException::Reason() const
+{
+    switch (m_cause) {
+    case endOfFile: return QStringLiteral("文件在内容读完之前就结束了，可能只保存或复制了一部分");
+    case badClass: return QStringLiteral("文件中有本程序不认识的内容");
+    case badSchema: return QStringLiteral("文件中有本程序不能读取的版本的内容");
+    case badIndex: return QStringLiteral("文件中的内容互相引用不正确");
+    case generic: break;
+    }
+    return QStringLiteral("文件内容不正确");
+}

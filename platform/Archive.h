@@ -1,9 +1,8 @@
 #pragma once
-// Binary archive with the byte encodings of the class library the template
-// files were first written with: little-endian integers, length-prefixed
-// GB18030 strings, object counts and persistent-object class tags with a
-// running index shared by classes and objects. Templates are read and written
-// byte for byte through it.
+// Binary archive in the byte layout of the template files: little-endian
+// integers, length-prefixed GB18030 strings, object counts and
+// persistent-object class tags with a running index shared by classes and
+// objects. Templates are read and written byte for byte through it.
 //
 // Reading past the end or meeting an unknown class, a wrong schema or a bad
 // index throws CArchiveException; the code that started the load catches it
@@ -25,6 +24,9 @@ class CArchiveException : public std::runtime_error {
 public:
     enum Cause { generic = 1, endOfFile = 3, badIndex = 5, badClass = 6, badSchema = 7 };
     CArchiveException(Cause cause, const QString& detail);
+    // What went wrong, as a Chinese sentence for the user (no final stop);
+    // m_detail is the technical detail that goes after it.
+    QString Reason() const;
     Cause m_cause;
     QString m_detail;
 };

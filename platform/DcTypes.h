@@ -1,7 +1,7 @@
 #pragma once
 // Value types and constants of the drawing context (Dc): pens, brushes, text
-// metrics and the Windows drawing constants the bill code is written against.
-// The numeric values are the Windows ones, so stored flags keep their meaning.
+// metrics and the drawing constants the bill code is written against. Their
+// numeric values never change, so flags stored in files keep their meaning.
 
 #include "platform/Geometry.h"
 

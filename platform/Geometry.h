@@ -1,7 +1,7 @@
 #pragma once
-// Rectangles, points, sizes, colours and font descriptions with the semantics
-// of the Windows types the bill code was designed around: a rectangle's right
-// and bottom edges are exclusive (width = right - left). Never mix these with
+// Rectangles, points, sizes, colours and font descriptions as the template
+// files and the bill code use them: a rectangle's right and bottom edges are
+// exclusive (width = right - left). Never mix these with
 // QRect::right(), which is inclusive; convert through ToQRect/FromQRect.
 
 #include <QColor>
@@ -127,7 +127,7 @@ public:
     static CRect FromQRect(const QRect& r) { return CRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height()); }
 };
 
-// Font weights of the Windows font description.
+// Font weights of a font description.
 constexpr int FW_NORMAL = 400;
 constexpr int FW_BOLD = 700;
 constexpr int LF_FACESIZE = 32;

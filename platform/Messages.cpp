@@ -1,9 +1,13 @@
 #include "platform/Messages.h"
 
+#include "platform/Termination.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <cstdio>
 
 namespace {
 MessageInterceptor& messageInterceptor()
@@ -27,6 +31,29 @@ QMessageBox::Icon iconOf(unsigned flags)
     default: return QMessageBox::NoIcon;
     }
 }
+
+// The answer of a box closed without a button: its cancel, or its only answer.
+int closedAnswer(unsigned flags)
+{
+    switch (flags & 0x0F) {
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL: return IDCANCEL;
+    case MB_YESNO: return IDNO;
+    default: return IDOK;
+    }
+}
+
+// Where no one sees the screen (off screen, a service), the terminal still does.
+void writeToStandardError(const MessageRecord& record)
+{
+    QString line = record.caption + QStringLiteral(": ") + record.text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    line.replace('\n', ' ');
+    line.replace('\r', ' ');
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
 } // namespace
 
 void SetMessageInterceptor(MessageInterceptor interceptor) { messageInterceptor() = std::move(interceptor); }
@@ -35,8 +62,12 @@ void SetModalInterceptor(ModalInterceptor interceptor) { modalInterceptor() = st
 int ShowMessage(const QString& text, const QString& caption, unsigned flags, QWidget* parent)
 {
     MessageRecord record{text, caption.isEmpty() ? QCoreApplication::applicationName() : caption, flags};
+    writeToStandardError(record);
     if (messageInterceptor())
         return messageInterceptor()(record);
+    // The program is ending: nobody is left to answer.
+    if (TerminationRequested())
+        return closedAnswer(flags);
 
     QMessageBox box(iconOf(flags), record.caption, text, QMessageBox::NoButton, parent);
     struct Choice {
@@ -57,16 +88,15 @@ int ShowMessage(const QString& text, const QString& caption, unsigned flags, QWi
     for (const Choice& c : choices)
         results.insert(box.addButton(QString::fromUtf8(c.label), c.role), c.result);
     box.exec();
-    // Closing the box without a button counts as its cancel or its only answer.
-    const int fallback = choices.size() == 1 ? choices.front().result
-                         : (flags & 0x0F) == MB_YESNO ? IDNO : IDCANCEL;
-    return results.value(box.clickedButton(), fallback);
+    return results.value(box.clickedButton(), closedAnswer(flags));
 }
 
 int RunModal(QDialog& dialog)
 {
     if (modalInterceptor())
         return modalInterceptor()(dialog);
+    if (TerminationRequested())
+        return IDCANCEL;
     const int r = dialog.exec();
     return r == QDialog::Accepted ? IDOK : r == QDialog::Rejected ? IDCANCEL : r;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The per-user settings store that stands in for the registry key
-// Software\Brindle\HollenQuillam. Sub-keys are groups: the Windows path
-// "帐套\name" becomes the group "帐套/name".
+// The per-user settings store, under the organisation "Brindle" and the
+// application "HollenQuillam". Sub-keys are groups: the key "帐套\name" is
+// the group "帐套/name".
 
 #include <QSettings>
 

@@ -21,7 +21,7 @@ bool CChequeDoc::OnOpenDocument(const QString& path)
 {
     QString error;
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        error = QStringLiteral("文件不存在");
+        error = QStringLiteral("文件不存在。");
     } else if (m_formDoc.LoadFromFile(path, &error)) {
         m_strPathName = QFileInfo(path).absoluteFilePath();
         m_strTitle = GetTemplateTitle(m_strPathName);

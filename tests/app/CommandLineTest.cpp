@@ -1,4 +1,5 @@
 #include "app/CChequeCommandLineInfo.h"
+#include "app/CallerChannel.h"
 
 #include "Interceptors.h"
 
@@ -84,10 +85,33 @@ TEST(CommandLine, LoadByCallerWithoutBracketReportsAndLeavesFieldsEmpty)
     CChequeCommandLineInfo info;
     info.ParseCommandLine({QStringLiteral("-LoadByVellix(u,1,s,c#t,a.che")});
     EXPECT_EQ(messages.Texts(),
-              QStringList{QStringLiteral("参数格式不正确，缺少右括号。应为-LoadByVellix(用户名,密码,账套名,文件名)")});
+              QStringList{QStringLiteral("参数格式不正确，缺少右括号。应为-LoadByVellix(用户名,权限,账套名,调用方通道名#令牌,文件名)")});
     EXPECT_TRUE(info.m_bLoadByCaller);
     EXPECT_TRUE(info.m_strCmdUser.isEmpty());
     EXPECT_TRUE(info.m_strCmdCallerChannel.isEmpty());
+}
+
+TEST(CommandLine, TheFormatTheMessageShowsPutsEachFieldWhereItsNameSays)
+{
+    MessageLog messages;
+    CChequeCommandLineInfo broken;
+    broken.ParseCommandLine({QStringLiteral("-LoadByVellix(")});
+    ASSERT_EQ(messages.Texts().size(), 1);
+    const QString text = messages.Texts().front();
+    const qsizetype at = text.indexOf(QStringLiteral("-LoadByVellix("));
+    ASSERT_GE(at, 0);
+
+    // Typed as the message says, every field lands in the member its name stands for.
+    CChequeCommandLineInfo info;
+    info.ParseCommandLine({text.mid(at)});
+    EXPECT_EQ(messages.Texts().size(), 1);
+    EXPECT_EQ(info.m_strCmdUser, QStringLiteral("用户名"));
+    EXPECT_EQ(info.m_strCmdRights, QStringLiteral("权限"));
+    EXPECT_EQ(info.m_strCmdAccountSet, QStringLiteral("账套名"));
+    EXPECT_EQ(info.m_strCmdCallerChannel, QStringLiteral("调用方通道名#令牌"));
+    EXPECT_EQ(info.m_strFileName, QStringLiteral("文件名"));
+    QString server, token;
+    EXPECT_TRUE(SplitCallerField(info.m_strCmdCallerChannel, server, token));
 }
 
 TEST(CommandLine, PlainArgumentOpensThatFile)

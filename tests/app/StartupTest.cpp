@@ -10,12 +10,19 @@
 #include "view/CMainFrame.h"
 #include "model/CFormDoc.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -144,6 +151,129 @@ TEST(ProgramProcess, CallerStartWithoutACallerIsRefused)
     vellix.start(QStringLiteral(VELLIX_PROGRAM), {QStringLiteral("-LoadByVellix(admin,4095,set,vellix-nobody#00,)")});
     ASSERT_TRUE(vellix.waitForFinished(20000));
     EXPECT_EQ(vellix.exitCode(), 1);
+}
+
+// A request to end (SIGTERM from a session or service manager, SIGINT from
+// Ctrl+C) at a moment of start-up: the program ends on its own, normally and
+// with exit code 0, having shown on stderr what it showed on screen.
+struct EndRequestCase {
+    const char* name;
+    QStringList arguments;
+    int signal;
+    // The line on stderr that marks the moment; empty: at once.
+    const char* moment;
+    bool switchSplashOff;
+    // Signals blocked in the new process, so the request waits for the
+    // program to let it through: it lands before the application exists.
+    bool blockedAtStart;
+    // Text the program must have written to stderr by its end.
+    const char* shown;
+};
+
+void PrintTo(const EndRequestCase& row, std::ostream* os) { *os << row.name; }
+
+class ProgramEndRequest : public ::testing::TestWithParam<EndRequestCase> {};
+
+constexpr int kProcessWaitMs = 30000;
+
+TEST_P(ProgramEndRequest, EndsNormallyAtThatMoment)
+{
+    const EndRequestCase& row = GetParam();
+    TempProgram program;
+    if (row.switchSplashOff)
+        program.WriteFile(QStringLiteral("splash.ini"), QByteArray());
+    QProcessEnvironment env = programEnvironment(program);
+    env.insert("QT_LOGGING_RULES", "vellix.startup.info=true");
+    QProcess vellix;
+    vellix.setProcessEnvironment(env);
+    vellix.setReadChannel(QProcess::StandardError);
+    if (row.blockedAtStart) {
+        vellix.setChildProcessModifier([] {
+            sigset_t both;
+            sigemptyset(&both);
+            sigaddset(&both, SIGTERM);
+            sigaddset(&both, SIGINT);
+            sigprocmask(SIG_BLOCK, &both, nullptr);
+        });
+    }
+    vellix.start(QStringLiteral(VELLIX_PROGRAM), row.arguments);
+    ASSERT_TRUE(vellix.waitForStarted(kProcessWaitMs));
+
+    QByteArray err;
+    const QByteArray moment = QByteArray(row.moment);
+    while (!moment.isEmpty() && !err.contains(moment)) {
+        if (!vellix.waitForReadyRead(kProcessWaitMs))
+            break;
+        err += vellix.readAllStandardError();
+    }
+    ASSERT_TRUE(moment.isEmpty() || err.contains(moment)) << err.toStdString();
+    ASSERT_EQ(vellix.state(), QProcess::Running) << err.toStdString();
+
+    ::kill(pid_t(vellix.processId()), row.signal);
+    const bool ended = vellix.waitForFinished(kProcessWaitMs);
+    err += vellix.readAllStandardError();
+    if (!ended) {
+        vellix.kill();
+        vellix.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "still running after the request to end\n" << err.toStdString();
+    EXPECT_EQ(vellix.exitStatus(), QProcess::NormalExit) << err.toStdString();
+    EXPECT_EQ(vellix.exitCode(), 0) << err.toStdString();
+    EXPECT_TRUE(err.contains(QByteArray(row.shown))) << err.toStdString();
+    if (row.blockedAtStart) {
+        // Ended before start-up began: the program folder was never seeded.
+        EXPECT_FALSE(QFileInfo::exists(program.Home() + QStringLiteral("/帐套")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, ProgramEndRequest,
+    ::testing::Values(
+        EndRequestCase{"BeforeTheApplicationExists", {}, SIGTERM, "", false, true, ""},
+        EndRequestCase{"CtrlCBeforeTheApplicationExists", {}, SIGINT, "", false, true, ""},
+        EndRequestCase{"DuringTheSplash", {}, SIGTERM, "main window shown, splash shown", false, false, ""},
+        EndRequestCase{"InTheMainLoop", {}, SIGTERM, "main window shown, splash off", true, false, ""},
+        EndRequestCase{"WhileAMessageBoxIsUp", {QStringLiteral("-ViewMode(3)")}, SIGTERM,
+                       "ViewMode的参数不正确，应为1或2", false, false, "ViewMode的参数不正确，应为1或2"},
+        EndRequestCase{"CtrlCWhileAMessageBoxIsUp", {QStringLiteral("-ViewMode(2")}, SIGINT,
+                       "缺少右括号", false, false, "参数格式不正确，缺少右括号。应为-ViewMode(1或2)"},
+        EndRequestCase{"WhileTheUnreadableBillIsReported", {QStringLiteral("/nonexistent/none.che")}, SIGTERM,
+                       "无法打开文件", false, false, "无法打开文件 /nonexistent/none.che。 文件不存在。"}),
+    [](const ::testing::TestParamInfo<EndRequestCase>& info) { return std::string(info.param.name); });
+
+// Start-up busy reading a file when the request comes (a skin picture on a
+// slow disk; here a pipe that the test holds): showing the splash afterwards
+// runs pending events before the main loop, which must not swallow it.
+TEST(ProgramEndRequestBusy, RequestDuringAStartUpStepBeforeTheSplashIsNotLost)
+{
+    TempProgram program;
+    QDir().mkpath(program.Home() + QStringLiteral("/Skins"));
+    const QByteArray skin = QFile::encodeName(program.Home() + QStringLiteral("/Skins/frameTL.bmp"));
+    ASSERT_EQ(::mkfifo(skin.constData(), 0600), 0);
+    QProcess vellix;
+    vellix.setProcessEnvironment(programEnvironment(program));
+    vellix.start(QStringLiteral(VELLIX_PROGRAM), {});
+    ASSERT_TRUE(vellix.waitForStarted(kProcessWaitMs));
+
+    // The open succeeds once the program is reading the picture.
+    int writer = -1;
+    for (int tries = 0; writer < 0 && tries < kProcessWaitMs / 10 && vellix.state() == QProcess::Running; ++tries) {
+        writer = ::open(skin.constData(), O_WRONLY | O_NONBLOCK);
+        if (writer < 0 && errno == ENXIO)
+            vellix.waitForFinished(10);
+    }
+    ASSERT_GE(writer, 0) << "the program never read the skin picture";
+    ::kill(pid_t(vellix.processId()), SIGTERM);
+    ::close(writer);  // an empty picture; start-up goes on
+
+    const bool ended = vellix.waitForFinished(kProcessWaitMs);
+    if (!ended) {
+        vellix.kill();
+        vellix.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "still running after the request to end";
+    EXPECT_EQ(vellix.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(vellix.exitCode(), 0) << vellix.readAllStandardError().toStdString();
 }
 
 } // namespace

@@ -7,10 +7,14 @@
 #include "SkinFolderFixture.h"
 
 #include <QApplication>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 struct FormatCase {
     const char* name;
@@ -112,4 +116,55 @@ TEST_F(ExtDateTimeCtrlWidget, F4OpensTheCalendarFromTheKeyboard)
     EXPECT_TRUE(picker->CalendarHost()->isVisible());
     picker->CalendarHost()->close();
     EXPECT_EQ(log, QStringList{QStringLiteral("closeup")});
+}
+
+// The title as the user reads it: the texts of the title band's visible
+// buttons from left to right.
+QString calendarTitle(CDropCalendar& calendar)
+{
+    QList<QToolButton*> buttons;
+    for (QToolButton* b : calendar.findChildren<QToolButton*>())
+        if (b->isVisible() && !b->text().isEmpty())
+            buttons << b;
+    std::sort(buttons.begin(), buttons.end(), [](QToolButton* a, QToolButton* b) { return a->x() < b->x(); });
+    QString title;
+    for (QToolButton* b : buttons)
+        title += b->text();
+    return title;
+}
+
+TEST_F(ExtDateTimeCtrlWidget, CalendarTitleReadsYearThenMonthAndWeeksRunFromMondayToSunday)
+{
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(10, 5));
+    ASSERT_NE(picker->CalendarHost(), nullptr);
+    CDropCalendar& calendar = *picker->CalendarHost()->Calendar();
+
+    // The header row of the day table, one character a day.
+    const QAbstractItemModel* days = calendar.findChild<QTableView*>()->model();
+    QStringList header;
+    for (int column = 0; column < days->columnCount(); ++column)
+        header << days->data(days->index(0, column)).toString();
+    EXPECT_EQ(header, (QStringList{"一", "二", "三", "四", "五", "六", "日"}));
+
+    struct Page {
+        const char* name;
+        int year;
+        int month;
+        const char* title;
+    };
+    const Page pages[] = {
+        {"ThePickersMonth", 2024, 3, "2024年3月"},
+        {"TwoDigitMonth", 2024, 12, "2024年12月"},
+        {"JanuaryOfTheNextYear", 2025, 1, "2025年1月"},
+    };
+    EXPECT_EQ(calendarTitle(calendar), QStringLiteral("2024年3月"));
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.name);
+        calendar.setCurrentPage(page.year, page.month);
+        EXPECT_EQ(calendarTitle(calendar), QString::fromUtf8(page.title));
+    }
+    // The arrow button turns the page the same way.
+    calendar.setCurrentPage(2024, 12);
+    QTest::mouseClick(calendar.findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth")), Qt::LeftButton);
+    EXPECT_EQ(calendarTitle(calendar), QStringLiteral("2025年1月"));
 }

@@ -1,12 +1,16 @@
 // Test entry point: a QApplication on the offscreen platform, with the
 // per-user settings and data folders redirected into a private temporary
-// folder so that no test touches the real user's files.
+// folder so that no test touches the real user's files. Qt's own texts are
+// Chinese, as the program makes them, so tests see what the user sees.
 #include <QApplication>
 #include <QTemporaryDir>
 
 #include "Interceptors.h"
+#include "platform/ChineseUi.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -21,6 +25,8 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName("Vellix");
+    if (!InstallChineseUi())
+        std::fputs("Qt's Chinese translation did not load; Qt's own texts stay English\n", stderr);
     ::testing::InitGoogleTest(&argc, argv);
     InstallUnexpectedWindowGuards();
     return RUN_ALL_TESTS();
