@@ -9,6 +9,7 @@
 #include "model/CAmountGridEdit.h"
 #include "model/CDesignDropdown.h"
 #include "model/CDesignEdit.h"
+#include "model/CDateInputWnd.h"
 #include "model/CDesignLabel.h"
 #include "model/CDropdownInputWnd.h"
 #include "model/CTextStatic.h"
@@ -170,6 +171,28 @@ TEST(LazyWindowFont, HiddenWindowsTakeTheirFontWhenShown)
     dropdown->RepositionChild();
     EXPECT_EQ(edit->InputWindow()->font().pixelSize(), 24);
     EXPECT_EQ(dropdown->Window()->Combo()->font().pixelSize(), 24);
+}
+
+TEST(LazyWindowFont, AHiddenDateWindowShowsTheFontAShownOneTakesAtOnce)
+{
+    LOGFONT font;
+    font.lfHeight = -22;
+    font.lfWeight = 700;
+    font.lfFaceName = QStringLiteral("宋体");
+    QWidget shownParent;
+    shownParent.show();
+    CDateInputWnd shown(&shownParent);
+    shown.show();
+    shown.SetDateFont(font);
+    QWidget hiddenParent;
+    CDateInputWnd hidden(&hiddenParent);
+    hidden.SetDateFont(font);
+    hiddenParent.show();
+    ASSERT_TRUE(hidden.isVisible());
+    EXPECT_EQ(hidden.font(), shown.font());
+    EXPECT_EQ(hidden.font().pixelSize(), shown.font().pixelSize());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(hidden.Edit(i)->font(), shown.Edit(i)->font()) << "edit " << i;
 }
 
 } // namespace
