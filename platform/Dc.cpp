@@ -216,16 +216,21 @@ private:
     std::unordered_map<FontKey, std::list<Entry>::iterator, FontKeyHash> m_index;
 };
 
+// Never destroyed: fonts must not outlive the application, which empties
+// the cache as it goes (ReleaseFonts).
 FontCache& Fonts()
 {
-    static FontCache cache;
-    return cache;
+    static FontCache* cache = new FontCache;
+    return *cache;
 }
+
+bool g_fontReleaseRegistered = false;
 
 // The cached fonts hold Qt's font engines; they go before the application does.
 void ReleaseFonts()
 {
     Fonts().Clear();
+    g_fontReleaseRegistered = false;
 }
 
 } // namespace
@@ -920,10 +925,9 @@ std::shared_ptr<const RealizedFont> Dc::Realize(const LOGFONT& lf, bool withMetr
         tm.tmAveCharWidth = RoundExtent(m.averageCharWidth() / m_sx);
         tm.tmMaxCharWidth = RoundExtent(m.maxWidth() / m_sx);
     }
-    static bool releaseRegistered = false;
-    if (!releaseRegistered && QCoreApplication::instance()) {
+    if (!g_fontReleaseRegistered && QCoreApplication::instance()) {
         qAddPostRoutine(ReleaseFonts);
-        releaseRegistered = true;
+        g_fontReleaseRegistered = true;
     }
     cache.Add(key, made);
     return made;
