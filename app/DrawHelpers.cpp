@@ -3,7 +3,9 @@
 #include "app/CWideString.h"
 #include "app/Scaling.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -29,7 +31,9 @@ double Radians(double degrees)
 // Font height in template units -> device units of dc (cut toward zero).
 int PrintFontHeight(const Dc& dc, int height)
 {
-    return int(height * dc.GetDeviceCaps(LOGPIXELSY) * kInchesPerTemplateUnit);
+    // In double: height x dpi passes the int range for huge heights.
+    const double dots = double(height) * dc.GetDeviceCaps(LOGPIXELSY) * kInchesPerTemplateUnit;
+    return int(std::clamp(dots, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 CSize MeasureWithHeight(Dc& dc, const LOGFONT& font, int height, const QString& text)
@@ -42,16 +46,17 @@ CSize MeasureWithHeight(Dc& dc, const LOGFONT& font, int height, const QString& 
     return size;
 }
 
-// Shrinks the height one step at a time while measure() exceeds the box; at
-// height 0 nothing is left to shrink.
+// Shrinks the height while measure() exceeds the box; at height 0 nothing is
+// left to shrink.
 template <typename Measure>
 void FitHeight(LOGFONT& font, int width, int height, Measure measure)
 {
-    CSize size = measure(font);
-    while ((size.cx > width || size.cy > height) && font.lfHeight != 0) {
-        font.lfHeight += font.lfHeight > 0 ? -1 : 1;
-        size = measure(font);
-    }
+    LOGFONT trial = font;
+    font.lfHeight = ShrinkFontHeight(font.lfHeight, 0, [&](int h) {
+        trial.lfHeight = h;
+        const CSize size = measure(trial);
+        return size.cx <= width && size.cy <= height;
+    });
 }
 
 } // namespace

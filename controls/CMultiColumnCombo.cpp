@@ -43,24 +43,6 @@ CMultiColumnCombo::CMultiColumnCombo(int displayColumn, QWidget* parent) : QWidg
         ShowDropDown(row >= 0);
     });
 
-    m_list = new QTableWidget(this);
-    m_list->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
-    m_list->setAttribute(Qt::WA_ShowWithoutActivating);
-    m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setShowGrid(true);
-    m_list->verticalHeader()->hide();
-    m_list->viewport()->setMouseTracking(true);
-    m_list->viewport()->installEventFilter(this);
-    m_list->hide();
-
-    m_list->setColumnCount(1);
-    auto* header = new QTableWidgetItem(QString());  // owned by the list
-    header->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_list->setHorizontalHeaderItem(0, header);
-    m_list->setColumnWidth(0, kFirstColumnWidth);
     RecalcLayout();
 }
 
@@ -75,26 +57,59 @@ QRect CMultiColumnCombo::ButtonRect() const
     return QRect(QPoint(width() - 17, 2), QPoint(width() - 3, height() - 2));
 }
 
+QTableWidget* CMultiColumnCombo::List() const
+{
+    if (m_list)
+        return m_list;
+    auto* self = const_cast<CMultiColumnCombo*>(this);
+    m_list = new QTableWidget(self);
+    m_list->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    m_list->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setShowGrid(true);
+    m_list->verticalHeader()->hide();
+    m_list->viewport()->setMouseTracking(true);
+    m_list->viewport()->installEventFilter(self);
+    m_list->hide();
+
+    m_list->setColumnCount(1);
+    auto* header = new QTableWidgetItem(QString());  // owned by the list
+    header->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_list->setHorizontalHeaderItem(0, header);
+    m_list->setColumnWidth(0, kFirstColumnWidth);
+    PlaceList();
+    return m_list;
+}
+
+void CMultiColumnCombo::PlaceList() const
+{
+    const QPoint below = mapToGlobal(QPoint(1, height()));
+    m_list->setGeometry(below.x(), below.y(), std::max(0, width() - 2), kListHeight);
+}
+
 void CMultiColumnCombo::RecalcLayout()
 {
     m_edit->setGeometry(1, 1, std::max(0, width() - 1 - kButtonWidth), std::max(0, height() - 2));
-    const QPoint below = mapToGlobal(QPoint(1, height()));
-    m_list->setGeometry(below.x(), below.y(), std::max(0, width() - 2), kListHeight);
+    if (m_list)
+        PlaceList();
 }
 
 // --- Rows ---
 
 void CMultiColumnCombo::SetCurSel(int row)
 {
-    if (row < 0 || row >= m_list->rowCount())
+    if (row < 0 || row >= List()->rowCount())
         return;
-    m_list->setCurrentCell(row, 0);
-    m_list->selectRow(row);
+    List()->setCurrentCell(row, 0);
+    List()->selectRow(row);
 }
 
 int CMultiColumnCombo::GetCurSel() const
 {
-    const QList<QTableWidgetSelectionRange> ranges = m_list->selectedRanges();
+    const QList<QTableWidgetSelectionRange> ranges = List()->selectedRanges();
     int first = -1;
     for (const QTableWidgetSelectionRange& r : ranges)
         if (first < 0 || r.topRow() < first)
@@ -104,19 +119,19 @@ int CMultiColumnCombo::GetCurSel() const
 
 int CMultiColumnCombo::InsertItem(const QString& text)
 {
-    m_list->insertRow(0);
-    m_list->setItem(0, 0, new QTableWidgetItem(text));  // owned by the list
+    List()->insertRow(0);
+    List()->setItem(0, 0, new QTableWidgetItem(text));  // owned by the list
     return 0;
 }
 
 int CMultiColumnCombo::FindItem(int start, const QString& text) const
 {
-    const int rows = m_list->rowCount();
+    const int rows = List()->rowCount();
     if (start < 0 || start >= rows)
         return -1;
     for (int i = 0; i < rows; ++i) {
         const int row = (start + i) % rows;
-        const QTableWidgetItem* item = m_list->item(row, 0);
+        const QTableWidgetItem* item = List()->item(row, 0);
         if (item && item->text() == text)
             return row;
     }
@@ -125,8 +140,8 @@ int CMultiColumnCombo::FindItem(int start, const QString& text) const
 
 void CMultiColumnCombo::ResetContent()
 {
-    m_list->setRowCount(0);
-    m_list->setColumnCount(0);
+    List()->setRowCount(0);
+    List()->setColumnCount(0);
 }
 
 int CMultiColumnCombo::FindAndSelect(const QString& text)
@@ -134,16 +149,16 @@ int CMultiColumnCombo::FindAndSelect(const QString& text)
     if (text.isEmpty())
         return -1;
     const QString needle = text.toLower();
-    for (int row = 0; row < m_list->rowCount(); ++row) {
-        const QTableWidgetItem* item = m_list->item(row, 0);
+    for (int row = 0; row < List()->rowCount(); ++row) {
+        const QTableWidgetItem* item = List()->item(row, 0);
         const QString cell = item ? item->text().toLower() : QString();
         if (cell.size() < needle.size() || !cell.contains(needle))
             continue;
         SetCurSel(row);
         // The found row becomes the top row when it lies below it.
-        const int top = m_list->rowAt(0);
+        const int top = List()->rowAt(0);
         if (top >= 0 && top < row)
-            m_list->scrollTo(m_list->model()->index(row, 0), QAbstractItemView::PositionAtTop);
+            List()->scrollTo(List()->model()->index(row, 0), QAbstractItemView::PositionAtTop);
         return row;
     }
     return -1;
@@ -155,39 +170,39 @@ void CMultiColumnCombo::SelectCurrent()
     const int row = GetCurSel();
     if (row == -1)
         return;
-    const QTableWidgetItem* item = m_list->item(row, m_displayColumn);
+    const QTableWidgetItem* item = List()->item(row, m_displayColumn);
     m_edit->setText(item ? item->text() : QString());
     Q_EMIT SelChange();
-    if (QTableWidgetItem* first = m_list->item(row, 0))
-        m_list->scrollToItem(first);
+    if (QTableWidgetItem* first = List()->item(row, 0))
+        List()->scrollToItem(first);
 }
 
 // --- The list ---
 
 bool CMultiColumnCombo::IsDropped() const
 {
-    return m_list->isVisible();
+    return m_list && m_list->isVisible();
 }
 
 void CMultiColumnCombo::FitColumns()
 {
-    const int columns = m_list->columnCount();
+    const int columns = List()->columnCount();
     const int client = width();
     if (columns == 1) {
-        if (m_list->columnWidth(0) < client)
-            m_list->setColumnWidth(0, client);
-        m_list->horizontalHeader()->hide();
+        if (List()->columnWidth(0) < client)
+            List()->setColumnWidth(0, client);
+        List()->horizontalHeader()->hide();
         return;
     }
     int sum = 0;
     for (int c = 0; c < columns; ++c)
-        sum += m_list->columnWidth(c);
+        sum += List()->columnWidth(c);
     if (columns > 0 && sum < client) {
         const int extra = (client - sum) / columns;
         for (int c = 0; c < columns; ++c)
-            m_list->setColumnWidth(c, m_list->columnWidth(c) + extra);
+            List()->setColumnWidth(c, List()->columnWidth(c) + extra);
     }
-    m_list->horizontalHeader()->show();
+    List()->horizontalHeader()->show();
 }
 
 void CMultiColumnCombo::ShowDropDown(bool show)
@@ -197,12 +212,12 @@ void CMultiColumnCombo::ShowDropDown(bool show)
     RecalcLayout();
     if (show) {
         FitColumns();
-        m_list->show();
-        m_list->raise();
+        List()->show();
+        List()->raise();
         m_edit->setFocus();
         CaptureList();  // a click elsewhere in the window closes the list
     } else {
-        m_list->hide();
+        List()->hide();
         if (m_capturing) {
             qApp->removeEventFilter(this);
             m_capturing = false;
@@ -244,7 +259,7 @@ bool CMultiColumnCombo::EditKey(QKeyEvent* event)
             const int current = GetCurSel();
             int row = current;
             if (event->key() == Qt::Key_Down)
-                row = current < 0 ? 0 : std::min(current + 1, m_list->rowCount() - 1);
+                row = current < 0 ? 0 : std::min(current + 1, List()->rowCount() - 1);
             else if (current > 0)
                 row = current - 1;
             SetCurSel(row);
@@ -315,17 +330,17 @@ bool CMultiColumnCombo::eventFilter(QObject* watched, QEvent* event)
         }
         return QWidget::eventFilter(watched, event);
     }
-    if (watched == m_list->viewport()) {
+    if (m_list && watched == m_list->viewport()) {
         if (event->type() == QEvent::MouseMove) {
             // The row under the mouse follows it.
-            const int row = m_list->rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
+            const int row = List()->rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
             if (row >= 0 && row != GetCurSel())
                 SetCurSel(row);
             return false;
         }
         if (event->type() == QEvent::MouseButtonPress) {
             // A row closes the list; either way the selected row is committed.
-            const int row = m_list->rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
+            const int row = List()->rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
             if (row >= 0) {
                 SetCurSel(row);
                 ShowDropDown(false);
@@ -339,7 +354,7 @@ bool CMultiColumnCombo::eventFilter(QObject* watched, QEvent* event)
     // control closes it without changing the text.
     if (m_capturing && event->type() == QEvent::MouseButtonPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        const bool inList = widget && (widget == m_list || m_list->isAncestorOf(widget));
+        const bool inList = widget && m_list && (widget == m_list || m_list->isAncestorOf(widget));
         const bool inSelf = widget && (widget == this || isAncestorOf(widget));
         if (widget && !inList && !inSelf)
             ShowDropDown(false);
@@ -354,7 +369,8 @@ void CMultiColumnCombo::focusInEvent(QFocusEvent*)
 
 void CMultiColumnCombo::hideEvent(QHideEvent*)
 {
-    m_list->hide();
+    if (m_list)
+        m_list->hide();
     if (m_capturing) {
         qApp->removeEventFilter(this);
         m_capturing = false;

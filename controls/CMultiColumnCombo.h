@@ -31,7 +31,7 @@ public:
     int GetCurSel() const;
     bool IsDropped() const;
     void ShowDropDown(bool show);
-    QTableWidget* GetListCtrl() const { return m_list; }
+    QTableWidget* GetListCtrl() const { return List(); }
     QLineEdit* GetEdit() const { return m_edit; }
     // Makes clicks outside the shown list close it (done whenever it is shown).
     void CaptureList();
@@ -89,10 +89,14 @@ private:
     void EditLostFocus();
     void ReleaseButton();
     void FitColumns();
+    // The list, made when first needed: a drop-down of a template that is
+    // read and never opened need not build a table window.
+    QTableWidget* List() const;
+    void PlaceList() const;
 
     int m_displayColumn = 0;
     QLineEdit* m_edit = nullptr;      // child widget
-    QTableWidget* m_list = nullptr;   // child top-level window
+    mutable QTableWidget* m_list = nullptr;   // child top-level window, or null until needed
     bool m_buttonPressed = false;
     bool m_typed = false;             // set by keys, cleared when a row is committed
     bool m_capturing = false;

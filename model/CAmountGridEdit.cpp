@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -74,7 +75,11 @@ QString CAmountGridEdit::ShownText() const { return m_wndText->GetWindowText(); 
 void CAmountGridEdit::SetEditFont(const LOGFONT& font)
 {
     m_lfFont = font;
-    setFont(WidgetFont(font));
+    m_bWidgetFontPending = true;
+    if (isVisible()) {
+        m_bWidgetFontPending = false;
+        setFont(WidgetFont(font));
+    }
     FitTextFont();
 }
 
@@ -86,15 +91,12 @@ void CAmountGridEdit::FitTextFont()
         const int width = this->width();
         const int height = this->height();
         LOGFONT trial = lf;
-        trial.lfHeight = int(lf.lfHeight * kTemplateUnitsPerScreenUnit);
-        for (;;) {
+        const int start = int(lf.lfHeight * kTemplateUnitsPerScreenUnit);
+        trial.lfHeight = ShrinkFontHeight(start, kMinFittedHeight - 1, [&](int h) {
+            trial.lfHeight = h;
             const CSize size = GetTextSize(trial, text);
-            if (size.cx <= width && size.cy <= height)
-                break;
-            trial.lfHeight += trial.lfHeight > 0 ? -1 : 1;
-            if (std::abs(trial.lfHeight) < kMinFittedHeight)
-                break;
-        }
+            return size.cx <= width && size.cy <= height;
+        });
         lf.lfHeight = int(trial.lfHeight * kScreenUnitsPerTemplateUnit);
     }
     m_wndText->m_lf = lf;
@@ -250,6 +252,15 @@ void CAmountGridEdit::resizeEvent(QResizeEvent* event)
 {
     QLineEdit::resizeEvent(event);
     m_wndText->setGeometry(rect());
+}
+
+void CAmountGridEdit::showEvent(QShowEvent* event)
+{
+    if (m_bWidgetFontPending) {
+        m_bWidgetFontPending = false;
+        setFont(WidgetFont(m_lfFont));
+    }
+    QLineEdit::showEvent(event);
 }
 
 void CAmountGridEdit::mousePressEvent(QMouseEvent* event)

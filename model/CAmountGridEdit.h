@@ -21,6 +21,7 @@ class QFocusEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QResizeEvent;
+class QShowEvent;
 
 class CAmountGridEdit : public QLineEdit {
     Q_OBJECT
@@ -36,7 +37,8 @@ public:
     explicit CAmountGridEdit(QWidget* parent = nullptr);
     ~CAmountGridEdit() override;
 
-    // The font of the edit and of the text window (heights in pixels).
+    // The font of the edit and of the text window (heights in pixels). The
+    // edit takes its font when it is next shown; the text window at once.
     void SetEditFont(const LOGFONT& font);
     const LOGFONT& EditFont() const { return m_lfFont; }
     // Gives the text window the edit's font, shrunk until the text fits when
@@ -89,6 +91,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -101,4 +104,7 @@ private:
 
     CTextStatic* m_wndText;   // child, deleted with the edit
     LOGFONT m_lfFont;
+    // A hidden edit takes its Qt font when shown: templates read many parts
+    // whose windows are never shown, and a widget's font change is costly.
+    bool m_bWidgetFontPending = false;
 };

@@ -7,6 +7,7 @@
 
 #include <QDateEdit>
 #include <QPainter>
+#include <QShowEvent>
 #include <QToolButton>
 
 namespace {
@@ -290,11 +291,26 @@ void CDateInputWnd::SetPrintState(bool printed)
 void CDateInputWnd::SetDateFont(const LOGFONT& font)
 {
     m_lf = font;
-    const QFont qfont = QtFontOf(font);
+    m_bWidgetFontPending = true;
+    if (isVisible())
+        ApplyWidgetFont();
+    update();
+}
+
+void CDateInputWnd::ApplyWidgetFont()
+{
+    m_bWidgetFontPending = false;
+    const QFont qfont = QtFontOf(m_lf);
     for (CDateFieldEdit* edit : m_edits)
         edit->setFont(qfont);
     setFont(qfont);
-    update();
+}
+
+void CDateInputWnd::showEvent(QShowEvent* event)
+{
+    if (m_bWidgetFontPending)
+        ApplyWidgetFont();
+    QWidget::showEvent(event);
 }
 
 void CDateInputWnd::LayOut()

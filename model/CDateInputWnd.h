@@ -88,11 +88,16 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void ApplyWidgetFont();
     void UpdateButtonIcon();
 
     LOGFONT m_lf;
+    // A hidden window's edits take their font when shown: a template's parts
+    // are read with their windows hidden, and a widget's font change is costly.
+    bool m_bWidgetFontPending = false;
     int m_nFirstX = 0;
     int m_nSecondX = 0;
     std::array<CDateFieldEdit*, 3> m_edits{};

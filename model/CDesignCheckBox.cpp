@@ -157,8 +157,7 @@ int CDesignCheckBox::Print(Dc& dc)
     int h = 0;
     const COLORREF oldColour = dc.GetTextColor();
     if (dc.IsPrinting()) {
-        QString printer;
-        GetCurrentPrinterName(printer);
+        const QString printer = CurrentPrinterName();
         const CPoint offset = PrinterOffsets();
         box = ToPrinter(dc, m_rcTemplate);
         h = box.bottom - box.top;

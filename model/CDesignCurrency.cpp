@@ -330,8 +330,7 @@ int CDesignCurrency::Print(Dc& dc)
         font.lfHeight = ToDevice(m_lf.lfHeight, dc.GetDeviceCaps(LOGPIXELSY));
         font.lfWidth = ToDevice(m_lf.lfWidth, dc.GetDeviceCaps(LOGPIXELSX));
         headerGap = ToDevice(kPrinterHeaderGap, dc.GetDeviceCaps(LOGPIXELSY));
-        QString printer;
-        GetCurrentPrinterName(printer);
+        const QString printer = CurrentPrinterName();
         for (const QString& line :
              PartPrintLogLines(LoggedPartKind::Currency, m_strName, printer, offset, box, m_rcTemplate))
             WritePrintLog(line);
@@ -397,7 +396,7 @@ void CDesignCurrency::Serialize(CArchive& ar)
     ar >> m_bCurrencySign >> m_bHeader >> m_nHighest >> m_strDataLink >> m_bTransparent >> m_crLine >> m_bReadOnly
         >> m_bRecord >> m_lf.lfFaceName >> height >> m_lf.lfItalic >> weight;
     m_lf.lfFaceName.truncate(LF_FACESIZE - 1);
-    m_lf.lfHeight = height;
+    m_lf.lfHeight = BoundedFontHeight(height);
     m_lf.lfWeight = weight;
     m_strPacked = m_strSpare2;
     UnpackSettings(m_strPacked);

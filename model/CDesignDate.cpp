@@ -711,7 +711,7 @@ void CDesignDate::Serialize(CArchive& ar)
     ar >> m_nFormat >> m_nStyle >> m_nFirstOffset >> m_nSecondOffset >> m_bRecord >> m_bTransparent >> m_bShowPicker
         >> m_strDataLink >> m_lf.lfFaceName >> height >> m_lf.lfItalic >> weight;
     m_lf.lfFaceName.truncate(LF_FACESIZE - 1);
-    m_lf.lfHeight = height;
+    m_lf.lfHeight = BoundedFontHeight(height);
     m_lf.lfWeight = weight;
     RepositionChild();
 }

@@ -289,8 +289,7 @@ int CDesignDropdown::Print(Dc& dc)
     if (dc.IsPrinting()) {
         if (m_bFitFont)
             FitFontToBox(dc, font, m_rcScreen.left, m_rcScreen.top, m_rcScreen.right, m_rcScreen.bottom, text);
-        QString printer;
-        GetCurrentPrinterName(printer);
+        const QString printer = CurrentPrinterName();
         const CPoint offset = PrinterOffsets();
         r = ToPrinter(dc, m_rcTemplate);
         font.lfHeight = ToDevice(font.lfHeight, dc.GetDeviceCaps(LOGPIXELSY));
@@ -489,7 +488,7 @@ void CDesignDropdown::Serialize(CArchive& ar)
     ar >> m_bFitFont >> m_bWordWrap >> m_bRecord >> m_strDataLink >> m_bBorder >> m_strListLines >> m_lf.lfFaceName
         >> height >> m_lf.lfItalic >> weight;
     m_lf.lfFaceName.truncate(LF_FACESIZE - 1);
-    m_lf.lfHeight = height;
+    m_lf.lfHeight = BoundedFontHeight(height);
     m_lf.lfWeight = weight;
     RepositionChild();
 }

@@ -438,8 +438,7 @@ int CDesignEdit::Print(Dc& dc)
         r = ToPrinter(dc, m_rcTemplate);
         font.lfHeight = ToDevice(font.lfHeight, dc.GetDeviceCaps(LOGPIXELSY));
         font.lfWidth = ToDevice(font.lfWidth, dc.GetDeviceCaps(LOGPIXELSX));
-        QString printer;
-        GetCurrentPrinterName(printer);
+        const QString printer = CurrentPrinterName();
         for (const QString& line : PartPrintLogLines(LoggedPartKind::Edit, m_strName, printer, offset, r, m_rcTemplate))
             WritePrintLog(line);
     } else {
@@ -514,7 +513,7 @@ void CDesignEdit::Serialize(CArchive& ar)
     ar >> m_bAmountWords >> m_bFitFont >> m_bNumeric >> m_bReadOnly >> m_bRecord >> m_strDataLink >> m_bBorder
         >> m_lf.lfFaceName >> height >> m_lf.lfItalic >> weight;
     m_lf.lfFaceName.truncate(LF_FACESIZE - 1);
-    m_lf.lfHeight = height;
+    m_lf.lfHeight = BoundedFontHeight(height);
     m_lf.lfWeight = weight;
     m_strPacked = m_strSpare2;
     UnpackSettings(m_strPacked);

@@ -290,7 +290,7 @@ void CDesignLabel::Serialize(CArchive& ar)
     ar >> m_nAlign >> m_crBk >> m_bMultiLine >> m_bTransparent >> m_strText >> m_lf.lfFaceName >> height
         >> m_lf.lfItalic >> weight;
     m_lf.lfFaceName.truncate(LF_FACESIZE - 1);
-    m_lf.lfHeight = height;
+    m_lf.lfHeight = BoundedFontHeight(height);
     m_lf.lfWeight = weight;
     RepositionChild();
 }

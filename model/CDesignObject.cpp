@@ -240,14 +240,52 @@ int CDesignObject::ToDevice(double templateUnits, int dpi)
     return int(std::clamp<double>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-CPoint CDesignObject::PrinterOffsets()
+namespace {
+
+const PrintJobOffsets* g_printJob = nullptr;
+
+CPoint ReadPrinterOffsets(const QString& printer)
 {
-    QString printer;
-    GetCurrentPrinterName(printer);
     float x = 0.0f;
     float y = 0.0f;
     GetPrintOffsets(printer, x, y);
     return CPoint(int(x * kTemplateUnitsPerMillimetre), int(y * kTemplateUnitsPerMillimetre));
+}
+
+} // namespace
+
+PrintJobOffsets::PrintJobOffsets() : m_outer(g_printJob)
+{
+    GetCurrentPrinterName(m_printer);
+    m_offsets = ReadPrinterOffsets(m_printer);
+    g_printJob = this;
+}
+
+PrintJobOffsets::~PrintJobOffsets() { g_printJob = m_outer; }
+
+const PrintJobOffsets* PrintJobOffsets::Current() { return g_printJob; }
+
+CPoint CDesignObject::PrinterOffsets()
+{
+    if (g_printJob)
+        return g_printJob->Offsets();
+    QString printer;
+    GetCurrentPrinterName(printer);
+    return ReadPrinterOffsets(printer);
+}
+
+QString CDesignObject::CurrentPrinterName()
+{
+    if (g_printJob)
+        return g_printJob->PrinterName();
+    QString printer;
+    GetCurrentPrinterName(printer);
+    return printer;
+}
+
+int CDesignObject::BoundedFontHeight(std::int32_t height)
+{
+    return std::clamp(height, -kMaxFontHeight, kMaxFontHeight);
 }
 
 CRect CDesignObject::ToPrinter(Dc& dc, const CRect& templateRect)

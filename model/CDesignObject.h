@@ -56,6 +56,29 @@ enum class ScreenRounding {
     Nearest,
 };
 
+// The current printer's name and offsets, read once for a print job: while
+// one lives, the parts print with what it read instead of reading the
+// printer settings anew for every part. Jobs may nest; the innermost answers.
+class PrintJobOffsets {
+public:
+    PrintJobOffsets();
+    ~PrintJobOffsets();
+    PrintJobOffsets(const PrintJobOffsets&) = delete;
+    PrintJobOffsets& operator=(const PrintJobOffsets&) = delete;
+
+    const QString& PrinterName() const { return m_printer; }
+    // Template units, as CDesignObject::PrinterOffsets gives them.
+    CPoint Offsets() const { return m_offsets; }
+
+    // The job printing now, or null.
+    static const PrintJobOffsets* Current();
+
+private:
+    QString m_printer;
+    CPoint m_offsets;
+    const PrintJobOffsets* m_outer;
+};
+
 class CDesignObject : public CObject {
 public:
     ~CDesignObject() override;
@@ -150,6 +173,13 @@ public:
 
     static constexpr int kDefaultMinSize = 6;
 
+    // Font heights read from a template file are held to this magnitude
+    // (template units): half a metre, beyond the largest paper a bill is
+    // printed on and any size a font dialog offers. A larger stored height is
+    // read as this one, keeping its sign.
+    static constexpr int kMaxFontHeight = 5000;
+    static int BoundedFontHeight(std::int32_t height);
+
 protected:
     CDesignObject();
     // A part drawn by the user: screen rectangle in view units.
@@ -193,8 +223,12 @@ protected:
     static CRect ToPrinter(Dc& dc, const CRect& templateRect);
     // A template rectangle on a printer without offsets, both axes with LOGPIXELSX.
     static CRect ToPrinterUnshifted(Dc& dc, const CRect& templateRect);
-    // The current printer's offsets in template units (millimetres x 10, cut toward zero).
+    // The current printer's offsets in template units (millimetres x 10, cut
+    // toward zero); within a print job, those the job read.
     static CPoint PrinterOffsets();
+    // The current printer's name; within a print job, the one the job read.
+    static QString CurrentPrinterName();
+
 
     // The colour of the grab handles: white, blue for the primary part, yellow
     // for a locked primary part that is the single selection.

@@ -286,7 +286,7 @@ void CDesignPassword::Serialize(CArchive& ar)
     ar >> m_nPasswordType >> m_bTransparent >> m_crLine >> m_bRecording >> reserved >> reserved >> reservedText
         >> reservedText >> reserved >> reserved >> m_lf.lfFaceName >> height >> m_lf.lfItalic >> weight;
     m_lf.lfFaceName.truncate(LF_FACESIZE - 1);
-    m_lf.lfHeight = height;
+    m_lf.lfHeight = BoundedFontHeight(height);
     m_lf.lfWeight = weight;
     RepositionChild();
 }

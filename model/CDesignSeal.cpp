@@ -81,6 +81,6 @@ void CDesignSeal::Serialize(CArchive& ar)
     std::int32_t height = 0, weight = 0;
     ar >> m_crColour >> m_strText >> m_lf.lfFaceName >> height >> m_lf.lfItalic >> weight;
     m_lf.lfFaceName.truncate(LF_FACESIZE - 1);
-    m_lf.lfHeight = height;
+    m_lf.lfHeight = BoundedFontHeight(height);
     m_lf.lfWeight = weight;
 }

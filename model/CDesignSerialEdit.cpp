@@ -387,7 +387,7 @@ void CDesignSerialEdit::Serialize(CArchive& ar)
     ar >> m_bAutoShrink >> m_bRecording >> m_strDataLink >> m_nHighest >> m_nLowest >> m_nEditWidth >> m_nMode
         >> m_lf.lfFaceName >> height >> m_lf.lfItalic >> weight;
     m_lf.lfFaceName.truncate(LF_FACESIZE - 1);
-    m_lf.lfHeight = height;
+    m_lf.lfHeight = BoundedFontHeight(height);
     m_lf.lfWeight = weight;
     RepositionChild();
 }

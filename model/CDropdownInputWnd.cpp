@@ -11,6 +11,7 @@
 #include "model/InputFieldLook.h"
 
 #include <QPainter>
+#include <QShowEvent>
 
 #include <cstdlib>
 
@@ -52,7 +53,13 @@ bool CDropdownInputWnd::IsChequePayeeField() const
 void CDropdownInputWnd::SetFont(const LOGFONT& font)
 {
     m_lf = font;
-    m_pCombo->setFont(WidgetFont(font));
+    // A hidden window's combo takes its font when shown: a template's parts
+    // are read with their windows hidden, and a widget's font change is costly.
+    m_bComboFontPending = true;
+    if (isVisible()) {
+        m_bComboFontPending = false;
+        m_pCombo->setFont(WidgetFont(font));
+    }
     FitFontToLabel();
 }
 
@@ -73,17 +80,12 @@ void CDropdownInputWnd::FitFontToLabel()
     if (m_bFitFont) {
         font.lfHeight = int(font.lfHeight * kTemplateUnitsPerScreenUnit);
         const QString text = m_pCaption->GetWindowText();
-        const auto fits = [&] {
-            const CSize size = GetTextSize(font, text);
+        LOGFONT trial = font;
+        font.lfHeight = ShrinkFontHeight(font.lfHeight, kSmallestFitHeight, [&](int h) {
+            trial.lfHeight = h;
+            const CSize size = GetTextSize(trial, text);
             return size.cx <= m_pCaption->width() && size.cy <= m_pCaption->height();
-        };
-        if (!fits()) {
-            for (;;) {
-                font.lfHeight += font.lfHeight > 0 ? -1 : 1;
-                if (std::abs(font.lfHeight) <= kSmallestFitHeight || fits())
-                    break;
-            }
-        }
+        });
         font.lfHeight = int(font.lfHeight * kScreenUnitsPerTemplateUnit);
     }
     m_pCaption->m_lf = font;
@@ -102,6 +104,15 @@ void CDropdownInputWnd::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     Layout();
+}
+
+void CDropdownInputWnd::showEvent(QShowEvent* event)
+{
+    if (m_bComboFontPending) {
+        m_bComboFontPending = false;
+        m_pCombo->setFont(WidgetFont(m_lf));
+    }
+    QWidget::showEvent(event);
 }
 
 void CDropdownInputWnd::paintEvent(QPaintEvent*)

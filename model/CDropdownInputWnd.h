@@ -24,7 +24,8 @@ public:
 
     CDropdownInputWnd(QWidget* parent, int controlId);
 
-    // The window's font (heights in pixels); the caption's font is fitted again.
+    // The window's font (heights in pixels); the caption's font is fitted
+    // again. The combo box takes it when the window is next shown.
     void SetFont(const LOGFONT& font);
     void SetReadOnly(bool readOnly);
     // Draws a one-pixel frame inside the window and lays the children out within it.
@@ -50,6 +51,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -65,4 +67,5 @@ private:
     CTextStatic* m_pCaption;       // child widget
     LOGFONT m_lf;
     bool m_bBorder = false;
+    bool m_bComboFontPending = false;
 };

@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <list>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -29,6 +32,30 @@ const QList<qreal> kDashDotPattern{9, 6, 3, 6};
 const QList<qreal> kDashDotDotPattern{9, 3, 3, 3, 3, 3};
 
 bool g_fixedScreenMetrics = false;
+
+constexpr long long kMaxTextExtent = Dc::kMaxTextExtent;
+// Qt's font engines are asked for no larger size than this many pixels.
+constexpr double kMaxFontPixels = 16384;
+
+int ClampExtent(long long v)
+{
+    return int(std::clamp(v, -kMaxTextExtent, kMaxTextExtent));
+}
+
+// A measurement in pixels as logical units: rounded, within the extent bound.
+int RoundExtent(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return int(std::lround(std::clamp(v, double(-kMaxTextExtent), double(kMaxTextExtent))));
+}
+
+int PixelSize(double pixels)
+{
+    if (std::isnan(pixels))
+        return 1;
+    return int(std::lround(std::clamp(pixels, 1.0, kMaxFontPixels)));
+}
 
 struct ScreenContext {
     QImage image;
@@ -85,13 +112,15 @@ QBrush ToQBrush(const DcBrush& brush)
 
 int FixedTextWidth(QStringView text, int height)
 {
-    int width = 0;
+    long long width = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ++i;
         width += text[i].unicode() < 0x80 ? height / 2 : height;
+        if (width > kMaxTextExtent)
+            break;
     }
-    return width;
+    return ClampExtent(width);
 }
 
 // Integer bands of a frame: top, bottom, left and right, never overlapping.
@@ -113,12 +142,104 @@ std::vector<CRect> FrameBands(const CRect& outer, int wx, int wy)
 
 } // namespace
 
+// A font as Qt realises it for one description and resolution, with its
+// measurements in logical units.
+struct RealizedFont {
+    QFont font;
+    std::optional<QFontMetricsF> metrics;
+    TEXTMETRIC tm;
+};
+
+namespace {
+
+// What a realised font depends on: the parts of the description Qt is told,
+// and the device's resolution and scale.
+struct FontKey {
+    QString face;
+    int height = 0;
+    int weight = 0;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    bool hasDevice = false;
+    int deviceDpiY = 0;
+    double sx = 1.0;
+    double sy = 1.0;
+
+    friend bool operator==(const FontKey&, const FontKey&) = default;
+};
+
+struct FontKeyHash {
+    size_t operator()(const FontKey& k) const noexcept
+    {
+        size_t h = qHash(k.face);
+        for (long long v : {(long long)k.height, (long long)k.weight, (long long)k.italic, (long long)k.underline,
+                            (long long)k.strikeOut, (long long)k.hasDevice, (long long)k.deviceDpiY})
+            h = h * 1000003u ^ std::hash<long long>()(v);
+        return h ^ std::hash<double>()(k.sx) * 31u ^ std::hash<double>()(k.sy);
+    }
+};
+
+// The fonts realised lately, most recent first. Building a QFont and its
+// metrics for every text drawn or measured costs more than the text; parts
+// use a handful of fonts, fitting a few sizes of each.
+class FontCache {
+public:
+    static constexpr size_t kCapacity = 256;
+
+    std::shared_ptr<const RealizedFont> Find(const FontKey& key)
+    {
+        const auto found = m_index.find(key);
+        if (found == m_index.end())
+            return nullptr;
+        m_order.splice(m_order.begin(), m_order, found->second);
+        return found->second->second;
+    }
+    void Add(const FontKey& key, std::shared_ptr<const RealizedFont> font)
+    {
+        m_order.emplace_front(key, std::move(font));
+        m_index[key] = m_order.begin();
+        if (m_order.size() > kCapacity) {
+            m_index.erase(m_order.back().first);
+            m_order.pop_back();
+        }
+    }
+    void Clear()
+    {
+        m_index.clear();
+        m_order.clear();
+    }
+
+private:
+    using Entry = std::pair<FontKey, std::shared_ptr<const RealizedFont>>;
+    std::list<Entry> m_order;
+    std::unordered_map<FontKey, std::list<Entry>::iterator, FontKeyHash> m_index;
+};
+
+// Never destroyed: fonts must not outlive the application, which empties
+// the cache as it goes (ReleaseFonts).
+FontCache& Fonts()
+{
+    static FontCache* cache = new FontCache;
+    return *cache;
+}
+
+bool g_fontReleaseRegistered = false;
+
+// The cached fonts hold Qt's font engines; they go before the application does.
+void ReleaseFonts()
+{
+    Fonts().Clear();
+    g_fontReleaseRegistered = false;
+}
+
+} // namespace
+
 // The selected font, realised for measuring (and for drawing on a device).
 struct Dc::FontContext {
     bool fixed = false;
     int height = 0;   // the fixed rule's height
-    QFont font;
-    std::optional<QFontMetricsF> metrics;
+    std::shared_ptr<const RealizedFont> real;   // null when measured by the rule without a device
     TEXTMETRIC tm;
 };
 
@@ -757,7 +878,7 @@ int Dc::EmHeight(const LOGFONT& font) const
 {
     if (font.lfHeight == 0)
         return qRound(kDefaultFontPoints * m_ydpi / kPointsPerInch);
-    return std::abs(font.lfHeight);
+    return ClampExtent(std::llabs(static_cast<long long>(font.lfHeight)));
 }
 
 QFont Dc::RealFont(const LOGFONT& lf) const
@@ -771,25 +892,54 @@ QFont Dc::RealFont(const LOGFONT& lf) const
     font.setUnderline(lf.lfUnderline != 0);
     font.setStrikeOut(lf.lfStrikeOut != 0);
     const double height = EmHeight(lf) * m_sy;
-    font.setPixelSize(std::max(1, qRound(height)));
+    font.setPixelSize(PixelSize(height));
     if (lf.lfHeight > 0) {
         // A positive height is the cell height: scale the em so that ascent
         // plus descent come to it.
         const QFontMetricsF metrics(font, m_device);
         const double cell = metrics.ascent() + metrics.descent();
         if (cell > 0)
-            font.setPixelSize(std::max(1, qRound(font.pixelSize() * height / cell)));
+            font.setPixelSize(PixelSize(font.pixelSize() * height / cell));
     }
     return font;
+}
+
+std::shared_ptr<const RealizedFont> Dc::Realize(const LOGFONT& lf, bool withMetrics) const
+{
+    const FontKey key{lf.lfFaceName, lf.lfHeight, lf.lfWeight, lf.lfItalic != 0, lf.lfUnderline != 0,
+                      lf.lfStrikeOut != 0, m_device != nullptr, m_deviceDpiY, m_sx, m_sy};
+    FontCache& cache = Fonts();
+    std::shared_ptr<const RealizedFont> found = cache.Find(key);
+    if (found && (found->metrics || !withMetrics))
+        return found;
+    auto made = std::make_shared<RealizedFont>();
+    made->font = RealFont(lf);
+    if (withMetrics) {
+        const QFontMetricsF& m = made->metrics.emplace(made->font, m_device);
+        TEXTMETRIC& tm = made->tm;
+        tm.tmAscent = RoundExtent(m.ascent() / m_sy);
+        tm.tmDescent = RoundExtent(m.descent() / m_sy);
+        tm.tmHeight = ClampExtent(static_cast<long long>(tm.tmAscent) + tm.tmDescent);
+        tm.tmInternalLeading = std::max(0, tm.tmHeight - RoundExtent(made->font.pixelSize() / m_sy));
+        tm.tmExternalLeading = std::max(0, RoundExtent(m.leading() / m_sy));
+        tm.tmAveCharWidth = RoundExtent(m.averageCharWidth() / m_sx);
+        tm.tmMaxCharWidth = RoundExtent(m.maxWidth() / m_sx);
+    }
+    if (!g_fontReleaseRegistered && QCoreApplication::instance()) {
+        qAddPostRoutine(ReleaseFonts);
+        g_fontReleaseRegistered = true;
+    }
+    cache.Add(key, made);
+    return made;
 }
 
 Dc::FontContext Dc::MakeFontContext() const
 {
     FontContext fc;
     fc.fixed = UsesFixedTextMetrics();
-    if (!fc.fixed || m_device)
-        fc.font = RealFont(m_state.font);
     if (fc.fixed) {
+        if (m_device)
+            fc.real = Realize(m_state.font, false);
         const int h = EmHeight(m_state.font);
         fc.height = h;
         fc.tm.tmHeight = h;
@@ -798,14 +948,8 @@ Dc::FontContext Dc::MakeFontContext() const
         fc.tm.tmMaxCharWidth = h;
         return fc;
     }
-    const QFontMetricsF& m = fc.metrics.emplace(fc.font, m_device);
-    fc.tm.tmAscent = qRound(m.ascent() / m_sy);
-    fc.tm.tmDescent = qRound(m.descent() / m_sy);
-    fc.tm.tmHeight = fc.tm.tmAscent + fc.tm.tmDescent;
-    fc.tm.tmInternalLeading = std::max(0, fc.tm.tmHeight - qRound(fc.font.pixelSize() / m_sy));
-    fc.tm.tmExternalLeading = std::max(0, qRound(m.leading() / m_sy));
-    fc.tm.tmAveCharWidth = qRound(m.averageCharWidth() / m_sx);
-    fc.tm.tmMaxCharWidth = qRound(m.maxWidth() / m_sx);
+    fc.real = Realize(m_state.font, true);
+    fc.tm = fc.real->tm;
     return fc;
 }
 
@@ -815,14 +959,15 @@ DcTextMeasure Dc::Measure(const FontContext& fc) const
     constexpr int kTabCharacters = 8;
     DcTextMeasure measure;
     measure.lineHeight = fc.tm.tmHeight;
-    measure.tabWidth = kTabCharacters * fc.tm.tmAveCharWidth;
+    measure.tabWidth = ClampExtent(static_cast<long long>(kTabCharacters) * fc.tm.tmAveCharWidth);
     if (fc.fixed) {
         const int h = fc.height;
         measure.width = [h](QStringView s) { return FixedTextWidth(s, h); };
     } else {
-        const QFontMetricsF* metrics = &*fc.metrics;
+        // The context keeps the font alive while the measure is used.
+        const QFontMetricsF* metrics = &*fc.real->metrics;
         const double sx = m_sx;
-        measure.width = [metrics, sx](QStringView s) { return qRound(metrics->horizontalAdvance(s.toString()) / sx); };
+        measure.width = [metrics, sx](QStringView s) { return RoundExtent(metrics->horizontalAdvance(s.toString()) / sx); };
     }
     return measure;
 }
@@ -854,7 +999,7 @@ void Dc::PaintTextLine(QPainter& painter, const FontContext& fc, const CPoint& r
     }
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.setFont(fc.font);
+    painter.setFont(fc.real->font);
     painter.setPen(ToQColor(m_state.textColor));
     const double baseline = (dy + fc.tm.tmAscent) * m_sy;
     ForEachTabRun(text, expandTabs, measure, [&](int x, QStringView run) {

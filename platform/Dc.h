@@ -19,6 +19,10 @@
 // line is |height| tall with the whole height above the baseline (ascent =
 // height, descent 0, no leading); a font height of 0 stands for the default
 // height, as it does with real fonts.
+//
+// Font heights and text measurements are held to kMaxTextExtent logical units
+// either way, so that a position plus a few of them never passes the int range
+// whatever height a font asks for.
 
 #include "platform/DcRecord.h"
 #include "platform/DcTextLayout.h"
@@ -35,6 +39,7 @@
 class QPaintDevice;
 class QPainter;
 class QFont;
+struct RealizedFont;
 
 class Dc {
 public:
@@ -52,6 +57,8 @@ public:
     ~Dc();
     Dc(const Dc&) = delete;
     Dc& operator=(const Dc&) = delete;
+
+    static constexpr int kMaxTextExtent = 1 << 28;
 
     // The shared context for measuring on the screen: a 96-dpi image.
     static Dc& ScreenDc();
@@ -182,6 +189,9 @@ private:
     DcRecord* Record(DcOp kind);
     FontContext MakeFontContext() const;
     QFont RealFont(const LOGFONT& font) const;
+    // The font realised for this context's device, from the shared cache;
+    // withMetrics also measures it.
+    std::shared_ptr<const RealizedFont> Realize(const LOGFONT& font, bool withMetrics) const;
     int EmHeight(const LOGFONT& font) const;
     DcTextMeasure Measure(const FontContext& fc) const;
     int DoDrawText(const QString& text, RECT& rect, unsigned format);

@@ -1,6 +1,7 @@
 #include "platform/DcTextLayout.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -126,6 +127,16 @@ QString RemoveDrawTextPrefixes(const QString& text)
     return result;
 }
 
+namespace {
+
+// Sums of text extents may pass the int range with huge fonts; results stay within it.
+int ToInt(long long v)
+{
+    return int(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
 int ForEachTabRun(QStringView line, bool expandTabs, const DcTextMeasure& measure,
                   const std::function<void(int, QStringView)>& draw)
 {
@@ -134,20 +145,20 @@ int ForEachTabRun(QStringView line, bool expandTabs, const DcTextMeasure& measur
             draw(0, line);
         return measure.width(line);
     }
-    int x = 0;
+    long long x = 0;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= line.size(); ++i) {
         if (i < line.size() && line[i] != u'\t')
             continue;
         const QStringView run = line.mid(start, i - start);
         if (draw && !run.isEmpty())
-            draw(x, run);
-        x += measure.width(run);
+            draw(ToInt(x), run);
+        x = ToInt(x + measure.width(run));
         if (i < line.size())
-            x = (x / measure.tabWidth + 1) * measure.tabWidth;
+            x = ToInt((x / measure.tabWidth + 1) * measure.tabWidth);
         start = i + 1;
     }
-    return x;
+    return ToInt(x);
 }
 
 int DcLineWidth(QStringView line, bool expandTabs, const DcTextMeasure& measure)
@@ -170,34 +181,36 @@ DcTextLayout LayoutDrawText(const QString& text, const CRect& rect, unsigned for
     }
 
     DcTextLayout layout;
-    const int textHeight = int(lines.size()) * measure.lineHeight;
+    const int textHeight = ToInt(static_cast<long long>(lines.size()) * measure.lineHeight);
     int top = rect.top;
     if (singleLine && !(format & DT_CALCRECT)) {
         if (format & DT_VCENTER)
-            top = rect.top + (rect.Height() - textHeight) / 2;
+            top = ToInt(rect.top + (static_cast<long long>(rect.Height()) - textHeight) / 2);
         else if (format & DT_BOTTOM)
-            top = rect.bottom - textHeight;
+            top = ToInt(static_cast<long long>(rect.bottom) - textHeight);
     }
 
     int widest = 0;
-    int y = top;
+    long long y = top;
     for (QString& line : lines) {
         if (format & DT_END_ELLIPSIS)
             line = WithEndEllipsis(line, rect.Width(), expandTabs, measure);
         const int width = DcLineWidth(line, expandTabs, measure);
         widest = std::max(widest, width);
-        int x = rect.left;
+        long long x = rect.left;
         if (format & DT_CENTER)
-            x = rect.left + (rect.Width() - width) / 2;
+            x = rect.left + (static_cast<long long>(rect.Width()) - width) / 2;
         else if (format & DT_RIGHT)
-            x = rect.right - width;
-        layout.lines.push_back(DcTextLine{line, CRect(x, y, x + width, y + measure.lineHeight)});
+            x = static_cast<long long>(rect.right) - width;
+        layout.lines.push_back(
+            DcTextLine{line, CRect(ToInt(x), ToInt(y), ToInt(x + width), ToInt(y + measure.lineHeight))});
         y += measure.lineHeight;
     }
 
     // With vertical centring or bottom alignment the result reaches from the
     // rectangle's top to the text's bottom.
-    layout.height = top - rect.top + textHeight;
-    layout.bounds = CRect(rect.left, rect.top, rect.left + widest, rect.top + textHeight);
+    layout.height = ToInt(static_cast<long long>(top) - rect.top + textHeight);
+    layout.bounds = CRect(rect.left, rect.top, ToInt(static_cast<long long>(rect.left) + widest),
+                          ToInt(static_cast<long long>(rect.top) + textHeight));
     return layout;
 }

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <vector>
 #include <ostream>
 
 using namespace Qt::StringLiterals;
@@ -218,6 +222,114 @@ TEST(DrawHelpers, FitFontToBoxScalesTheBoxToTheDevice)
         LOGFONT font = Font(row.height);
         FitFontToBox(dc, font, row.box.left, row.box.top, row.box.right, row.box.bottom, "ab");
         EXPECT_EQ(font.lfHeight, row.expected);
+    }
+}
+
+namespace {
+
+// The fixed rule's size of text at a font height in device units; a height
+// that comes to 0 units is measured at the default size (12 points).
+CSize RuleSize(int deviceHeight, int dpiY, const QString& text)
+{
+    const int h = deviceHeight != 0 ? std::abs(deviceHeight) : (12 * dpiY + 36) / 72;
+    int width = 0;
+    for (const QChar c : text)
+        width += c.unicode() < 0x80 ? h / 2 : h;
+    return CSize(width, h);
+}
+
+// The fitting loop as it was: one unit toward 0 per step, measuring at each,
+// until the text fits the box or the height is 0.
+int StepDownFit(int height, int width, int boxHeight, const std::function<CSize(int)>& measure)
+{
+    for (;;) {
+        const CSize size = height == 0 ? CSize(0, 0) : measure(height);
+        if ((size.cx <= width && size.cy <= boxHeight) || height == 0)
+            return height;
+        height += height > 0 ? -1 : 1;
+    }
+}
+
+struct FitCase {
+    int height;
+    CRect box;
+    QString text;
+};
+
+std::vector<FitCase> FitCases()
+{
+    const int heights[] = {-3000, -401, -100, -41, -17, -16, -9, -3, -2, -1, 0, 1, 2, 5, 16, 17, 77, 250, 4999};
+    const CRect boxes[] = {{0, 0, 30, 30}, {0, 0, 20, 100}, {0, 0, 400, 400}, {0, 0, 5, 5}, {0, 0, 1, 1},
+                           {0, 0, 0, 0}, {10, 10, 0, 0}, {0, 0, 1000, 3}, {0, 0, 7, 1000}};
+    const QString texts[] = {"ab", u"中"_s, u"ab中国"_s, QString()};
+    std::vector<FitCase> cases;
+    for (int height : heights)
+        for (const CRect& box : boxes)
+            for (const QString& text : texts)
+                cases.push_back({height, box, text});
+    return cases;
+}
+
+} // namespace
+
+TEST(DrawHelpers, FittingOnTheScreenComesWhereTheOneStepLoopCame)
+{
+    const FixedScreen fixed;
+    for (const FitCase& c : FitCases()) {
+        SCOPED_TRACE(testing::Message() << c.height << " in " << c.box.Width() << " x " << c.box.Height() << " \""
+                                        << c.text.toStdString() << "\"");
+        // The screen shows 0.4 unit per template unit, cut toward zero.
+        const int expected = StepDownFit(c.height, c.box.Width(), c.box.Height(),
+                                         [&](int h) { return RuleSize(int(h * 0.4), 96, c.text); });
+        LOGFONT font = Font(c.height);
+        FitFontToScreenBox(font, c.box.left, c.box.top, c.box.right, c.box.bottom, c.text);
+        EXPECT_EQ(font.lfHeight, expected);
+    }
+}
+
+TEST(DrawHelpers, FittingOnAPrinterComesWhereTheOneStepLoopCame)
+{
+    const auto page = DotMatrixPage();
+    // Screen boxes go to the 180-dpi rows by 2.5 x 180 x 0.003937, rounded.
+    const double factor = 2.5 * 180 * 0.003937;
+    for (const FitCase& c : FitCases()) {
+        SCOPED_TRACE(testing::Message() << c.height << " in " << c.box.Width() << " x " << c.box.Height() << " \""
+                                        << c.text.toStdString() << "\"");
+        const auto scaled = [factor](int v) { return int(std::lround(v * factor)); };
+        const int expected = StepDownFit(c.height, scaled(c.box.right) - scaled(c.box.left),
+                                         scaled(c.box.bottom) - scaled(c.box.top),
+                                         [&](int h) { return RuleSize(int(h * 180 * 0.003937), 180, c.text); });
+        LOGFONT font = Font(c.height);
+        FitFontToBox(*page, font, c.box.left, c.box.top, c.box.right, c.box.bottom, c.text);
+        EXPECT_EQ(font.lfHeight, expected);
+    }
+}
+
+TEST(DrawHelpers, ShrinkingAHugeHeightTakesFewMeasurements)
+{
+    struct Row {
+        const char* name;
+        int height;
+        int floor;
+        int fitsUpTo;   // magnitudes up to this fit
+        int expected;
+    };
+    const Row rows[] = {
+        {"INT_MAX to 1000", std::numeric_limits<int>::max(), 0, 1000, 1000},
+        {"INT_MIN to -1000", std::numeric_limits<int>::min(), 0, 1000, -1000},
+        {"nothing fits: the floor", 2000000000, 9, 0, 9},
+        {"nothing fits without a floor: 0", -2000000000, 0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        int measurements = 0;
+        const int fitted = ShrinkFontHeight(row.height, row.floor, [&](int h) {
+            ++measurements;
+            return std::abs(static_cast<long long>(h)) <= row.fitsUpTo;
+        });
+        EXPECT_EQ(fitted, row.expected);
+        // 31 halvings of the int range, then one by one below 17.
+        EXPECT_LE(measurements, 1 + 32 + kSteppedFitHeights);
     }
 }
 

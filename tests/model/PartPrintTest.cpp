@@ -133,6 +133,36 @@ TEST_F(PartPrinting, PartsLandWhereTheFormulaPutsThem)
     }
 }
 
+TEST_F(PartPrinting, APrintJobReadsTheOffsetsOnceAtItsStart)
+{
+    // User-defined paper: the offsets as stored, +15 across. The label's left
+    // edge 300 lands at (300 - 15) x 360 x 0.003937 = 403 within the job,
+    // though printer.ini changes under it; after the job the new offset (0)
+    // gives 300 x 360 x 0.003937 = 425.
+    Configure({{"PAPER", "256"}, {"Box", "0"}, {"VERTLeftEdge", "1.5"}, {"VERTTopEdge", "2.0"}},
+              OpenBillPrintInfo::kUpright, 2000, 1000);
+    CDesignLabel label;
+    label.m_rcTemplate = CRect(300, 200, 800, 300);
+    label.m_strText = "收款人";
+    label.m_bPrint = 1;
+    const auto dc = PrinterPage();
+    {
+        const PrintJobOffsets job;
+        EXPECT_EQ(job.Offsets(), CPoint(15, 20));
+        EXPECT_EQ(job.PrinterName(), kPrinter);
+        label.Print(*dc);
+        ASSERT_TRUE(Profile::WriteString(PrinterIniPath(), kModel, "VERTLeftEdge", "0"));
+        label.Print(*dc);
+    }
+    label.Print(*dc);
+    const auto& records = dc->Records();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].rect.left, 403);
+    EXPECT_EQ(records[1].rect.left, 403);
+    EXPECT_EQ(records[2].rect.left, 425);
+    EXPECT_EQ(PrintJobOffsets::Current(), nullptr);
+}
+
 TEST_F(PartPrinting, LabelFontAndFlagsOnThePrinter)
 {
     Configure({{"PAPER", "256"}, {"Box", "0"}}, OpenBillPrintInfo::kUpright, 2000, 1000);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <ostream>
 
 using namespace Qt::StringLiterals;
@@ -587,6 +589,86 @@ TEST(Dc, ScreenDcCanMeasureByTheFixedRule)
     Dc::SetFixedScreenMetrics(false);
     EXPECT_FALSE(screen.UsesFixedTextMetrics());
     screen.SelectFont(old);
+}
+
+TEST(Dc, HugeFontHeightsAreHeldWithoutOverflow)
+{
+    constexpr int kMax = Dc::kMaxTextExtent;
+    struct Row {
+        const char* name;
+        int height;
+        int em;   // the height measured with
+    };
+    const Row rows[] = {
+        {"20,000 as it is", 20000, 20000},
+        {"2e9 held", 2000000000, kMax},
+        {"INT_MAX held", std::numeric_limits<int>::max(), kMax},
+        {"INT_MIN held", std::numeric_limits<int>::min(), kMax},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Dc dc = DotMatrixPage();
+        dc.SetFixedTextMetrics(true);
+        dc.SelectFont(Font(row.height));
+        const TEXTMETRIC tm = dc.GetTextMetrics();
+        EXPECT_EQ(tm.tmHeight, row.em);
+        EXPECT_EQ(tm.tmAveCharWidth, row.em / 2);
+        // Forty characters would pass the int range; the width is held too.
+        const QString text(40, u'中');
+        const long long width = std::min<long long>(40LL * row.em, kMax);
+        EXPECT_EQ(dc.GetTextExtent(text), CSize(int(width), row.em));
+        // Tab stops every eight average widths: the second run starts at one.
+        CRect r(0, 0, 10, 10);
+        dc.DrawText(u"a\tb"_s, r, DT_CALCRECT | DT_EXPANDTABS | DT_SINGLELINE);
+        const long long tab = std::min<long long>(8LL * (row.em / 2), kMax);
+        EXPECT_EQ(r.right, int(std::min<long long>(tab + row.em / 2, std::numeric_limits<int>::max())));
+        // Three lines of that height are laid out within the int range.
+        CRect lines(0, 0, 10, 10);
+        const int height = dc.DrawText(u"a\nb\nc"_s, lines, DT_CALCRECT);
+        EXPECT_EQ(height, int(std::min<long long>(3LL * row.em, std::numeric_limits<int>::max())));
+    }
+}
+
+TEST(Dc, HugeRealFontsRoundWithoutOverflow)
+{
+    const int heights[] = {2000000000, std::numeric_limits<int>::min(), -20000};
+    for (const int height : heights) {
+        SCOPED_TRACE(height);
+        QImage image = WhiteImage(10, 10);
+        Dc dc(&image);
+        dc.SelectFont(Font(height, QStringLiteral("AR PL UMing CN")));
+        const TEXTMETRIC tm = dc.GetTextMetrics();
+        EXPECT_GT(tm.tmHeight, 0);
+        EXPECT_LE(tm.tmHeight, Dc::kMaxTextExtent);
+        EXPECT_LE(tm.tmAveCharWidth, Dc::kMaxTextExtent);
+        const CSize size = dc.GetTextExtent(QString(40, u'中'));
+        EXPECT_GT(size.cx, 0);
+        EXPECT_LE(size.cx, Dc::kMaxTextExtent);
+        CRect r(0, 0, 10, 10);
+        dc.DrawText(u"a\tb"_s, r, DT_CALCRECT | DT_EXPANDTABS | DT_SINGLELINE);
+        EXPECT_GT(r.right, 0);
+    }
+}
+
+TEST(Dc, RealisedFontsFollowTheDescriptionAndTheResolution)
+{
+    // Fonts are kept between calls and contexts; a kept font must never
+    // answer for another height or another device scale.
+    const QString face = QStringLiteral("AR PL UMing CN");
+    QImage image = WhiteImage(10, 10);
+    Dc first(&image);
+    Dc second(&image);
+    Dc coarse(&image, 48, 48);   // two pixels per logical unit
+    for (Dc* dc : {&first, &second, &coarse})
+        dc->SelectFont(Font(-40, face));
+    const CSize size = first.GetTextExtent(u"中中"_s);
+    EXPECT_NEAR(size.cx, 80, 2);
+    EXPECT_EQ(second.GetTextExtent(u"中中"_s), size);
+    EXPECT_NEAR(coarse.GetTextExtent(u"中中"_s).cx, size.cx, 2);
+    EXPECT_EQ(coarse.GetTextMetrics().tmHeight - coarse.GetTextMetrics().tmInternalLeading, 40);
+    second.SelectFont(Font(-80, face));
+    EXPECT_NEAR(second.GetTextExtent(u"中中"_s).cx, 2 * size.cx, 2);
+    EXPECT_EQ(first.GetTextExtent(u"中中"_s), size);
 }
 
 // --- real fonts ------------------------------------------------------------------------------
