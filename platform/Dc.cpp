@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -757,8 +758,25 @@ int Dc::EmHeight(const LOGFONT& font) const
 {
     if (font.lfHeight == 0)
         return qRound(kDefaultFontPoints * m_ydpi / kPointsPerInch);
-    return std::abs(font.lfHeight);
+    // The most negative height has no positive counterpart.
+    return font.lfHeight == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max()
+                                                             : std::abs(font.lfHeight);
 }
+
+namespace {
+
+// A height read from a damaged file can be far taller than any page, and past
+// the int Qt keeps a pixel size in: sizes are held between 1 and this, which is
+// taller than any form and still leaves the font engine's 16-bit line height
+// (ascent plus descent, up to twice the em) in range.
+constexpr double kMaxFontPixels = 16000;
+
+int FontPixels(double height)
+{
+    return int(std::clamp(std::round(height), 1.0, kMaxFontPixels));
+}
+
+} // namespace
 
 QFont Dc::RealFont(const LOGFONT& lf) const
 {
@@ -771,14 +789,14 @@ QFont Dc::RealFont(const LOGFONT& lf) const
     font.setUnderline(lf.lfUnderline != 0);
     font.setStrikeOut(lf.lfStrikeOut != 0);
     const double height = EmHeight(lf) * m_sy;
-    font.setPixelSize(std::max(1, qRound(height)));
+    font.setPixelSize(FontPixels(height));
     if (lf.lfHeight > 0) {
         // A positive height is the cell height: scale the em so that ascent
         // plus descent come to it.
         const QFontMetricsF metrics(font, m_device);
         const double cell = metrics.ascent() + metrics.descent();
         if (cell > 0)
-            font.setPixelSize(std::max(1, qRound(font.pixelSize() * height / cell)));
+            font.setPixelSize(FontPixels(font.pixelSize() * height / cell));
     }
     return font;
 }

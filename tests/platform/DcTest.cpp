@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <ostream>
 
 using namespace Qt::StringLiterals;
@@ -608,6 +610,26 @@ TEST(Dc, PositiveHeightIsTheCellAndNegativeTheEm)
         EXPECT_EQ(em.tmHeight, em.tmAscent + em.tmDescent);
         // The em of the positive height is the cell less its internal leading.
         EXPECT_NEAR(cell.tmHeight - cell.tmInternalLeading, 100 * 100 / em.tmHeight, 1);
+    }
+}
+
+TEST(Dc, HeightsBeyondAnyPageMakeTheLargestFontNotTheSmallest)
+{
+    // Heights as a damaged template may hold them: far taller than a font can
+    // be made, they measure at least as tall as a large font that can.
+    const QString face = QStringLiteral("Noto Sans CJK SC");
+    QImage image = WhiteImage(10, 10);
+    Dc dc(&image);
+    dc.SelectFont(Font(-2000, face));
+    const int large = dc.GetTextMetrics().tmHeight;
+    ASSERT_GE(large, 2000);
+    const int heights[] = {2'000'000'000, -2'000'000'000, std::numeric_limits<int>::max(),
+                           std::numeric_limits<int>::min()};
+    for (const int height : heights) {
+        SCOPED_TRACE(height);
+        dc.SelectFont(Font(height, face));
+        EXPECT_GE(dc.GetTextMetrics().tmHeight, large);
+        EXPECT_GE(dc.GetTextExtent(QStringLiteral("中")).cy, large);
     }
 }
 
