@@ -84,15 +84,28 @@ QBrush ToQBrush(const DcBrush& brush)
     }
 }
 
+// A height read from a damaged file can be far taller than any page, and past
+// the int Qt keeps a pixel size in: sizes are held between 1 and this, which is
+// taller than any form and still leaves the font engine's 16-bit line height
+// (ascent plus descent, up to twice the em) in range. The fixed rule holds its
+// heights to the same bound.
+constexpr double kMaxFontPixels = 16000;
+
+int FontPixels(double height)
+{
+    return int(std::clamp(std::round(height), 1.0, kMaxFontPixels));
+}
+
 int FixedTextWidth(QStringView text, int height)
 {
-    int width = 0;
+    qint64 width = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ++i;
         width += text[i].unicode() < 0x80 ? height / 2 : height;
     }
-    return width;
+    // A very long text is as wide as a width can be.
+    return int(std::min<qint64>(width, std::numeric_limits<int>::max()));
 }
 
 // Integer bands of a frame: top, bottom, left and right, never overlapping.
@@ -763,20 +776,6 @@ int Dc::EmHeight(const LOGFONT& font) const
                                                              : std::abs(font.lfHeight);
 }
 
-namespace {
-
-// A height read from a damaged file can be far taller than any page, and past
-// the int Qt keeps a pixel size in: sizes are held between 1 and this, which is
-// taller than any form and still leaves the font engine's 16-bit line height
-// (ascent plus descent, up to twice the em) in range.
-constexpr double kMaxFontPixels = 16000;
-
-int FontPixels(double height)
-{
-    return int(std::clamp(std::round(height), 1.0, kMaxFontPixels));
-}
-
-} // namespace
 
 QFont Dc::RealFont(const LOGFONT& lf) const
 {
@@ -808,7 +807,7 @@ Dc::FontContext Dc::MakeFontContext() const
     if (!fc.fixed || m_device)
         fc.font = RealFont(m_state.font);
     if (fc.fixed) {
-        const int h = EmHeight(m_state.font);
+        const int h = std::min(EmHeight(m_state.font), int(kMaxFontPixels));
         fc.height = h;
         fc.tm.tmHeight = h;
         fc.tm.tmAscent = h;
