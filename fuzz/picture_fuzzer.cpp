@@ -4,9 +4,15 @@
 #include "FuzzSupport.h"
 #include "model/PictureFiles.h"
 
+#include <QImageReader>
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::StartApplication();
+    // A header may claim any size up to the reader's own limit, and decoding
+    // tens of millions of pixels takes most of a second: Qt refuses images
+    // past this many megabytes before decoding, so fuzzing stays quick.
+    QImageReader::setAllocationLimit(16);
     return 0;
 }
 
