@@ -20,11 +20,15 @@ namespace fuzz {
 
 // The private folder of this process, made on first use; in memory where
 // the system offers it, as the readers write their files atomically (with a
-// flush to disk) thousands of times a second.
+// flush to disk) thousands of times a second. VELLIX_FUZZ_TMPDIR names the
+// folder to make it in (fuzz/run.sh gives one per harness and removes it, as a
+// process that crashes leaves its folder behind).
 inline const QString& PrivateDir()
 {
-    static const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
-                                                                                   : QDir::tempPath();
+    static const QString base = qEnvironmentVariableIsSet("VELLIX_FUZZ_TMPDIR")
+                                    ? qEnvironmentVariable("VELLIX_FUZZ_TMPDIR")
+                                    : QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
+                                                                                         : QDir::tempPath();
     static QTemporaryDir dir(base + QStringLiteral("/vellix-fuzz-XXXXXX"));
     static const QString path = dir.path();
     return path;

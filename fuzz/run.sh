@@ -67,9 +67,15 @@ fuzz_one() {
   # Fork mode: a crash, hang or out-of-memory is saved and fuzzing goes on,
   # so one fault (in a library that is not ours, say) cannot end the run;
   # every saved input is triaged afterwards.
-  (cd "$work" && TMPDIR="$work" "$build/fuzz/${name}_fuzzer" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 \
-    -ignore_ooms=1 -max_total_time="$seconds" -timeout="$timeout_s" -rss_limit_mb="$rss_mb" \
+  # The harnesses' private folders, in memory when possible; removed afterwards
+  # (a crashed process leaves its own behind).
+  local shm="$work/tmp"
+  [ -d /dev/shm ] && [ -w /dev/shm ] && shm="/dev/shm/vellix-fuzz-$name-$$"
+  mkdir -p "$shm"
+  (cd "$work" && TMPDIR="$work" VELLIX_FUZZ_TMPDIR="$shm" "$build/fuzz/${name}_fuzzer" -fork=1 -ignore_crashes=1 \
+    -ignore_timeouts=1 -ignore_ooms=1 -max_total_time="$seconds" -timeout="$timeout_s" -rss_limit_mb="$rss_mb" \
     -artifact_prefix="$artifacts/" -print_final_stats=1 "$corpus") > "$build/logs/$name.log" 2>&1
+  rm -rf "$shm"
 }
 
 # The first frame of a report that is neither a runtime (sanitizers, libFuzzer,
@@ -87,8 +93,11 @@ first_frame() {
 # is in our code (or an exception escaped everything), "third-party" otherwise.
 triage_one() {
   local name="$1" artifact="$2" report="$2.txt"
-  (cd "$build/work/$name" && timeout $((timeout_s * 6)) "$build/fuzz/${name}_fuzzer" -timeout="$timeout_s" \
-    -rss_limit_mb="$rss_mb" "$artifact") > "$report" 2>&1
+  local shm
+  shm="$(mktemp -d "$build/work/$name/triage-XXXXXX")"
+  (cd "$build/work/$name" && VELLIX_FUZZ_TMPDIR="$shm" timeout $((timeout_s * 6)) "$build/fuzz/${name}_fuzzer" \
+    -timeout="$timeout_s" -rss_limit_mb="$rss_mb" "$artifact") > "$report" 2>&1
+  rm -rf "$shm"
   # Sources are named from the build folder: make them plain checkout paths.
   sed -i "s#$build/\.\./#$root/#g" "$report"
   local frame where project_frame
