@@ -110,7 +110,7 @@ triage_one() {
     if grep -qE '^==[0-9]+==|ERROR: libFuzzer|runtime error:' "$report"; then
       where="project (no stack)"
     else
-      where="project (did not reproduce)"
+      where="unconfirmed (did not reproduce)"
     fi
   elif [[ "$frame" == *" $root/"* ]]; then
     where="project"
@@ -155,10 +155,10 @@ for name in "${harnesses[@]}"; do
     ! -name '*.txt' -print0 | xargs -0 -r -P "$jobs" -I{} bash -c 'triage_line "$0" "$1"' "$name" {} |
     sort > "$artifacts/triage.txt"
   project="$(grep -c ': project' "$artifacts/triage.txt")"
-  other="$(grep -c ': third-party' "$artifacts/triage.txt")"
+  other="$(grep -cE ': (third-party|unconfirmed)' "$artifacts/triage.txt")"
   printf '%-12s %12s %8d %8d\n' "$name" "${runs:-?}" "$project" "$other"
   # Every fault of ours in full; the others counted by the frame they stopped in.
-  grep ': project' "$artifacts/triage.txt" | sed 's/^/    /'
+  grep -E ': (project|unconfirmed)' "$artifacts/triage.txt" | sed 's/^/    /'
   grep ': third-party' "$artifacts/triage.txt" |
     sed -E 's/^[^:]*: third-party; first frame: *#[0-9]+ 0x[0-9a-f]+ *//; s/ \(BuildId[^)]*\)//; s/; first project frame: / from /' |
     sort | uniq -c | sed -E 's/^ *([0-9]+) /    third-party x\1: /'
