@@ -34,8 +34,10 @@ const QList<qreal> kDashDotDotPattern{9, 3, 3, 3, 3, 3};
 bool g_fixedScreenMetrics = false;
 
 constexpr long long kMaxTextExtent = Dc::kMaxTextExtent;
-// Qt's font engines are asked for no larger size than this many pixels.
-constexpr double kMaxFontPixels = 16384;
+// Qt's font engines are asked for no larger size than this many pixels: taller
+// than any form, and it leaves the engine's 16-bit line height (ascent plus
+// descent, up to twice the em) in range.
+constexpr double kMaxFontPixels = 16000;
 
 int ClampExtent(long long v)
 {

@@ -693,4 +693,51 @@ TEST(Dc, PositiveHeightIsTheCellAndNegativeTheEm)
     }
 }
 
+TEST(Dc, FixedMetricsOfHeightsBeyondAnyPageStayPositive)
+{
+    // The fixed rule on heights and texts from a damaged template: as wide and
+    // tall as a 2000-unit font at least, never wrapped around to negative.
+    struct Row {
+        const char* name;
+        int height;
+        qsizetype characters;
+    };
+    const Row rows[] = {
+        {"height 2e9", 2'000'000'000, 2},
+        {"largest height", std::numeric_limits<int>::max(), 2},
+        {"most negative height", std::numeric_limits<int>::min(), 2},
+        {"long text of a tall font", 16000, 200'000},
+    };
+    Dc dc(360, 360, CSize(3600, 3600));
+    dc.SetFixedTextMetrics(true);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        dc.SelectFont(Font(row.height));
+        const CSize extent = dc.GetTextExtent(QString(row.characters, QChar(0x4E2D)));
+        EXPECT_GE(extent.cx, 4000);
+        EXPECT_GE(extent.cy, 2000);
+        EXPECT_GT(dc.GetTextMetrics().tmAveCharWidth, 0);
+    }
+}
+
+TEST(Dc, HeightsBeyondAnyPageMakeTheLargestFontNotTheSmallest)
+{
+    // Heights as a damaged template may hold them: far taller than a font can
+    // be made, they measure at least as tall as a large font that can.
+    const QString face = QStringLiteral("Noto Sans CJK SC");
+    QImage image = WhiteImage(10, 10);
+    Dc dc(&image);
+    dc.SelectFont(Font(-2000, face));
+    const int large = dc.GetTextMetrics().tmHeight;
+    ASSERT_GE(large, 2000);
+    const int heights[] = {2'000'000'000, -2'000'000'000, std::numeric_limits<int>::max(),
+                           std::numeric_limits<int>::min()};
+    for (const int height : heights) {
+        SCOPED_TRACE(height);
+        dc.SelectFont(Font(height, face));
+        EXPECT_GE(dc.GetTextMetrics().tmHeight, large);
+        EXPECT_GE(dc.GetTextExtent(QStringLiteral("中")).cy, large);
+    }
+}
+
 } // namespace
