@@ -14,6 +14,8 @@ packages=(
   libfreexl-dev liborcus-dev libboost-dev libxlsxwriter-dev libzint-dev
   # tests and benchmarks; a bar-code reader and PDF text positions to check printed output
   libgtest-dev libgmock-dev libbenchmark-dev zbar-tools poppler-utils
+  # the fuzz corpus is replayed under memcheck, so a stray read fails the test
+  valgrind
   # fuzzing the file readers: clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev
   # Chinese fonts for the bill faces ("宋体", "黑体", "楷体" map to these)
