@@ -24,7 +24,7 @@ QString DecodeText(const QByteArray& bytes)
 {
     // The mark found here is taken off; the decoders must keep any later
     // U+FEFF (by default they would drop one more at the start).
-    constexpr auto kKeep = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+    static constexpr auto kKeep = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
     auto decode = [](QStringConverter::Encoding encoding, QByteArrayView b) {
         QStringDecoder d(encoding, kKeep);
         return QString(d.decode(b));
