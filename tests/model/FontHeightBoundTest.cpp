@@ -4,6 +4,7 @@
 // at a time through billions of heights, and they write back the bound.
 
 #include "InputPartFixtures.h"
+#include "PartArchiveBytes.h"
 
 #include "controls/CMultiColumnCombo.h"
 #include "model/CAmountGridEdit.h"
@@ -19,43 +20,6 @@
 
 namespace {
 
-// Little-endian fields as the file stores them, built without the archive.
-class Bytes {
-public:
-    Bytes& U8(int v) { return Raw(1, std::uint32_t(v)); }
-    Bytes& U16(int v) { return Raw(2, std::uint32_t(v)); }
-    Bytes& U32(std::int64_t v) { return Raw(4, std::uint32_t(v)); }
-    Bytes& Str(const QString& text)
-    {
-        const QByteArray b = ToGb18030(text);
-        U8(int(b.size()));
-        m_bytes += b;
-        return *this;
-    }
-    // A class tag seen for the first time: new-class mark, schema, name.
-    Bytes& NewClass(const char* name)
-    {
-        U16(0xFFFF).U16(1).U16(int(qstrlen(name)));
-        m_bytes += QByteArray(name);
-        return *this;
-    }
-    Bytes& Header(int tab, int type, const QString& name, const CRect& stored, const QString& spare2 = {})
-    {
-        return U32(0).U32(0).Str("").Str(spare2).U32(0).U32(0).U32(tab).U16(type).Str(name).U32(stored.left)
-            .U32(stored.top).U32(stored.right).U32(stored.bottom).U32(1).U32(0);
-    }
-    QByteArray Get() const { return m_bytes; }
-
-private:
-    Bytes& Raw(int size, std::uint32_t v)
-    {
-        for (int i = 0; i < size; ++i)
-            m_bytes.append(char((v >> (8 * i)) & 0xFF));
-        return *this;
-    }
-    QByteArray m_bytes;
-};
-
 const QString kDefaultProperties = "\n0\n\n0\n0.000000\n0\n0\n0\n0";
 const QByteArray kNoPicture(4, '\0');
 const CRect kStored(100, 100, 600, 200);   // 200 x 40 on the screen
@@ -64,13 +28,13 @@ const CRect kStored(100, 100, 600, 200);   // 200 x 40 on the screen
 // given stored height.
 QByteArray TemplateWithHeight(std::int64_t height)
 {
-    Bytes b;
+    PartBytes b;
     b.U32(2000).U32(1000).U32(RGB(255, 255, 255)).Str(kDefaultProperties).U32(2).U16(3);
-    b.NewClass("CDesignEdit").Header(1, kKindEdit, "Edit0", kStored, "9\n0\n0\n0\n2\n0\n1\n0\n0\n1\n");
+    b.NewClass("CDesignEdit").Header(0, 1, kKindEdit, "Edit0", kStored, 1, "9\n0\n0\n0\n2\n0\n1\n0\n0\n1\n");
     b.U32(0).U32(1).U32(0).U32(0).U32(0).Str("").U32(1).Str("宋体").U32(height).U8(0).U32(400);
-    b.NewClass("CDesignDropdown").Header(2, kKindDropdown, "Dropdown0", kStored, "0\n0\n0\n0\n");
+    b.NewClass("CDesignDropdown").Header(0, 2, kKindDropdown, "Dropdown0", kStored, 1, "0\n0\n0\n0\n");
     b.U32(1).U32(0).U32(0).Str("").U32(0).Str("").Str("宋体").U32(height).U8(0).U32(400);
-    b.NewClass("CDesignLabel").Header(0, kKindLabel, "Label0", kStored);
+    b.NewClass("CDesignLabel").Header(0, 0, kKindLabel, "Label0", kStored, 1);
     b.U32(0).U32(RGB(255, 255, 255)).U32(0).U32(1).Str("标签").Str("宋体").U32(height).U8(0).U32(400);
     return b.Get() + kNoPicture;
 }

@@ -24,10 +24,19 @@ public:
         return *this;
     }
     PartBytes& Rect(const CRect& r) { return U32(r.left).U32(r.top).U32(r.right).U32(r.bottom); }
-    // The common header of every part.
-    PartBytes& Header(std::uint32_t firstValue, int tab, int type, const QString& name, const CRect& stored, int print)
+    // A class tag seen for the first time: new-class mark, schema, name.
+    PartBytes& NewClass(const char* name)
     {
-        return U32(firstValue).U32(0).Str("").Str("").U32(0).U32(0).U32(tab).U16(type).Str(name).Rect(stored).U32(print).U32(0);
+        U16(0xFFFF).U16(1).U16(int(qstrlen(name)));
+        m_bytes += QByteArray(name);
+        return *this;
+    }
+    // The common header of every part.
+    PartBytes& Header(std::uint32_t firstValue, int tab, int type, const QString& name, const CRect& stored, int print,
+                      const QString& spare2 = {})
+    {
+        return U32(firstValue).U32(0).Str("").Str(spare2).U32(0).U32(0).U32(tab).U16(type).Str(name).Rect(stored)
+            .U32(print).U32(0);
     }
     QByteArray Get() const { return m_bytes; }
 
