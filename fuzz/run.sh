@@ -95,8 +95,9 @@ triage_one() {
   local name="$1" artifact="$2" report="$2.txt"
   local shm
   shm="$(mktemp -d "$build/work/$name/triage-XXXXXX")"
+  # The malloc limit makes one huge allocation report where it was asked for.
   (cd "$build/work/$name" && VELLIX_FUZZ_TMPDIR="$shm" timeout $((timeout_s * 6)) "$build/fuzz/${name}_fuzzer" \
-    -timeout="$timeout_s" -rss_limit_mb="$rss_mb" "$artifact") > "$report" 2>&1
+    -timeout="$timeout_s" -rss_limit_mb="$rss_mb" -malloc_limit_mb="$rss_mb" "$artifact") > "$report" 2>&1
   rm -rf "$shm"
   # Sources are named from the build folder: make them plain checkout paths.
   sed -i "s#$build/\.\./#$root/#g" "$report"
@@ -114,6 +115,10 @@ triage_one() {
     fi
   elif [[ "$frame" == *" $root/"* ]]; then
     where="project"
+  elif [[ "$frame" =~ $contained_libraries ]]; then
+    # The program runs these libraries in a helper process with memory and
+    # time limits, so even a hang or a huge allocation inside one is theirs.
+    where="third-party"
   elif grep -q 'ERROR: libFuzzer: timeout' "$report" && [ -n "$project_frame" ]; then
     # A hang stops wherever it happens to be (often inside a library that our
     # loop keeps calling): any frame of ours on the stack makes it ours.
@@ -130,8 +135,10 @@ triage_line() {
   IFS='|' read -r where frame project_frame <<< "$(triage_one "$name" "$artifact")"
   echo "$(basename "$artifact"): $where; first frame: ${frame:-none}; first project frame: $project_frame"
 }
+# Libraries the program only calls in a limited helper process (.xlsx reading).
+contained_libraries='liborcus'
 export -f first_frame triage_one triage_line
-export root build timeout_s rss_mb
+export root build timeout_s rss_mb contained_libraries
 
 echo "fuzzing ${#harnesses[@]} harnesses for ${seconds}s each, $jobs at a time; logs in $build/logs/"
 for name in "${harnesses[@]}"; do

@@ -335,6 +335,8 @@ void CDesignObject::SerializeHeader(CArchive& ar, std::int32_t* firstValue)
         *firstValue = std::int32_t(first);
     else
         m_dwSpare1 = first;
+    for (std::int32_t* v : {&left, &top, &right, &bottom})
+        *v = std::clamp(*v, -kMaxCoordinate, kMaxCoordinate);
     m_rcTemplate = CRect(left, top, right, bottom);
     const ScreenRounding rounding = GetScreenRounding();
     m_rcScreen = CRect(TemplateToScreen(left, rounding), TemplateToScreen(top, rounding),

@@ -179,6 +179,10 @@ public:
     // read as this one, keeping its sign.
     static constexpr int kMaxFontHeight = 5000;
     static int BoundedFontHeight(std::int32_t height);
+    // Part positions read from a template file are held to this magnitude
+    // (template units, 100 m): far beyond any page, and small enough that
+    // extents, centres and device positions at any resolution fit an int.
+    static constexpr int kMaxCoordinate = 1'000'000;
 
 protected:
     CDesignObject();

@@ -74,6 +74,48 @@ TEST(FontHeightBound, HugeStoredHeightsLoadHeldToTheBound)
     }
 }
 
+// One label stored at the given rectangle.
+QByteArray TemplateWithLabelAt(const CRect& stored)
+{
+    PartBytes b;
+    b.U32(2000).U32(1000).U32(RGB(255, 255, 255)).Str(kDefaultProperties).U32(2).U16(1);
+    b.NewClass("CDesignLabel").Header(0, 0, kKindLabel, "Label0", stored, 1);
+    b.U32(0).U32(RGB(255, 255, 255)).U32(0).U32(1).Str("标签").Str("宋体").U32(42).U8(0).U32(400);
+    return b.Get() + kNoPicture;
+}
+
+TEST(PositionBound, PartsStoredFarOffThePageLoadHeldToTheBound)
+{
+    // Extents of such rectangles (right - left) would not fit an int, nor
+    // would their device positions when printed.
+    constexpr int kMax = CDesignObject::kMaxCoordinate;
+    constexpr int kIntMin = std::numeric_limits<std::int32_t>::min();
+    constexpr int kIntMax = std::numeric_limits<std::int32_t>::max();
+    struct Row {
+        const char* name;
+        CRect stored;
+        CRect read;
+    };
+    const Row rows[] = {
+        {"spanning the int range", CRect(kIntMin, -2000000000, kIntMax, 2000000000), CRect(-kMax, -kMax, kMax, kMax)},
+        {"inverted across the range", CRect(1205393623, 0, -1260269188, 10), CRect(kMax, 0, -kMax, 10)},
+        {"on the bound itself", CRect(-kMax, 0, kMax, 10), CRect(-kMax, 0, kMax, 10)},
+        {"an ordinary place is kept", CRect(100, 100, 600, 200), CRect(100, 100, 600, 200)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestBillView view;
+        QString error;
+        ASSERT_TRUE(view.Doc().LoadFromBytes(TemplateWithLabelAt(row.stored), &error)) << error.toStdString();
+        ASSERT_EQ(view.Doc().GetCount(), 1);
+        EXPECT_EQ(view.Doc().GetObjectAt(0)->m_rcTemplate, row.read);
+        // Written back as a template that stored the bounded place is.
+        TestBillView other;
+        ASSERT_TRUE(other.Doc().LoadFromBytes(TemplateWithLabelAt(row.read)));
+        EXPECT_EQ(view.Doc().SaveToBytes().toHex(' ').toStdString(), other.Doc().SaveToBytes().toHex(' ').toStdString());
+    }
+}
+
 TEST(FontHeightBound, WindowsFitTextAtTheBoundedHeight)
 {
     // The windows are 200 x 40 pixels. Twenty ASCII characters at h pixels
