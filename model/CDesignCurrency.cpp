@@ -155,7 +155,7 @@ void CDesignCurrency::UnpackSettings(const QString& packed)
             lines.removeLast();
     }
     if (lines.size() > kLineLowest)
-        m_nLowest = TextToInt(lines[kLineLowest]);
+        m_nLowest = std::clamp(TextToInt(lines[kLineLowest]), 0, kPlaceHighestMax);
     if (lines.size() > kLineCapital)
         m_bCapital = TextToInt(lines[kLineCapital]);
 }
@@ -398,6 +398,9 @@ void CDesignCurrency::Serialize(CArchive& ar)
     m_lf.lfFaceName.truncate(LF_FACESIZE - 1);
     m_lf.lfHeight = BoundedFontHeight(height);
     m_lf.lfWeight = weight;
+    // Places beyond the place labels are damage: held to them, so a box never
+    // has more columns than it can label.
+    m_nHighest = std::clamp(m_nHighest, 0, kPlaceHighestMax);
     m_strPacked = m_strSpare2;
     UnpackSettings(m_strPacked);
     RepositionChild();

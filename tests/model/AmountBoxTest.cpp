@@ -4,6 +4,7 @@
 // formula.
 
 #include "InputPartFixtures.h"
+#include "PartArchiveBytes.h"
 
 #include "controls/CNumberEdit.h"
 #include "model/AmountBox.h"
@@ -205,6 +206,35 @@ TEST(AmountPart, ANewBox)
     CDesignCurrency drawn(CRect(10, 10, 200, 20));
     EXPECT_EQ(drawn.m_rcScreen, CRect(10, 10, 199, 42));
     EXPECT_EQ(drawn.m_rcTemplate, CRect(25, 25, 500, 50));
+}
+
+TEST(AmountPart, StoredPlacesBeyondTheLabelsAreHeldToThem)
+{
+    // Place labels run from 0 (分) to 11; a damaged file may claim billions of
+    // columns, which drawing would walk one by one.
+    struct Row {
+        const char* name;
+        std::int32_t highest, lowest;
+        int readHighest, readLowest;
+    };
+    const Row rows[] = {
+        {"billions of places", 2000000000, 2000000000, kPlaceHighestMax, kPlaceHighestMax},
+        {"negative places", -5, -2000000000, 0, 0},
+        {"the largest box is kept", kPlaceHighestMax, 6, kPlaceHighestMax, 6},
+        {"an ordinary box is kept", 9, 2, 9, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FixedScreenText fixed;
+        TestBillView view;
+        CDesignCurrency stored;
+        stored.m_nHighest = row.highest;
+        stored.m_nLowest = row.lowest;
+        CDesignCurrency read;
+        ReadPart(read, WritePart(stored));
+        EXPECT_EQ(read.m_nHighest, row.readHighest);
+        EXPECT_EQ(read.m_nLowest, row.readLowest);
+    }
 }
 
 TEST(AmountPart, FormulaOverAnEditField)
