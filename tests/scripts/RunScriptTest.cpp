@@ -78,6 +78,13 @@ TEST(RunScriptNeedsBuild, BuildsExactlyWhenASourceChangedSinceTheLastBuild)
         {"ProgramGone", [](const SourceTree& t) { QFile::remove(t.Build() + "/Vellix"); }, true},
         {"OnlyBuildOutputNewer", [](const SourceTree& t) { writeFile(t.Build() + "/obj.o"); }, false},
         {"OnlyGitsOwnFilesNewer", [](const SourceTree& t) { writeFile(t.Root() + "/.git/index", "new"); }, false},
+        // A fuzz or benchmark build beside the sources, made before the last build.
+        {"OnlyOtherBuildFoldersNewer",
+         [](const SourceTree& t) {
+             writeFile(t.Root() + "/build-fuzz/obj.o");
+             setModified(t.Root(), std::time(nullptr) - 100000);
+         },
+         false},
     };
     for (const ChangeCase& row : rows) {
         SCOPED_TRACE(row.name);
