@@ -124,6 +124,9 @@ ReadResult ReadXlsxInHelper(const QString& path, const XlsxReaderOptions& option
 // Checks the sheets against the grid's limits, then builds a fresh grid of
 // them and swaps it into target; target is left as it was when refused.
 GridDocumentResult BuildModel(const ReadResult& read, GridModel& target);
+// BuildModel for what was read from a file: a refusal, the reader's or the
+// grid's, names the file after its message.
+GridDocumentResult BuildModelFromFile(const ReadResult& read, GridModel& target, const QString& path);
 
 // Reads a delimited text file into sheet 0 of a one-sheet grid, every field
 // as text.

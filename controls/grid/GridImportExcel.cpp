@@ -119,6 +119,17 @@ GridDocumentResult BuildModel(const ReadResult& read, GridModel& target)
     return {true, {}};
 }
 
+GridDocumentResult BuildModelFromFile(const ReadResult& read, GridModel& target, const QString& path)
+{
+    const QString named = QStringLiteral("（%1）").arg(path);
+    if (!read.ok)
+        return {false, read.error + named};
+    GridDocumentResult built = BuildModel(read, target);
+    if (!built.ok)
+        built.error += named;
+    return built;
+}
+
 namespace {
 
 // ---- .xls through FreeXL ----
@@ -497,12 +508,7 @@ GridDocumentResult ImportExcel(const QString& path, GridModel& target, const Xls
         read = ReadXlsCells(path);
     else
         return {false, DamagedExcelText(QStringLiteral("不是 .xls 或 .xlsx 工作簿。（%1）").arg(path))};
-    if (!read.ok)
-        return {false, read.error + QStringLiteral("（%1）").arg(path)};
-    GridDocumentResult built = BuildModel(read, target);
-    if (!built.ok)
-        built.error += QStringLiteral("（%1）").arg(path);
-    return built;
+    return BuildModelFromFile(read, target, path);
 }
 
 }  // namespace GridImport

@@ -198,13 +198,8 @@ GridDocumentResult ImportText(const QString& path, int separatorKind, const QStr
     if (file.error() != QFileDevice::NoError)
         return {false, QStringLiteral("无法读取文本文件：%1（%2）").arg(path, file.errorString())};
     ReadResult read = ReadTextCells(bytes, separator);
-    if (!read.ok)
-        return {false, read.error + QStringLiteral("（%1）").arg(path)};
     // A file without a line still gives its one sheet, as before: no rows.
-    GridDocumentResult built = BuildModel(read, target);
-    if (!built.ok)
-        built.error += QStringLiteral("（%1）").arg(path);
-    return built;
+    return BuildModelFromFile(read, target, path);
 }
 
 }  // namespace GridImport
