@@ -1,9 +1,9 @@
 #include "app/CChequeApp.h"
 
-#include "app/CAdoDatabase.h"
+#include "core/CAdoDatabase.h"
 #include "app/CChequeCommandLineInfo.h"
 #include "app/CallerChannel.h"
-#include "app/Paths.h"
+#include "core/Paths.h"
 #include "controls/CSplashWnd.h"
 #include "platform/Folders.h"
 #include "platform/Profile.h"

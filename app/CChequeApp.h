@@ -3,6 +3,8 @@
 // account set and view mode, and whether another copy of the program started
 // this one. Runs the start-up sequence and undoes it at exit.
 
+#include "core/CAppState.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -15,7 +17,7 @@ class CChequeCommandLineInfo;
 class CChequeDoc;
 class CMainFrame;
 
-class CChequeApp {
+class CChequeApp : public CAppState {
 public:
     CChequeApp();
     ~CChequeApp();
@@ -43,12 +45,6 @@ public:
 
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
     CChequeDoc* Document() const { return m_pDocument.get(); }
-
-    std::int16_t m_nRights = 0;
-    QString m_strUserName;
-    QString m_strAccountSet;
-    int m_nViewMode = -1;  // -1 not yet set, 0 template design, 1 fill and print
-    bool m_bStartedByCaller = false;
 
 private:
     QString FindBillToReopen(const QString& registryKey) const;

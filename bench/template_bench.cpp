@@ -7,7 +7,7 @@
 // drop-downs, labels, dates, amount boxes, check boxes, frames and lines, in
 // rows across the page, with a spread of font sizes and faces.
 
-#include "app/PrinterSettings.h"
+#include "core/PrinterSettings.h"
 #include "model/CDesignCheckBox.h"
 #include "model/CDesignCurrency.h"
 #include "model/CDesignDate.h"

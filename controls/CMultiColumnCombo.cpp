@@ -1,6 +1,6 @@
 #include "controls/CMultiColumnCombo.h"
 
-#include "app/Paths.h"
+#include "core/Paths.h"
 #include "controls/grid/GridDocument.h"
 #include "controls/grid/GridModel.h"
 

@@ -2,7 +2,7 @@
 // into a picture, and a packed bitmap (header, colour table, pixels).
 
 #include "FuzzSupport.h"
-#include "app/BitmapArchive.h"
+#include "core/BitmapArchive.h"
 #include "platform/Dib.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

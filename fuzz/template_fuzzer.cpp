@@ -4,7 +4,7 @@
 // written back.
 
 #include "FuzzSupport.h"
-#include "app/PrinterSettings.h"
+#include "core/PrinterSettings.h"
 #include "model/CDesignObject.h"
 #include "model/CFormDoc.h"
 #include "model/IBillView.h"

@@ -1,8 +1,8 @@
 #include "model/CAmountGridEdit.h"
 
-#include "app/DrawHelpers.h"
-#include "app/NumberText.h"
-#include "app/Scaling.h"
+#include "core/DrawHelpers.h"
+#include "core/NumberText.h"
+#include "core/Scaling.h"
 #include "controls/EditRules.h"
 #include "model/CDesignObject.h"
 #include "model/CFormDoc.h"

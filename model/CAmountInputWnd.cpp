@@ -1,6 +1,6 @@
 #include "model/CAmountInputWnd.h"
 
-#include "app/NumberText.h"
+#include "core/NumberText.h"
 #include "controls/CNumberEdit.h"
 #include "model/AmountBox.h"
 #include "model/CAmountUnitList.h"

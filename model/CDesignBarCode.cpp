@@ -1,6 +1,6 @@
 #include "model/CDesignBarCode.h"
 
-#include "app/Scaling.h"
+#include "core/Scaling.h"
 #include "controls/Barcodes.h"
 #include "controls/CBarcodeWnd.h"
 #include "model/CFormDoc.h"

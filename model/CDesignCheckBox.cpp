@@ -1,8 +1,8 @@
 #include "model/CDesignCheckBox.h"
 
-#include "app/PrintLogLines.h"
-#include "app/PrinterSettings.h"
-#include "app/Scaling.h"
+#include "core/PrintLogLines.h"
+#include "core/PrinterSettings.h"
+#include "core/Scaling.h"
 #include "model/CCheckButton.h"
 #include "model/CFormDoc.h"
 #include "model/IInputPartDialogs.h"

@@ -1,8 +1,8 @@
 #include "model/CDesignDate.h"
 
-#include "app/DrawHelpers.h"
-#include "app/ExpressionNames.h"
-#include "app/Scaling.h"
+#include "core/DrawHelpers.h"
+#include "core/ExpressionNames.h"
+#include "core/Scaling.h"
 #include "model/CDateInputWnd.h"
 #include "model/CExpression.h"
 #include "model/CFormDoc.h"

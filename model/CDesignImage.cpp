@@ -1,6 +1,6 @@
 #include "model/CDesignImage.h"
 
-#include "app/Scaling.h"
+#include "core/Scaling.h"
 #include "model/CImageWnd.h"
 #include "model/IPartSheets.h"
 #include "model/PictureFiles.h"

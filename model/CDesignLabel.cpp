@@ -1,6 +1,6 @@
 #include "model/CDesignLabel.h"
 
-#include "app/Scaling.h"
+#include "core/Scaling.h"
 #include "model/CTextStatic.h"
 #include "model/IPropertyDialogs.h"
 

@@ -1,6 +1,6 @@
 #include "model/CDesignLine.h"
 
-#include "app/Scaling.h"
+#include "core/Scaling.h"
 #include "model/IPropertyDialogs.h"
 
 #include <QPolygon>

@@ -1,8 +1,8 @@
 #include "model/CDesignObject.h"
 
-#include "app/DrawHelpers.h"
-#include "app/PrinterSettings.h"
-#include "app/Scaling.h"
+#include "core/DrawHelpers.h"
+#include "core/PrinterSettings.h"
+#include "core/Scaling.h"
 #include "model/CFormDoc.h"
 #include "model/IBillView.h"
 #include "model/PrintLogSink.h"

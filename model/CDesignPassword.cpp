@@ -1,6 +1,6 @@
 #include "model/CDesignPassword.h"
 
-#include "app/Scaling.h"
+#include "core/Scaling.h"
 #include "model/CFormDoc.h"
 #include "model/CPasswordFieldWnd.h"
 #include "model/IInputPartDialogs.h"

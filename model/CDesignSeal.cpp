@@ -1,7 +1,7 @@
 #include "model/CDesignSeal.h"
 
-#include "app/DrawHelpers.h"
-#include "app/Scaling.h"
+#include "core/DrawHelpers.h"
+#include "core/Scaling.h"
 
 const CRuntimeClass CDesignSeal::classCDesignSeal{kDesignKinds[kKindSeal].className, kDesignSchema,
                                                   [] { return std::make_unique<CDesignSeal>(); }};

@@ -1,8 +1,8 @@
 #include "model/CDesignSerialEdit.h"
 
-#include "app/DrawHelpers.h"
-#include "app/ExpressionNames.h"
-#include "app/Scaling.h"
+#include "core/DrawHelpers.h"
+#include "core/ExpressionNames.h"
+#include "core/Scaling.h"
 #include "model/CDesignEdit.h"
 #include "model/CDigitBoxEdit.h"
 #include "model/CExpression.h"

@@ -1,7 +1,7 @@
 #include "model/CDropdownInputWnd.h"
 
-#include "app/DrawHelpers.h"
-#include "app/Scaling.h"
+#include "core/DrawHelpers.h"
+#include "core/Scaling.h"
 #include "controls/CMultiColumnCombo.h"
 #include "model/CDesignDropdown.h"
 #include "model/CFormDoc.h"

@@ -1,7 +1,7 @@
 #include "model/CFormDoc.h"
 
-#include "app/BitmapArchive.h"
-#include "app/Scaling.h"
+#include "core/BitmapArchive.h"
+#include "core/Scaling.h"
 #include "model/CUndoStack.h"
 #include "model/IBillView.h"
 #include "model/IFormDocObserver.h"

@@ -1,6 +1,6 @@
 #include "model/CSerialEditWnd.h"
 
-#include "app/Scaling.h"
+#include "core/Scaling.h"
 #include "model/CDigitBoxEdit.h"
 #include "model/CTextStatic.h"
 #include "model/IBillView.h"

@@ -1,6 +1,6 @@
 #include "model/CTextStatic.h"
 
-#include "app/DrawHelpers.h"
+#include "core/DrawHelpers.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "printing/CPrintLog.h"
 
-#include "app/Paths.h"
+#include "core/Paths.h"
 #include "platform/Folders.h"
 #include "platform/Text.h"
 

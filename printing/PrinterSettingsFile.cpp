@@ -1,6 +1,6 @@
 #include "printing/PrinterSettingsFile.h"
 
-#include "app/Paths.h"
+#include "core/Paths.h"
 #include "platform/Folders.h"
 #include "platform/Profile.h"
 

@@ -5,7 +5,7 @@
 // and the feed pictures the library names. The readers are the printer
 // settings helpers of app/PrinterSettings.h.
 
-#include "app/PrinterSettings.h"
+#include "core/PrinterSettings.h"
 
 #include <QString>
 #include <QStringList>

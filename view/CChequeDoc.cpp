@@ -1,6 +1,6 @@
 #include "view/CChequeDoc.h"
 
-#include "app/Paths.h"
+#include "core/Paths.h"
 #include "platform/Messages.h"
 
 #include <QFileInfo>

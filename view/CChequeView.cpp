@@ -1,7 +1,6 @@
 #include "view/CChequeView.h"
 
-#include "app/CChequeApp.h"
-#include "app/PrinterSettings.h"
+#include "core/PrinterSettings.h"
 #include "view/CChequeDoc.h"
 #include "view/CMainFrame.h"
 
@@ -35,6 +34,6 @@ void CChequeView::paintEvent(QPaintEvent*)
 
 CChequeView* GetChequeView()
 {
-    CMainFrame* frame = theApp.MainFrame();
+    CMainFrame* frame = CMainFrame::Current();
     return frame ? frame->View() : nullptr;
 }

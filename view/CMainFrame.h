@@ -10,6 +10,9 @@ class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
     explicit CMainFrame(CChequeDoc& doc);
+    ~CMainFrame() override;
+    // The program's main window while one exists.
+    static CMainFrame* Current();
     CChequeView* View() const { return m_pView; }
     // Title from the program's name and the open bill.
     void UpdateTitle();

@@ -1,6 +1,6 @@
 #include "controls/grid/GridFormat.h"
 
-#include "app/NumberText.h"
+#include "core/NumberText.h"
 #include "controls/grid/GridFormula.h"
 #include "platform/OleDate.h"
 

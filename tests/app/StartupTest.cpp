@@ -3,7 +3,7 @@
 #include "CallerThread.h"
 #include "Interceptors.h"
 #include "TempProgram.h"
-#include "app/CAdoDatabase.h"
+#include "core/CAdoDatabase.h"
 #include "platform/Profile.h"
 #include "platform/Registry.h"
 #include "view/CChequeDoc.h"

@@ -8,7 +8,7 @@
 #include "TemplateFixtures.h"
 
 #include "TempProgram.h"
-#include "app/PrinterSettings.h"
+#include "core/PrinterSettings.h"
 #include "model/IFillView.h"
 #include "model/IFormDocObserver.h"
 #include "model/IInputPartDialogs.h"

@@ -7,7 +7,7 @@
 #include "TemplateFixtures.h"
 
 #include "TempProgram.h"
-#include "app/PrinterSettings.h"
+#include "core/PrinterSettings.h"
 #include "model/FieldText.h"
 #include "model/IFillView.h"
 #include "model/PrintLogSink.h"

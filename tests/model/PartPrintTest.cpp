@@ -5,7 +5,7 @@
 #include "TemplateFixtures.h"
 
 #include "TempProgram.h"
-#include "app/PrinterSettings.h"
+#include "core/PrinterSettings.h"
 #include "model/CDesignLabel.h"
 #include "model/CDesignLine.h"
 #include "model/CDesignRect.h"

@@ -3,7 +3,7 @@
 // so that a part lands at its template position times the resolution. Undone
 // when it goes; needs a temporary program folder.
 
-#include "app/PrinterSettings.h"
+#include "core/PrinterSettings.h"
 #include "platform/Profile.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "printing/CPrintLog.h"
 
 #include "app/CChequeApp.h"
-#include "app/PrintLogLines.h"
+#include "core/PrintLogLines.h"
 #include "model/PrintLogSink.h"
 #include "platform/Text.h"
 #include "support/TempProgram.h"

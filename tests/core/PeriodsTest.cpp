@@ -1,7 +1,7 @@
-#include "app/Periods.h"
+#include "core/Periods.h"
 
 #include "app/CChequeApp.h"
-#include "app/Paths.h"
+#include "core/Paths.h"
 #include "support/TempProgram.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "app/Periods.h"
+#include "core/Periods.h"
 
-#include "app/Paths.h"
+#include "core/Paths.h"
 #include "platform/Profile.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-#include "app/CWideString.h"
-#include "app/DrawHelpers.h"
+#include "core/CWideString.h"
+#include "core/DrawHelpers.h"
 
 #include <gtest/gtest.h>
 

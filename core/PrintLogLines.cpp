@@ -1,4 +1,4 @@
-#include "app/PrintLogLines.h"
+#include "core/PrintLogLines.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/CAdoDatabase.h"
+#include "core/CAdoDatabase.h"
 
 #include "platform/Clock.h"
 #include "platform/Messages.h"

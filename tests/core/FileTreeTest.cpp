@@ -1,4 +1,4 @@
-#include "app/FileTree.h"
+#include "core/FileTree.h"
 
 #include <QDir>
 #include <QFile>

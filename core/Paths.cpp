@@ -1,6 +1,6 @@
-#include "app/Paths.h"
+#include "core/Paths.h"
 
-#include "app/CChequeApp.h"
+#include "core/CAppState.h"
 #include "platform/Folders.h"
 
 #include <QFileInfo>
@@ -15,23 +15,23 @@ QString GetAppFolder() { return ProgramFolder(); }
 
 QString GetAccountSetDir()
 {
-    if (theApp.m_strAccountSet.isEmpty())
+    if (AppState().m_strAccountSet.isEmpty())
         return kAccountSetRootFolder;
-    return kAccountSetRootFolder + '/' + theApp.m_strAccountSet;
+    return kAccountSetRootFolder + '/' + AppState().m_strAccountSet;
 }
 
 QString GetAccountSetPath() { return JoinPath({GetAppFolder(), GetAccountSetDir()}); }
 
 QString GetDatabasePath() { return GetAccountSetPath() + '/' + kRecordsFolder + '/' + kDatabaseFileName; }
 
-QString GetAccountSetName() { return theApp.m_strAccountSet; }
+QString GetAccountSetName() { return AppState().m_strAccountSet; }
 
-QString GetLoginUserName() { return theApp.m_strUserName; }
+QString GetLoginUserName() { return AppState().m_strUserName; }
 
 int HasRight(int mask)
 {
     // The 16-bit value widens with its sign, as the stored masks expect.
-    return mask & int(theApp.m_nRights);
+    return mask & int(AppState().m_nRights);
 }
 
 QString GetTemplateTitle(const QString& filePath)

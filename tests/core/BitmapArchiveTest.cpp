@@ -1,4 +1,4 @@
-#include "app/BitmapArchive.h"
+#include "core/BitmapArchive.h"
 
 #include <gtest/gtest.h>
 

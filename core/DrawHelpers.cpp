@@ -1,7 +1,7 @@
-#include "app/DrawHelpers.h"
+#include "core/DrawHelpers.h"
 
-#include "app/CWideString.h"
-#include "app/Scaling.h"
+#include "core/CWideString.h"
+#include "core/Scaling.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "app/PrinterSettings.h"
+#include "core/PrinterSettings.h"
 
 #include "platform/Text.h"
 #include "support/TempProgram.h"

@@ -1,4 +1,4 @@
-#include "app/ExpressionNames.h"
+#include "core/ExpressionNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/CWideString.h"
+#include "core/CWideString.h"
 
 #include <algorithm>
 
