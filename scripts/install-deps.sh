@@ -10,6 +10,10 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   # Qt's own texts (standard buttons, file dialogs, calendar) in Chinese
   qt6-translations-l10n
+  # the template server and outside databases: PostgreSQL (server for the tests) and ODBC/FreeTDS
+  libqt6sql6-psql libqt6sql6-odbc tdsodbc unixodbc postgresql
+  # password verifiers and protected stored secrets
+  libsodium-dev
   # spreadsheet files: .xls read, .xlsx read (its headers need boost), .xlsx write; bar codes
   libfreexl-dev liborcus-dev libboost-dev libxlsxwriter-dev libzint-dev
   # tests and benchmarks; a bar-code reader and PDF text positions to check printed output
