@@ -1,5 +1,6 @@
 #include "accounts/AccountSetDatabase.h"
 
+#include "core/AccountSetSchema.h"
 #include "core/Paths.h"
 
 #include <QFileInfo>
@@ -10,6 +11,15 @@ bool MakeAccountSetDatabase(const QString& setFolder, QString* error)
     if (!QFileInfo(records).isDir()) {
         if (error)
             *error = QStringLiteral("账套的数据库无法建立：找不到文件夹“%1”。").arg(records);
+        return false;
+    }
+    const QFileInfo database(records + '/' + kDatabaseFileName);
+    if (database.isFile() && database.size() > 0)
+        return true;
+    QString reason;
+    if (!CreateAccountSetDatabase(database.filePath(), &reason)) {
+        if (error)
+            *error = QStringLiteral("账套的数据库无法建立：%1").arg(reason);
         return false;
     }
     return true;

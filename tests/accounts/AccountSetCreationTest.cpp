@@ -2,6 +2,8 @@
 // the copies from InitData, the recent file, and the refusals.
 
 #include "accounts/AccountSetCreation.h"
+#include "core/AccountSetSchema.h"
+#include "core/CAdoDatabase.h"
 
 #include "InitDataFixture.h"
 #include "TempProgram.h"
@@ -72,6 +74,15 @@ TEST(AccountSetCreation, MakesTheLayoutCopiesTheSeedAndSetsTheRecentFile)
 
     EXPECT_EQ(RecentFileOf(QStringLiteral("甲")), set + "/支票/样张.che");
     ForgetSettingsOf(QStringLiteral("甲"));
+
+    // The set's database is made from the schema, with its seed rows.
+    CAdoDatabase db;
+    db.SetDatabasePath(set + "/记录/DATA.db");
+    ASSERT_TRUE(db.Open());
+    for (const QString& table : FixedTableNames())
+        EXPECT_TRUE(db.HasTable(table)) << table.toStdString();
+    EXPECT_EQ(db.QueryValue(CSql("SELECT Name FROM ChequeType WHERE ID=2")), QStringLiteral("转账支票"));
+    EXPECT_EQ(UpgradeAccountSetDatabase(db), 1);
 }
 
 TEST(AccountSetCreation, NamesAreCheckedBeforeAnythingIsWritten)
