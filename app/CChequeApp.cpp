@@ -3,6 +3,9 @@
 #include "core/CAdoDatabase.h"
 #include "app/CChequeCommandLineInfo.h"
 #include "app/CallerChannel.h"
+#include "accounts/CLoginDlg.h"
+#include "core/AccountSetSchema.h"
+#include "platform/Messages.h"
 #include "core/Paths.h"
 #include "controls/CSplashWnd.h"
 #include "platform/Folders.h"
@@ -74,10 +77,19 @@ bool CChequeApp::Login(QString& registryKey, CChequeCommandLineInfo& cmdInfo)
         registryKey = RegistryGroup(GetAccountSetDir());
         return !m_strUserName.isEmpty() && m_nRights >= 0;
     }
-    QDir().mkpath(GetAppFolder() + QStringLiteral("/帐套"));
+    QDir().mkpath(GetAppFolder() + '/' + kAccountSetRootFolder);
+    CLoginDlg dialog;
+    qCInfo(lcStartup, "login shown");
+    if (RunModal(dialog) != IDOK || dialog.m_nRights < 0)
+        return false;
+    m_nRights = dialog.m_nRights;
+    m_strUserName = dialog.m_strUserName;
+    m_strAccountSet = dialog.m_strAccountSet;
     registryKey = RegistryGroup(GetAccountSetDir());
     return true;
 }
+
+int CChequeApp::UpgradeDatabase() { return UpgradeAccountSetDatabase(theDatabase); }
 
 QString CChequeApp::FindBillToReopen(const QString& registryKey) const
 {
@@ -146,6 +158,8 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
         m_pMainFrame->showMaximized();
     CSplashWnd::ShowSplash(m_pMainFrame.get());
     qCInfo(lcStartup, "main window shown, splash %s", CSplashWnd::Current() ? "shown" : "off");
+
+    UpgradeDatabase();
     return true;
 }
 

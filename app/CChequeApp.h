@@ -33,6 +33,9 @@ public:
     // Login: with a calling copy, the hand-over of that copy; false ends start-up.
     // registryKey receives the account set's settings group.
     bool Login(QString& registryKey, CChequeCommandLineInfo& cmdInfo);
+    // Brings the current account set's database up to date: 1 done or not
+    // needed, 0 the database did not open or a step failed (reported).
+    int UpgradeDatabase();
 
     // Skin pictures of the frame and dialogs, null where a file is missing.
     enum SkinBitmap {

@@ -3,6 +3,11 @@
 #include "CallerThread.h"
 #include "Interceptors.h"
 #include "TempProgram.h"
+#include "accounts/CLoginDlg.h"
+#include "accounts/UserStore.h"
+#include "controls/CExtComboBox.h"
+#include "controls/CExtEdit.h"
+#include "core/AccountSetSchema.h"
 #include "core/CAdoDatabase.h"
 #include "platform/Profile.h"
 #include "platform/Registry.h"
@@ -35,6 +40,28 @@ QString writeTemplate(const TempProgram& program, const QString& relative)
     return path;
 }
 
+// Answers the login as a user would: types the name and password into the
+// real dialog and presses "登录".
+int LogIn(QDialog& dialog, const QString& user, const QString& password)
+{
+    auto* login = qobject_cast<CLoginDlg*>(&dialog);
+    if (!login)
+        return IDCANCEL;
+    login->UserCombo()->setEditText(user);
+    login->PasswordEdit()->setText(password);
+    login->OnOK();
+    return login->result() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+// An account set with its database, as a new set has it.
+QString makeAccountSetWithDatabase(const TempProgram& program, const QString& name)
+{
+    const QString set = program.MakeAccountSet(name);
+    QString error;
+    EXPECT_TRUE(CreateAccountSetDatabase(set + "/记录/DATA.db", &error)) << error.toStdString();
+    return set;
+}
+
 // Start-up in this process on the application object, undone after each test.
 class StartupTest : public ::testing::Test {
 protected:
@@ -56,12 +83,18 @@ protected:
 
 TEST_F(StartupTest, NoOptionsReopensTheRegistryBillOrStartsANewOne)
 {
-    const QString bill = writeTemplate(program, QStringLiteral("帐套/最近.che"));
+    makeAccountSetWithDatabase(program, QStringLiteral("演示"));
+    ASSERT_TRUE(WriteAdministratorPassword(QStringLiteral("pw")));
+    const QString bill = writeTemplate(program, QStringLiteral("帐套/演示/最近.che"));
     {
         auto registry = OpenRegistry();
-        registry->setValue(QStringLiteral("帐套/RecentFile"), bill);
+        registry->setValue(QStringLiteral("帐套/演示/RecentFile"), bill);
     }
+    ModalLog login([](QDialog& d) { return LogIn(d, kAdministratorName, QStringLiteral("pw")); });
     ASSERT_TRUE(theApp.InitInstance({}));
+    EXPECT_EQ(theApp.m_strUserName, kAdministratorName);
+    EXPECT_EQ(theApp.m_nRights, kAdministratorRights);
+    EXPECT_EQ(theApp.m_strAccountSet, QStringLiteral("演示"));
     EXPECT_EQ(theApp.m_nViewMode, 1);  // no option means fill and print
     EXPECT_EQ(theApp.Document()->GetPathName(), bill);
     EXPECT_EQ(theApp.Document()->GetTitle(), QStringLiteral("最近"));
@@ -91,6 +124,37 @@ TEST_F(StartupTest, CallerStartOpensTheSetsLastBillInDesignModeUnmaximised)
     EXPECT_EQ(theDatabase.GetDatabasePath(), program.Home() + QStringLiteral("/帐套/演示/记录/DATA.db"));
 }
 
+TEST_F(StartupTest, DismissedLoginEndsStartUpSilently)
+{
+    makeAccountSetWithDatabase(program, QStringLiteral("演示"));
+    ModalLog login;  // every dialog cancelled
+    MessageLog messages;
+    EXPECT_FALSE(theApp.InitInstance({}));
+    EXPECT_EQ(login.Dialogs(), QStringList{QStringLiteral("CLoginDlg")});
+    EXPECT_TRUE(messages.Messages().isEmpty());
+    EXPECT_EQ(theApp.MainFrame(), nullptr);
+    EXPECT_TRUE(theApp.m_strUserName.isEmpty());
+}
+
+TEST_F(StartupTest, LoginUpgradesTheAccountSetsDatabase)
+{
+    const QString set = program.MakeAccountSet(QStringLiteral("旧"));
+    {
+        // A database of an older layout: no device-use table yet.
+        CAdoDatabase old;
+        QFile(set + "/记录/DATA.db").open(QIODevice::WriteOnly);
+        old.SetDatabasePath(set + "/记录/DATA.db");
+        ASSERT_TRUE(old.Open());
+        ASSERT_EQ(old.Execute(CSql("CREATE TABLE ChequeType (ID INTEGER PRIMARY KEY, Name TEXT, BuildIn BOOLEAN)")), 0);
+    }
+    ASSERT_TRUE(WriteAdministratorPassword(QStringLiteral("pw")));
+    ModalLog login([](QDialog& d) { return LogIn(d, kAdministratorName, QStringLiteral("pw")); });
+    MessageLog messages;
+    ASSERT_TRUE(theApp.InitInstance({}));
+    ASSERT_TRUE(theDatabase.Open());
+    EXPECT_TRUE(theDatabase.HasTable(QStringLiteral("SetNotePwdMachine")));
+}
+
 TEST_F(StartupTest, CallerStartWithoutAnyBillEnds)
 {
     program.MakeAccountSet(QStringLiteral("空"));
@@ -103,6 +167,9 @@ TEST_F(StartupTest, CallerStartWithoutAnyBillEnds)
 
 TEST_F(StartupTest, UnreadableFileOnTheCommandLineEndsStartUp)
 {
+    makeAccountSetWithDatabase(program, QStringLiteral("演示"));
+    ASSERT_TRUE(WriteAdministratorPassword(QStringLiteral("pw")));
+    ModalLog login([](QDialog& d) { return LogIn(d, kAdministratorName, QStringLiteral("pw")); });
     const QString garbage = program.WriteFile("bad.che", QByteArray("\xFF\xFF\x01\x00\x05\x00CJunk", 11));
     for (const QString& path : {program.Home() + "/none.che", garbage}) {
         SCOPED_TRACE(path.toStdString());
@@ -231,14 +298,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EndRequestCase{"BeforeTheApplicationExists", {}, SIGTERM, "", false, true, ""},
         EndRequestCase{"CtrlCBeforeTheApplicationExists", {}, SIGINT, "", false, true, ""},
-        EndRequestCase{"DuringTheSplash", {}, SIGTERM, "main window shown, splash shown", false, false, ""},
-        EndRequestCase{"InTheMainLoop", {}, SIGTERM, "main window shown, splash off", true, false, ""},
+        EndRequestCase{"WhileTheLoginIsUp", {}, SIGTERM, "login shown", false, false, ""},
+        EndRequestCase{"CtrlCWhileTheLoginIsUp", {}, SIGINT, "login shown", true, false, ""},
         EndRequestCase{"WhileAMessageBoxIsUp", {QStringLiteral("-ViewMode(3)")}, SIGTERM,
                        "ViewMode的参数不正确，应为1或2", false, false, "ViewMode的参数不正确，应为1或2"},
         EndRequestCase{"CtrlCWhileAMessageBoxIsUp", {QStringLiteral("-ViewMode(2")}, SIGINT,
-                       "缺少右括号", false, false, "参数格式不正确，缺少右括号。应为-ViewMode(1或2)"},
-        EndRequestCase{"WhileTheUnreadableBillIsReported", {QStringLiteral("/nonexistent/none.che")}, SIGTERM,
-                       "无法打开文件", false, false, "无法打开文件 /nonexistent/none.che。 文件不存在。"}),
+                       "缺少右括号", false, false, "参数格式不正确，缺少右括号。应为-ViewMode(1或2)"}),
     [](const ::testing::TestParamInfo<EndRequestCase>& info) { return std::string(info.param.name); });
 
 // Start-up busy reading a file when the request comes (a skin picture on a
