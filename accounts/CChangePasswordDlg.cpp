@@ -45,6 +45,9 @@ CChangePasswordDlg::CChangePasswordDlg(QWidget* parent, ChangePasswordForm::Purp
     buttons->addWidget(cancel);
     outer->addLayout(buttons);
 
+    if (!m_form.OldPasswordNeeded())
+        m_pNew->setFocus();
+
     connect(ok, &QPushButton::clicked, this, &CChangePasswordDlg::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
