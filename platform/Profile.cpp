@@ -198,6 +198,38 @@ bool ValidKey(const QString& key)
         && key.front() != u';';
 }
 
+// Sets key=value in memory; true when a line changed.
+bool SetKey(IniFile& ini, const QString& sec, const QString& k, const QString& value)
+{
+    const auto range = ini.FindSection(sec);
+    if (!range) {
+        const qsizetype end = ini.Lines().size();
+        ini.Insert(end, QLatin1Char('[') + sec + QLatin1Char(']'));
+        ini.Insert(end + 1, k + QLatin1Char('=') + value);
+        return true;
+    }
+    if (const auto at = ini.FindKey(*range, k)) {
+        const QString text = ini.Lines()[*at].name + QLatin1Char('=') + value;
+        if (ToGb18030(text) == ini.Lines()[*at].raw)
+            return false;
+        ini.Replace(*at, text);
+        return true;
+    }
+    // Before the blank lines that end the section, and before a comment that
+    // follows them: both belong to the gap before the next section. Comments
+    // right under the section's last line stay with it.
+    const auto gapLine = [&](qsizetype i) {
+        return ini.Lines()[i].kind == Line::Blank || ini.Lines()[i].kind == Line::Comment;
+    };
+    qsizetype at = range->end;
+    while (at > range->header + 1 && gapLine(at - 1))
+        --at;
+    while (at < range->end && ini.Lines()[at].kind == Line::Comment)
+        ++at;
+    ini.Insert(at, k + QLatin1Char('=') + value);
+    return true;
+}
+
 } // namespace
 
 namespace Profile {
@@ -255,39 +287,25 @@ bool HasKey(const QString& file, const QString& section, const QString& key)
 
 bool WriteString(const QString& file, const QString& section, const QString& key, const QString& value)
 {
-    const QString sec = Trim(section), k = Trim(key);
+    return WriteStrings(file, section, {{key, value}});
+}
+
+bool WriteStrings(const QString& file, const QString& section, const QList<std::pair<QString, QString>>& entries)
+{
+    const QString sec = Trim(section);
     // A line break would end the line early and turn the rest into other keys.
-    if (!ValidSection(sec) || !ValidKey(k) || HasLineBreak(value))
+    if (!ValidSection(sec))
         return false;
+    for (const auto& [key, value] : entries) {
+        if (!ValidKey(Trim(key)) || HasLineBreak(value))
+            return false;
+    }
 
     IniFile ini(file);
-    const auto range = ini.FindSection(sec);
-    if (!range) {
-        const qsizetype end = ini.Lines().size();
-        ini.Insert(end, QLatin1Char('[') + sec + QLatin1Char(']'));
-        ini.Insert(end + 1, k + QLatin1Char('=') + value);
-        return ini.Save();
-    }
-    if (const auto at = ini.FindKey(*range, k)) {
-        const QString text = ini.Lines()[*at].name + QLatin1Char('=') + value;
-        if (ToGb18030(text) == ini.Lines()[*at].raw)
-            return true;
-        ini.Replace(*at, text);
-        return ini.Save();
-    }
-    // Before the blank lines that end the section, and before a comment that
-    // follows them: both belong to the gap before the next section. Comments
-    // right under the section's last line stay with it.
-    const auto gapLine = [&](qsizetype i) {
-        return ini.Lines()[i].kind == Line::Blank || ini.Lines()[i].kind == Line::Comment;
-    };
-    qsizetype at = range->end;
-    while (at > range->header + 1 && gapLine(at - 1))
-        --at;
-    while (at < range->end && ini.Lines()[at].kind == Line::Comment)
-        ++at;
-    ini.Insert(at, k + QLatin1Char('=') + value);
-    return ini.Save();
+    bool changed = false;
+    for (const auto& [key, value] : entries)
+        changed = SetKey(ini, sec, Trim(key), value) || changed;
+    return changed ? ini.Save() : true;
 }
 
 bool WriteInt(const QString& file, const QString& section, const QString& key, int value)

@@ -40,6 +40,10 @@ bool HasKey(const QString& file, const QString& section, const QString& key);
 // holds a line break (it would split the line into other keys).
 bool WriteString(const QString& file, const QString& section, const QString& key, const QString& value);
 bool WriteInt(const QString& file, const QString& section, const QString& key, int value);
+// Writes several keys of one section in a single replacement of the file, so
+// values that belong together are never stored half updated. Writes nothing
+// when any name or value would be refused by WriteString.
+bool WriteStrings(const QString& file, const QString& section, const QList<std::pair<QString, QString>>& entries);
 
 // Removes one key, or a whole section with its keys, comments and blank lines.
 // Deleting what is not there succeeds without touching the file.

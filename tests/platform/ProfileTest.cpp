@@ -222,6 +222,15 @@ INSTANTIATE_TEST_SUITE_P(Profile, ProfileWrite, testing::Values(
              kTwoSections},
     WriteRow{"EqualsSignInKeyIsRefused", kTwoSections,
              [](const QString& p) { return !Profile::WriteString(p, "用户", "a=b", "1"); },
+             kTwoSections},
+    WriteRow{"SeveralKeysUpdatedAndAddedTogether", kTwoSections,
+             [](const QString& p) { return Profile::WriteStrings(p, "用户", {{"名称", "李四"}, {"口令", "x"}}); },
+             u"; 注释\r\n[用户]\r\n名称=李四\r\n口令=x\r\n\r\n; 其他\r\n[打印机]\r\n左边距 = 12\r\n\r\n"},
+    WriteRow{"SeveralKeysInANewSection", kTwoSections,
+             [](const QString& p) { return Profile::WriteStrings(p, "新节", {{"Users", "a,b"}, {"Levels", "1,2"}}); },
+             u"; 注释\r\n[用户]\r\n名称=张三\r\n\r\n; 其他\r\n[打印机]\r\n左边距 = 12\r\n\r\n[新节]\r\nUsers=a,b\r\nLevels=1,2\r\n"},
+    WriteRow{"SeveralKeysWithOneRefusedWriteNone", kTwoSections,
+             [](const QString& p) { return !Profile::WriteStrings(p, "用户", {{"名称", "李四"}, {"口令", "a\nb"}}); },
              kTwoSections}), RowName<WriteRow>);
 
 TEST_F(ProfileFile, WrittenValuesReadBack)
