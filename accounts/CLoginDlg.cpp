@@ -1,5 +1,6 @@
 #include "accounts/CLoginDlg.h"
 
+#include "accounts/CChangePasswordDlg.h"
 #include "accounts/CNoAccountSetDlg.h"
 #include "accounts/LessonsPage.h"
 #include "accounts/UserStore.h"
@@ -185,6 +186,13 @@ void CLoginDlg::OnOK()
     const QString password = m_edtPassword->text();
     QString accountSet = m_cboAccountSet->currentIndex() < 0 ? QString() : m_cboAccountSet->currentText();
     LoginDecision decision = Decide(user, password, accountSet);
+    // The administrator may not work without a password: the first time he
+    // logs in he sets one, or stays at the login.
+    if (decision.kind != LoginDecision::Refused && user == kAdministratorName && AdministratorPasswordIsEmpty()) {
+        CChangePasswordDlg first(this, ChangePasswordForm::Purpose::FirstAdministratorPassword);
+        if (RunModal(first) != IDOK)
+            return;
+    }
     if (decision.kind == LoginDecision::NeedAccountSet) {
         CNoAccountSetDlg prompt(this);
         if (RunModal(prompt) != IDOK || prompt.AccountSetName().isEmpty())

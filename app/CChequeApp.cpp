@@ -5,6 +5,9 @@
 #include "app/CallerChannel.h"
 #include "accounts/CLoginDlg.h"
 #include "core/AccountSetSchema.h"
+#include "core/CSqlServerConnection.h"
+#include "core/OutsideLink.h"
+#include "core/PrinterParameterFiles.h"
 #include "platform/Messages.h"
 #include "core/Paths.h"
 #include "controls/CSplashWnd.h"
@@ -14,6 +17,7 @@
 #include "platform/Registry.h"
 #include "platform/Termination.h"
 #include "view/CChequeDoc.h"
+#include "view/CChequeView.h"
 #include "view/CMainFrame.h"
 
 #include <QApplication>
@@ -125,6 +129,12 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     if (!Login(registryKey, cmdInfo) || TerminationRequested())
         return false;
 
+    // The account set's link to an outside accounting database; start-up goes on without it.
+    if (!ConnectExternalDatabase(theLinkDatabase))
+        ShowMessage(QStringLiteral("挂接数据库错误，请检查连接参数"));
+    if (TerminationRequested())
+        return false;
+
     m_pDocument = std::make_unique<CChequeDoc>();
 
     const QString reopen = FindBillToReopen(registryKey);
@@ -159,7 +169,17 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     CSplashWnd::ShowSplash(m_pMainFrame.get());
     qCInfo(lcStartup, "main window shown, splash %s", CSplashWnd::Current() ? "shown" : "off");
 
+    // Fill-and-print mode: the printer settings shipped enciphered become plain files.
+    if (m_nViewMode == 1)
+        UnpackPrinterParams();
+
     UpgradeDatabase();
+
+    // A copy started by another copy never binds the update library.
+    if (g_hCallerWnd.isEmpty() && m_updateBinding.Load()) {
+        CMainFrame* frame = m_pMainFrame.get();
+        m_updateBinding.InitOnlineUpdate(frame && frame->View() ? std::uintptr_t(frame->View()->winId()) : 0);
+    }
     return true;
 }
 
@@ -168,6 +188,11 @@ int CChequeApp::ExitInstance()
     m_pMainFrame.reset();
     m_pDocument.reset();
     theDatabase.Close();
+    if (theLinkDatabase.IsOpen())
+        theLinkDatabase.Close();
     FreeSkinBitmaps();
+    // A library without DestroyUpdate stays loaded; the exit code stays that
+    // of a normal end either way.
+    m_updateBinding.Destroy();
     return 0;
 }

@@ -4,6 +4,7 @@
 // this one. Runs the start-up sequence and undoes it at exit.
 
 #include "core/CAppState.h"
+#include "core/OnlineUpdateBinding.h"
 
 #include <QImage>
 #include <QString>
@@ -36,6 +37,8 @@ public:
     // Brings the current account set's database up to date: 1 done or not
     // needed, 0 the database did not open or a step failed (reported).
     int UpgradeDatabase();
+    // The update library, bound at start-up unless another copy started this one.
+    COnlineUpdateBinding& UpdateBinding() { return m_updateBinding; }
 
     // Skin pictures of the frame and dialogs, null where a file is missing.
     enum SkinBitmap {
@@ -53,6 +56,7 @@ private:
     QString FindBillToReopen(const QString& registryKey) const;
 
     std::array<QImage, kSkinCount> m_skins;
+    COnlineUpdateBinding m_updateBinding;
     std::unique_ptr<CChequeDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;
 };

@@ -2,6 +2,7 @@
 // and its reading limits, and the dialog's wiring (the first account set made
 // by the administrator, the lessons page).
 
+#include "accounts/CChangePasswordDlg.h"
 #include "accounts/CLoginDlg.h"
 
 #include "accounts/CNewAccountSetDlg.h"
@@ -20,6 +21,8 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +229,11 @@ int PressOk(QDialog& d)
         create->OnOK();
     } else if (auto* provinces = qobject_cast<CProvinceDlg*>(&d))
         provinces->OnOK();
+    else if (auto* first = qobject_cast<CChangePasswordDlg*>(&d)) {
+        for (const char* id : {"1001", "1002"})
+            first->findChild<QLineEdit*>(QString::fromLatin1(id))->setText(QStringLiteral("新口令"));
+        first->OnOK();
+    }
     return d.result() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
 }
 
@@ -251,17 +259,21 @@ TEST(LoginWithoutAccountSets, AdministratorCreatesTheFirstSetAndIsLoggedIn)
     EXPECT_EQ(dialog.UserCombo()->count(), 0);
     dialog.UserCombo()->setEditText(kAdministratorName);
     {
-        // Giving up at the prompt leaves the login open and makes nothing.
+        // Giving up at the first password leaves the login open and makes nothing.
         ModalLog modals;
         dialog.OnOK();
-        EXPECT_EQ(modals.Dialogs(), QStringList{"CNoAccountSetDlg"});
+        EXPECT_EQ(modals.Dialogs(), QStringList{"CChangePasswordDlg"});
         EXPECT_NE(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.AccountSetCombo()->count(), 0);
     }
     ModalLog modals(PressOk);
     dialog.OnOK();
-    EXPECT_EQ(modals.Dialogs(), (QStringList{"CNoAccountSetDlg", "CNewAccountSetDlg", "CProvinceDlg"}));
+    EXPECT_EQ(modals.Dialogs(),
+              (QStringList{"CChangePasswordDlg", "CNoAccountSetDlg", "CNewAccountSetDlg", "CProvinceDlg"}));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    // The administrator had no password: he has set one on the way in.
+    EXPECT_FALSE(AdministratorPasswordIsEmpty());
+    EXPECT_TRUE(AdministratorPasswordMatches(QStringLiteral("新口令")));
     EXPECT_EQ(dialog.m_strUserName, kAdministratorName);
     EXPECT_EQ(dialog.m_nRights, 4095);
     EXPECT_EQ(dialog.m_strAccountSet, QStringLiteral("首个账套"));

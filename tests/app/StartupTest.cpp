@@ -169,11 +169,11 @@ TEST_F(StartupTest, UnreadableFileOnTheCommandLineEndsStartUp)
 {
     makeAccountSetWithDatabase(program, QStringLiteral("演示"));
     ASSERT_TRUE(WriteAdministratorPassword(QStringLiteral("pw")));
-    ModalLog login([](QDialog& d) { return LogIn(d, kAdministratorName, QStringLiteral("pw")); });
     const QString garbage = program.WriteFile("bad.che", QByteArray("\xFF\xFF\x01\x00\x05\x00CJunk", 11));
     for (const QString& path : {program.Home() + "/none.che", garbage}) {
         SCOPED_TRACE(path.toStdString());
         MessageLog messages;
+        ModalLog login([](QDialog& d) { return LogIn(d, kAdministratorName, QStringLiteral("pw")); });
         EXPECT_FALSE(theApp.InitInstance({path}));
         EXPECT_EQ(messages.Messages().size(), 1);
         EXPECT_EQ(theApp.MainFrame(), nullptr);
