@@ -19,6 +19,8 @@ fi
 export VELLIX_HOME="${VELLIX_HOME:-$build/run/home}"
 export VELLIX_SYSTEM_DIR="${VELLIX_SYSTEM_DIR:-$build/run/system}"
 mkdir -p "$VELLIX_HOME" "$VELLIX_SYSTEM_DIR"
+# A program folder without any account set gets the demo set, so the login has one to offer.
+"$build/vellix-demo-set"
 # No display (a server, CI): draw off screen, and say so.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   export QT_QPA_PLATFORM=offscreen

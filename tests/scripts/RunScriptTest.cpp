@@ -95,14 +95,54 @@ TEST(RunScriptNeedsBuild, BuildsExactlyWhenASourceChangedSinceTheLastBuild)
     }
 }
 
-TEST(RunScript, WithoutADisplaySaysSoShowsMessagesOnStderrAndEndsOnCtrlC)
+// A build folder whose stamp is newer than any source: run.sh neither checks
+// packages nor builds, and starts the real programs.
+void linkBuiltPrograms(const QTemporaryDir& build)
 {
-    // A build folder whose stamp is newer than any source: run.sh neither
-    // checks packages nor builds, and starts the real program.
-    QTemporaryDir build;
-    ASSERT_TRUE(QFile::link(QStringLiteral(VELLIX_PROGRAM), build.filePath("Vellix")));
+    const QString programDir = QFileInfo(QStringLiteral(VELLIX_PROGRAM)).absolutePath();
+    for (const char* name : {"Vellix", "vellix-demo-set"})
+        ASSERT_TRUE(QFile::link(programDir + '/' + name, build.filePath(name))) << name;
     writeFile(build.filePath(".run-stamp"), "");
     setModified(build.filePath(".run-stamp"), std::time(nullptr) + 10 * 365 * 86400);
+}
+
+TEST(RunScript, FreshProgramFolderGetsTheDemoSetAndShowsTheLogin)
+{
+    QTemporaryDir build;
+    linkBuiltPrograms(build);
+    TempProgram program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QT_LOGGING_RULES", "vellix.startup.info=true");
+    env.insert("VELLIX_BUILD_DIR", build.path());
+    env.insert("VELLIX_HOME", program.Home());
+    env.insert("VELLIX_SYSTEM_DIR", program.System());
+    env.insert("XDG_CONFIG_HOME", program.Root() + "/config");
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.setReadChannel(QProcess::StandardError);
+    run.start(kScripts + "/run.sh", {});
+    ASSERT_TRUE(run.waitForStarted(30000));
+    QByteArray err;
+    while (!err.contains("login shown") && run.waitForReadyRead(30000))
+        err += run.readAllStandardError();
+    ASSERT_TRUE(err.contains("login shown")) << err.toStdString();
+    // The set the login offers, made as the new-account-set dialog makes one.
+    const QString set = program.Home() + QStringLiteral("/帐套/演示账套");
+    EXPECT_TRUE(QFileInfo(set + QStringLiteral("/ZTInfo.ini")).isFile());
+    EXPECT_GT(QFileInfo(set + QStringLiteral("/记录/DATA.db")).size(), 0);
+    ::kill(pid_t(run.processId()), SIGINT);
+    const bool ended = run.waitForFinished(30000);
+    if (!ended)
+        run.kill();
+    ASSERT_TRUE(ended) << err.toStdString();
+    EXPECT_EQ(run.exitCode(), 0);
+}
+
+TEST(RunScript, WithoutADisplaySaysSoShowsMessagesOnStderrAndEndsOnCtrlC)
+{
+    QTemporaryDir build;
+    linkBuiltPrograms(build);
 
     TempProgram program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
