@@ -57,6 +57,12 @@ QString ResourceFolder()
         if (QFileInfo(candidate).isDir())
             return cleaned(candidate);
     }
+#ifdef VELLIX_BUILD_RESOURCES
+    // A program of the build tree away from Vellix (the tests): the build's
+    // copy of the resources, which holds the generated seed data.
+    if (QFileInfo(QStringLiteral(VELLIX_BUILD_RESOURCES)).isDir())
+        return cleaned(QStringLiteral(VELLIX_BUILD_RESOURCES));
+#endif
     return cleaned(QStringLiteral(VELLIX_SOURCE_RESOURCES));
 }
 

@@ -4,7 +4,10 @@
 //   skins, seed data, program settings files);
 // - system folder: $VELLIX_SYSTEM_DIR, else $XDG_CONFIG_HOME/Vellix (printer
 //   settings and the users file, shared by every account set of the user);
-// - resource folder: the installed resources/ the program folder is seeded from.
+// - resource folder: the installed resources/ the program folder is seeded
+//   from: $VELLIX_RESOURCES, else resources/ beside the program, else
+//   ../share/vellix, else (in a build tree) the build's copy, which holds the
+//   generated InitData, else the source tree's resources/.
 // Paths never end with a separator.
 
 #include <QString>
