@@ -10,8 +10,9 @@
 
 namespace {
 constexpr int kDescriptionChars = 127;
+} // namespace
 
-QString FoldLatin(const QString& text)
+QString FoldLatinCase(const QString& text)
 {
     QString folded = text;
     for (QChar& c : folded) {
@@ -20,9 +21,8 @@ QString FoldLatin(const QString& text)
     }
     return folded;
 }
-} // namespace
 
-bool SameNameIgnoringLatinCase(const QString& a, const QString& b) { return FoldLatin(a) == FoldLatin(b); }
+bool SameNameIgnoringLatinCase(const QString& a, const QString& b) { return FoldLatinCase(a) == FoldLatinCase(b); }
 
 QString AccountSetNameProblem(const QString& name)
 {

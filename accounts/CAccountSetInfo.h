@@ -60,6 +60,9 @@ public:
 // trailing dots or blanks, not the recycle folder. The reason when not, else empty.
 QString AccountSetNameProblem(const QString& name);
 
+// The text with the Latin letters a to z as A to Z, everything else as it stands.
+QString FoldLatinCase(const QString& text);
+
 // Compares names as user and account-set names are compared: Latin letters A
 // to Z without case, everything else exactly.
 bool SameNameIgnoringLatinCase(const QString& a, const QString& b);

@@ -22,16 +22,6 @@ bool SodiumReady()
     return ready;
 }
 
-QString FoldLatinToUpper(const QString& text)
-{
-    QString folded = text;
-    for (QChar& c : folded) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    }
-    return folded;
-}
-
 QString FindSection(const QString& name)
 {
     for (const QString& section : ListSystemUsers()) {
@@ -60,7 +50,7 @@ CUserEntry ReadUserEntry(const QString& name)
 
 bool WriteUser(const QString& name, const QString& password)
 {
-    const QString verifier = MakePasswordVerifier(FoldLatinToUpper(password));
+    const QString verifier = MakePasswordVerifier(FoldLatinCase(password));
     if (verifier.isEmpty())
         return false;
     const QString file = UsersFilePath();
@@ -70,7 +60,7 @@ bool WriteUser(const QString& name, const QString& password)
 
 bool WriteUserPassword(const QString& name, const QString& password)
 {
-    const QString verifier = MakePasswordVerifier(FoldLatinToUpper(password));
+    const QString verifier = MakePasswordVerifier(FoldLatinCase(password));
     return !verifier.isEmpty() && Profile::WriteString(UsersFilePath(), name, QStringLiteral("Password"), verifier);
 }
 
@@ -96,10 +86,10 @@ bool IsPasswordVerifier(const QString& stored) { return stored.startsWith(kVerif
 
 bool PasswordMatches(const QString& entered, const QString& stored, bool foldLatinCase)
 {
-    const QString password = foldLatinCase ? FoldLatinToUpper(entered) : entered;
+    const QString password = foldLatinCase ? FoldLatinCase(entered) : entered;
     if (!IsPasswordVerifier(stored)) {
         // A plain value of an older installation.
-        return foldLatinCase ? FoldLatinToUpper(stored) == password : stored == password;
+        return foldLatinCase ? FoldLatinCase(stored) == password : stored == password;
     }
     if (!SodiumReady())
         return false;

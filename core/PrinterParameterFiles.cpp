@@ -49,6 +49,23 @@ int F(int w) { return kParamFMultiplier * w + kParamFAddend; }
 
 int G(int z, int v) { return (z + kParamGAddend) / (v + kParamGDivisorAddend); }
 
+// The sum over the selected positions k, in order, of y[k] x M[j][k], the
+// terms added and subtracted in turn starting with an addition.
+template <typename Value>
+int AlternatingSum(const ParameterFileKey& key, const std::vector<Value>& y, int j)
+{
+    int s = 0;
+    bool add = true;
+    for (int k = 0; k < key.blockLength; ++k) {
+        if (!key.selected[size_t(k)])
+            continue;
+        const int term = int(y[size_t(k)]) * key.Coefficient(j, k);
+        s += add ? term : -term;
+        add = !add;
+    }
+    return s;
+}
+
 int DigitValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -173,15 +190,7 @@ void DecipherBlocks(const ParameterFileKey& key, const char* cipher, qsizetype b
         for (int j = 0; j < L; ++j) {
             if (key.selected[size_t(j)])
                 continue;
-            int s = 0;
-            bool add = true;
-            for (int k = 0; k < L; ++k) {
-                if (!key.selected[size_t(k)])
-                    continue;
-                const int term = y[size_t(k)] * key.Coefficient(j, k);
-                s += add ? term : -term;
-                add = !add;
-            }
+            const int s = AlternatingSum(key, y, j);
             y[size_t(j)] = std::int16_t(G(x[size_t(j)] - std::abs(s), key.v[size_t(j)]));
         }
         for (int i = 0; i < L; ++i)
@@ -313,15 +322,7 @@ std::optional<QByteArray> EncodeParameterFile(const QByteArray& plain, const Par
         for (int j = 0; j < L; ++j) {
             if (key.selected[size_t(j)])
                 continue;
-            int s = 0;
-            bool add = true;
-            for (int k = 0; k < L; ++k) {
-                if (!key.selected[size_t(k)])
-                    continue;
-                const int term = y[size_t(k)] * key.Coefficient(j, k);
-                s += add ? term : -term;
-                add = !add;
-            }
+            const int s = AlternatingSum(key, y, j);
             const int divisor = key.v[size_t(j)] + kParamGDivisorAddend;
             const int period = kByteValues * divisor;
             const int wanted = y[size_t(j)] * divisor - kParamGAddend + std::abs(s);

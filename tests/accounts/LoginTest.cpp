@@ -16,6 +16,7 @@
 
 #include "Interceptors.h"
 #include "TempProgram.h"
+#include "UrlCatcher.h"
 #include "platform/Profile.h"
 #include "platform/Registry.h"
 
@@ -281,25 +282,6 @@ TEST(LoginWithoutAccountSets, AdministratorCreatesTheFirstSetAndIsLoggedIn)
     EXPECT_TRUE(QFileInfo(program.Home() + "/帐套/首个账套/记录").isDir());
 }
 
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    UrlCatcher()
-    {
-        QDesktopServices::setUrlHandler("https", this, "Open");
-        QDesktopServices::setUrlHandler("http", this, "Open");
-    }
-    ~UrlCatcher() override
-    {
-        QDesktopServices::unsetUrlHandler("https");
-        QDesktopServices::unsetUrlHandler("http");
-    }
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void Open(const QUrl& url) { opened.append(url); }
-};
-
 TEST(LoginLessons, ButtonOpensTheLessonsPageOfTheSetSite)
 {
     TempProgram program;
@@ -317,4 +299,3 @@ TEST(LoginLessons, ButtonOpensTheLessonsPageOfTheSetSite)
 
 } // namespace
 
-#include "LoginTest.moc"

@@ -18,22 +18,13 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "UrlCatcher.h"
+
 #include <gtest/gtest.h>
 
 using namespace drawtest;
 
 namespace {
-
-// Receives the pages the bar opens instead of the desktop's browser.
-class PageCatcher : public QObject {
-    Q_OBJECT
-public:
-    PageCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
-    ~PageCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void Open(const QUrl& url) { urls << url; }
-};
 
 class MenuBarFixture : public ::testing::Test {
 protected:
@@ -267,11 +258,11 @@ TEST_F(MenuBarFixture, DoubleClickActsAsAPress)
 
 TEST_F(MenuBarFixture, ItemWithoutPopupOpensTheServicePage)
 {
-    PageCatcher pages;
+    UrlCatcher pages({QStringLiteral("file")});
     QTest::mousePress(&bar, Qt::LeftButton, {}, Centre(2));
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, Centre(2));
-    ASSERT_EQ(pages.urls.size(), 1);
-    EXPECT_EQ(pages.urls[0], QUrl::fromLocalFile(program.Home() + QStringLiteral("/Quillam软件服务商index.htm")));
+    ASSERT_EQ(pages.opened.size(), 1);
+    EXPECT_EQ(pages.opened[0], QUrl::fromLocalFile(program.Home() + QStringLiteral("/Quillam软件服务商index.htm")));
     EXPECT_FALSE(bar.IsMenuMode());
 }
 
@@ -318,4 +309,3 @@ TEST(ExtMenuBar, PaintsTilesItemsAndGrip)
     EXPECT_FALSE(HasFill(*dc, CRect(5, 22, 7, 24), RGB(255, 255, 255)));
 }
 
-#include "ExtMenuBarTest.moc"

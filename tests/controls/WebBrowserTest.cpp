@@ -7,30 +7,13 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QSignalSpy>
+#include "UrlCatcher.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    UrlCatcher()
-    {
-        QDesktopServices::setUrlHandler("https", this, "Open");
-        QDesktopServices::setUrlHandler("http", this, "Open");
-    }
-    ~UrlCatcher() override
-    {
-        QDesktopServices::unsetUrlHandler("https");
-        QDesktopServices::unsetUrlHandler("http");
-    }
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void Open(const QUrl& url) { opened.append(url); }
-};
 
 QString WritePage(const QTemporaryDir& dir, const QString& name, const QByteArray& html)
 {
@@ -93,4 +76,3 @@ TEST(WebBrowser, OutsideAddressesGoToTheDesktopsBrowser)
 
 } // namespace
 
-#include "WebBrowserTest.moc"

@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QUrl>
 
+#include "UrlCatcher.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -137,25 +139,14 @@ TEST(OnlineUpdateBinding, TheCommandNeedsANetworkConnection)
 }
 
 // Takes the file URLs the desktop would open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void Open(const QUrl& url) { urls.append(url); }
-};
-
 TEST(OnlineUpdateBinding, TheServiceProviderPageOpensWithTheDesktopHandler)
 {
     TempProgram program;
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler("file", &catcher, "Open");
+    UrlCatcher catcher({QStringLiteral("file")});
     OnServiceProvider();
-    QDesktopServices::unsetUrlHandler("file");
-    ASSERT_EQ(catcher.urls.size(), 1);
-    EXPECT_EQ(catcher.urls[0].toLocalFile(), program.Home() + "/Quillam软件服务商index.htm");
+    ASSERT_EQ(catcher.opened.size(), 1);
+    EXPECT_EQ(catcher.opened[0].toLocalFile(), program.Home() + "/Quillam软件服务商index.htm");
 }
 
 } // namespace
 
-#include "OnlineUpdateBindingTest.moc"
