@@ -2,6 +2,7 @@
 
 #include "accounts/CAccountSetInfo.h"
 #include "platform/Profile.h"
+#include "platform/Text.h"
 
 #include <cstdint>
 
@@ -13,23 +14,6 @@ const QString kLevelAdvancedText = QStringLiteral("高级");
 
 // A level entry read as the old decimal conversion did: blanks, an optional
 // sign, then the digits up to the first other character; no digits give 0.
-int LevelValue(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    // Wraps in 32 bits instead of overflowing on a damaged file.
-    std::uint32_t value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        value = value * 10u + std::uint32_t(text[i].unicode() - u'0');
-    return int(negative ? 0u - value : value);
-}
-
 QString InfoPath(const QString& accountSet) { return CAccountSetInfo().GetInfoPath(accountSet); }
 
 } // namespace
@@ -47,7 +31,7 @@ QList<AccountSetUser> ReadAccountSetUserList(const QString& accountSet, int maxC
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (names[i].isEmpty())
             continue;
-        users.append({names[i], i < levels.size() ? LevelValue(levels[i]) : 0});
+        users.append({names[i], i < levels.size() ? TextToInt(levels[i]) : 0});
     }
     return users;
 }

@@ -1,5 +1,6 @@
 #include "accounts/CLoginDlg.h"
 
+#include "accounts/AccountSetUsers.h"
 #include "accounts/CChangePasswordDlg.h"
 #include "accounts/CNoAccountSetDlg.h"
 #include "accounts/LessonsPage.h"
@@ -19,9 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kUsersKey = QStringLiteral("Users");
-const QString kLevelsKey = QStringLiteral("Levels");
-const QChar kListSeparator = u',';
 
 const QString kNoAccountSet = QStringLiteral("系统还没有创建账套，请管理员登录先建立一个账套！");
 const QString kNoUserName = QStringLiteral("请输入用户名！");
@@ -45,11 +43,6 @@ LoginDecision LoggedIn(std::int16_t rights)
     d.kind = LoginDecision::LoggedIn;
     d.rights = rights;
     return d;
-}
-
-QString ReadSetValue(const QString& accountSet, const QString& key, int maxChars)
-{
-    return Profile::GetString(CAccountSetInfo().GetInfoPath(accountSet), accountSet, key, QString(), maxChars);
 }
 
 QLabel* BlackLabel(const QString& text, QWidget* parent)
@@ -91,12 +84,10 @@ LoginDecision CLoginDlg::Decide(const QString& user, const QString& password, co
 
 bool CLoginDlg::CheckAccountSetUser(const QString& user, const QString& accountSet, std::int16_t& rights)
 {
-    const QStringList users = ReadSetValue(accountSet, kUsersKey, kCheckedUsersChars).split(kListSeparator);
-    const QStringList levels = ReadSetValue(accountSet, kLevelsKey, kCheckedUsersChars).split(kListSeparator);
-    for (qsizetype i = 0; i < users.size(); ++i) {
-        if (SameNameIgnoringLatinCase(users.at(i), user)) {
+    for (const AccountSetUser& listed : ReadAccountSetUserList(accountSet, kCheckedUsersChars)) {
+        if (SameNameIgnoringLatinCase(listed.name, user)) {
             // Masks are 16 bits wide.
-            rights = std::int16_t(i < levels.size() ? TextToInt(levels.at(i)) : 0);
+            rights = std::int16_t(listed.rights);
             return true;
         }
     }
@@ -112,12 +103,11 @@ void CLoginDlg::ListAccountSetUsers(const QString& accountSet, QStringList& user
 {
     users.clear();
     const QStringList systemUsers = ListSystemUsers();
-    const QStringList listed = ReadSetValue(accountSet, kUsersKey, kUserListChars).split(kListSeparator);
-    for (const QString& name : listed) {
+    for (const AccountSetUser& listed : ReadAccountSetUserList(accountSet, kUserListChars)) {
         const bool known = std::any_of(systemUsers.cbegin(), systemUsers.cend(),
-                                       [&](const QString& s) { return SameNameIgnoringLatinCase(s, name); });
-        if (known && !name.isEmpty())
-            users << name;
+                                       [&](const QString& s) { return SameNameIgnoringLatinCase(s, listed.name); });
+        if (known)
+            users << listed.name;
     }
 }
 
