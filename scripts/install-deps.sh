@@ -18,6 +18,8 @@ packages=(
   libfreexl-dev liborcus-dev libboost-dev libxlsxwriter-dev libzint-dev
   # tests and benchmarks; a bar-code reader and PDF text positions to check printed output
   libgtest-dev libgmock-dev libbenchmark-dev zbar-tools poppler-utils
+  # end-to-end tests drive the real main window on a private X server
+  xvfb xauth
   # the fuzz corpus is replayed under memcheck, so a stray read fails the test
   valgrind
   # fuzzing the file readers: clang with libFuzzer and the sanitizer runtimes

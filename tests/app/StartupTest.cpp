@@ -2,6 +2,7 @@
 
 #include "CallerThread.h"
 #include "Interceptors.h"
+#include "LogIn.h"
 #include "TempProgram.h"
 #include "accounts/CLoginDlg.h"
 #include "accounts/UserStore.h"
@@ -38,19 +39,6 @@ QString writeTemplate(const TempProgram& program, const QString& relative)
     CFormDoc form;
     EXPECT_TRUE(form.SaveToFile(path));
     return path;
-}
-
-// Answers the login as a user would: types the name and password into the
-// real dialog and presses "登录".
-int LogIn(QDialog& dialog, const QString& user, const QString& password)
-{
-    auto* login = qobject_cast<CLoginDlg*>(&dialog);
-    if (!login)
-        return IDCANCEL;
-    login->UserCombo()->setEditText(user);
-    login->PasswordEdit()->setText(password);
-    login->OnOK();
-    return login->result() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
 // An account set with its database, as a new set has it.
