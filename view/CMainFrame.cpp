@@ -469,6 +469,10 @@ void CMainFrame::ShowQuickBar(bool show)
 
 void CMainFrame::RecalcLayout()
 {
+    // The bars first: a button shown or hidden takes or gives up its place now.
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        if (QLayout* l = bar->layout())
+            l->activate();
     if (QLayout* l = layout())
         l->activate();
 }
@@ -603,6 +607,12 @@ void CMainFrame::SaveBarState()
 }
 
 // ---- the drawn caption and border
+
+void CMainFrame::SetFrameSkin(FrameSkin skin)
+{
+    m_skin = std::move(skin);
+    update();
+}
 
 int CMainFrame::NcHitTest(const QPoint& pos) const
 {

@@ -96,6 +96,8 @@ public:
     int HotButton() const { return m_nHotButton; }
     bool IsTracking() const { return m_bTracking; }
     const FrameSkin& Skin() const { return m_skin; }
+    // Pictures other than the program folder's (the application's, a test's).
+    void SetFrameSkin(FrameSkin skin);
     // The mouse over or on the window at a point in window coordinates (what
     // the caption does with it); public so tests can drive the caption.
     void OnNcMouseMove(const QPoint& pos);
