@@ -1,6 +1,7 @@
 #include "app/CChequeApp.h"
 
 #include "core/CAdoDatabase.h"
+#include "app/AppCommands.h"
 #include "app/CChequeCommandLineInfo.h"
 #include "app/CallerChannel.h"
 #include "accounts/CLoginDlg.h"
@@ -19,6 +20,7 @@
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
 #include "view/CMainFrame.h"
+#include "view/CommandRouter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -161,6 +163,9 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     if (!opened || TerminationRequested())
         return false;
 
+    // The main window's commands that open the application's own dialogs.
+    m_pAppCommands = std::make_unique<CAppCommands>(m_updateBinding, [this]() -> QWidget* { return m_pMainFrame.get(); });
+    SetApplicationCommands(m_pAppCommands.get());
     m_pMainFrame = std::make_unique<CMainFrame>(*m_pDocument);
     if (m_bStartedByCaller)
         m_pMainFrame->show();
@@ -186,6 +191,8 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
 int CChequeApp::ExitInstance()
 {
     m_pMainFrame.reset();
+    SetApplicationCommands(nullptr);
+    m_pAppCommands.reset();
     m_pDocument.reset();
     theDatabase.Close();
     if (theLinkDatabase.IsOpen())

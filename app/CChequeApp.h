@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 
+class CAppCommands;
 class CChequeCommandLineInfo;
 class CChequeDoc;
 class CMainFrame;
@@ -58,6 +59,7 @@ private:
     std::array<QImage, kSkinCount> m_skins;
     COnlineUpdateBinding m_updateBinding;
     std::unique_ptr<CChequeDoc> m_pDocument;
+    std::unique_ptr<CAppCommands> m_pAppCommands;
     std::unique_ptr<CMainFrame> m_pMainFrame;
 };
 
