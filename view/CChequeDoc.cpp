@@ -22,17 +22,16 @@ CChequeDoc::CallerNotifier& Notifier()
     return notifier;
 }
 
-constexpr QFileDevice::Permissions kWritable = QFileDevice::WriteOwner | QFileDevice::WriteUser;
-
-// Read-only by its permission bits (root may write such files all the same).
+// Read-only by the owner's permission bit, whoever runs the program (the
+// user's own bits would say root may write it all the same).
 bool IsReadOnlyFile(const QString& path)
 {
-    return !(QFile::permissions(path) & kWritable);
+    return !(QFile::permissions(path) & QFileDevice::WriteOwner);
 }
 
 void MakeWritable(const QString& path)
 {
-    QFile::setPermissions(path, QFile::permissions(path) | kWritable);
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
 }
 } // namespace
 
