@@ -76,6 +76,10 @@ bool CChequeApp::Login(QString& registryKey, CChequeCommandLineInfo& cmdInfo)
         SplitCallerField(cmdInfo.m_strCmdCallerChannel, serverName, token);
         g_hCallerWnd = serverName;
         g_strCallerSession = handOver->m_strSession;
+        // Each save of the bill tells the calling copy to reload it.
+        CChequeDoc::SetCallerNotifier([](bool newTemplate) {
+            NotifyCallerSaved(g_hCallerWnd, g_strCallerSession, newTemplate);
+        });
         m_strUserName = handOver->m_strUser;
         m_nRights = std::int16_t(TextToInt(handOver->m_strRights));
         m_strAccountSet = handOver->m_strAccountSet;
@@ -167,6 +171,8 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     m_pAppCommands = std::make_unique<CAppCommands>(m_updateBinding, [this]() -> QWidget* { return m_pMainFrame.get(); });
     SetApplicationCommands(m_pAppCommands.get());
     m_pMainFrame = std::make_unique<CMainFrame>(*m_pDocument);
+    if (CChequeView* view = GetChequeView())
+        view->OnInitialUpdate();
     if (m_bStartedByCaller)
         m_pMainFrame->show();
     else
@@ -190,6 +196,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
 
 int CChequeApp::ExitInstance()
 {
+    CChequeDoc::SetCallerNotifier({});
     m_pMainFrame.reset();
     SetApplicationCommands(nullptr);
     m_pAppCommands.reset();

@@ -2,18 +2,54 @@
 
 #include "core/Paths.h"
 #include "platform/Messages.h"
+#include "platform/Profile.h"
+#include "view/CChequeView.h"
+#include "view/ViewModeRules.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+bool g_bTemplateListChanged = false;
 
 namespace {
 constexpr const char* kUntitled = "无标题";
+const QString kRecentSection = QStringLiteral("RecentFile");
+const QString kRecentKey = QStringLiteral("ChequeFile");
+
+CChequeDoc::CallerNotifier& Notifier()
+{
+    static CChequeDoc::CallerNotifier notifier;
+    return notifier;
 }
+
+// Read-only by the owner's permission bit, whoever runs the program (the
+// user's own bits would say root may write it all the same).
+bool IsReadOnlyFile(const QString& path)
+{
+    return !(QFile::permissions(path) & QFileDevice::WriteOwner);
+}
+
+void MakeWritable(const QString& path)
+{
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+}
+} // namespace
+
+void CChequeDoc::SetCallerNotifier(CallerNotifier notifier) { Notifier() = std::move(notifier); }
+
+void CChequeDoc::SetPathName(const QString& path)
+{
+    m_strPathName = path;
+    m_strTitle = path.isEmpty() ? QString::fromUtf8(kUntitled) : GetTemplateTitle(path);
+}
+
+void CChequeDoc::DeleteContents() { m_formDoc.DeleteContents(); }
 
 bool CChequeDoc::OnNewDocument()
 {
-    m_formDoc.DeleteContents();
-    m_strPathName.clear();
-    m_strTitle = QString::fromUtf8(kUntitled);
+    DeleteContents();
+    SetPathName(QString());
+    m_bModified = false;
     return true;
 }
 
@@ -23,12 +59,67 @@ bool CChequeDoc::OnOpenDocument(const QString& path)
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         error = QStringLiteral("文件不存在。");
     } else if (m_formDoc.LoadFromFile(path, &error)) {
-        m_strPathName = QFileInfo(path).absoluteFilePath();
-        m_strTitle = GetTemplateTitle(m_strPathName);
+        SetPathName(QFileInfo(path).absoluteFilePath());
+        m_bModified = false;
         return true;
     }
     // Nothing of a file that could not be read stays in the template.
     m_formDoc.DeleteContents();
     ShowMessage(QStringLiteral("无法打开文件 %1。\n%2").arg(path, error), QString(), MB_ICONWARNING);
     return false;
+}
+
+bool CChequeDoc::OnSaveDocument(const QString& path)
+{
+    if (FileExists(path) && IsReadOnlyFile(path))
+        MakeWritable(path);
+    QString error;
+    if (!m_formDoc.SaveToFile(path, &error)) {
+        // The bill is not on disk: it stays modified and no calling copy reloads it.
+        ShowMessage(QStringLiteral("无法保存文件 %1。\n%2").arg(path, error), QString(), MB_ICONWARNING);
+        return false;
+    }
+    SetPathName(QFileInfo(path).absoluteFilePath());
+    m_bModified = false;
+    if (Notifier()) {
+        const bool newTemplate = g_bTemplateListChanged;
+        g_bTemplateListChanged = false;
+        Notifier()(newTemplate);
+    }
+    return true;
+}
+
+void CChequeDoc::OnCloseDocument()
+{
+    SaveRecentFile();
+    const CChequeView* view = GetChequeView();
+    if (view && view->GetViewMode() == kModeFill && FileExists(m_strPathName)) {
+        bool save = true;
+        // What was filled in goes into the template silently, but a read-only
+        // template is only written when the user says so.
+        if (IsReadOnlyFile(m_strPathName))
+            save = ShowMessage(QStringLiteral("票据模板 %1 是只读文件。\n是否仍要把填写的内容保存到该模板中？")
+                                   .arg(m_strPathName),
+                               QString(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+        if (save)
+            OnSaveDocument(m_strPathName);
+    }
+    DeleteContents();
+    SetPathName(QString());
+    m_bModified = false;
+}
+
+void CChequeDoc::SaveRecentFile()
+{
+    // Paths in setting.ini keep the "\" form; the file system's path is
+    // compared in its own form first.
+    const QString prefix = GetAppFolder() + QLatin1Char('/') + GetAccountSetDir() + QLatin1Char('/');
+    if (m_strPathName.isEmpty() || !m_strPathName.contains(prefix))
+        return;
+    QString relative = m_strPathName;
+    relative.remove(prefix);
+    relative.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    const QString settings = GetAppFolder() + QLatin1Char('/') + GetAccountSetDir() + QLatin1Char('/')
+                             + kAccountSetSettingsFile;
+    Profile::WriteString(settings, kRecentSection, kRecentKey, relative);
 }

@@ -5,13 +5,41 @@
 
 #include <QString>
 
+#include <functional>
+
+// Set when this copy created a template file; the next save tells the calling
+// copy to reload its template tree, and clears it.
+extern bool g_bTemplateListChanged;
+
 class CChequeDoc {
 public:
+    // Tells the copy of the program that started this one that the bill was
+    // saved; newTemplate when a template was created since the last notice.
+    using CallerNotifier = std::function<void(bool newTemplate)>;
+    // Registered by the application when a calling copy exists; none otherwise.
+    static void SetCallerNotifier(CallerNotifier notifier);
+
     // A new, empty bill.
     bool OnNewDocument();
     // Reads a bill template; on failure tells the user, keeps nothing of the
     // file and returns false.
     bool OnOpenDocument(const QString& path);
+    // Writes the template to path (a read-only file is made writable first),
+    // clears the modified flag and notifies a calling copy. A failed write is
+    // told to the user and returns false: the flag stays and no copy hears of it.
+    bool OnSaveDocument(const QString& path);
+    // Remembers the bill, saves what was filled in when the view is in fill
+    // mode, then empties the document.
+    void OnCloseDocument();
+    void DeleteContents();
+
+    // Writes the bill's path, relative to the account set's folder and with
+    // "\" separators, to the set's setting.ini; a bill outside the set is not
+    // remembered.
+    void SaveRecentFile();
+
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
 
     const QString& GetPathName() const { return m_strPathName; }
     // The bill's name: the file name without ".che".
@@ -21,7 +49,10 @@ public:
     const CFormDoc& GetFormDoc() const { return m_formDoc; }
 
 private:
+    void SetPathName(const QString& path);
+
     CFormDoc m_formDoc;
     QString m_strPathName;
     QString m_strTitle;
+    bool m_bModified = false;
 };
