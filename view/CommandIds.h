@@ -21,6 +21,9 @@ inline constexpr int ID_FILE_PRINT = 57607;         // "打印"
 inline constexpr int ID_RECORD_BILL = 32786;        // "记录票据(&R)"
 inline constexpr int ID_LOCAL_SEARCH = 33188;       // "本地票据查询"
 inline constexpr int ID_CLEAR_BATCH = 32925;        // "清空批量数据"
+inline constexpr int ID_OVERPRINT_BILL = 32772;     // "套打票据" (no menu or button carries it)
+inline constexpr int ID_SERIES_FILL = 32782;        // "填充(&F)" of the batch grid
+inline constexpr int ID_SET_FOCUS_TEXT = 32937;
 inline constexpr int ID_APP_EXIT = 57665;           // "退出"
 
 // Zoom

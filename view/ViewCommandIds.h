@@ -1,55 +1,58 @@
 #pragma once
-// Command ids the bill view handles or whose buttons it shows and hides.
+// The commands the bill view handles or whose buttons it shows and hides, by
+// the names the view's code uses; the numbers are the main window's own.
+
+#include "view/CommandIds.h"
 
 namespace ViewCmd {
 
 // Fill and record commands (their subsystems decide when they run).
-inline constexpr int kOverprintBill = 32772;     // 套打票据
-inline constexpr int kRecordBill = 32786;        // 记录票据(&R)
-inline constexpr int kNewForm = 32783;           // 新开票
-inline constexpr int kPreIssue = 32784;          // 预开票
-inline constexpr int kGenerateBill = 32904;      // 生成票据...
+inline constexpr int kOverprintBill = Cmd::ID_OVERPRINT_BILL;
+inline constexpr int kRecordBill = Cmd::ID_RECORD_BILL;
+inline constexpr int kNewForm = Cmd::ID_NEW_FORM;
+inline constexpr int kPreIssue = Cmd::ID_PRE_ISSUE;
+inline constexpr int kGenerateBill = Cmd::ID_MAKE_BILL;
 
 // View commands.
-inline constexpr int kRulers = 32775;            // 标尺(&R)
-inline constexpr int kGrid = 32776;              // 网格(&G)
-inline constexpr int kAmountBoxTool = 32810;     // 金额明细栏
-inline constexpr int kSelectTool = 32813;        // 选择
-inline constexpr int kSpacedEditTool = 32942;    // 间隔编辑框
-inline constexpr int kSeriesFill = 32782;        // 填充(&F) of the batch grid
-inline constexpr int kSetFocusText = 32937;
+inline constexpr int kRulers = Cmd::ID_VIEW_RULER;
+inline constexpr int kGrid = Cmd::ID_VIEW_GRID;
+inline constexpr int kAmountBoxTool = Cmd::ID_TOOL_AMOUNT;
+inline constexpr int kSelectTool = Cmd::ID_TOOL_SELECT;
+inline constexpr int kSpacedEditTool = Cmd::ID_TOOL_SPACED_EDIT;
+inline constexpr int kSeriesFill = Cmd::ID_SERIES_FILL;
+inline constexpr int kSetFocusText = Cmd::ID_SET_FOCUS_TEXT;
 
 // Modes.
-inline constexpr int kDesignMode = 32777;
-inline constexpr int kFillMode = 32778;
-inline constexpr int kBatchMode = 32779;
-inline constexpr int kRecordMode = 32780;
+inline constexpr int kDesignMode = Cmd::ID_MODE_DESIGN;
+inline constexpr int kFillMode = Cmd::ID_MODE_FILL;
+inline constexpr int kBatchMode = Cmd::ID_MODE_BATCH;
+inline constexpr int kRecordMode = Cmd::ID_MODE_RECORD;
 
 // Zoom levels.
-inline constexpr int kZoom300 = 32840;
-inline constexpr int kZoom200 = 32835;
-inline constexpr int kZoom150 = 32836;
-inline constexpr int kZoom100 = 32837;
-inline constexpr int kZoom90 = 32933;
-inline constexpr int kZoom80 = 32841;
-inline constexpr int kZoom50 = 32838;
-inline constexpr int kZoom20 = 32839;
-inline constexpr int kZoomWholePage = 32935;
+inline constexpr int kZoom300 = Cmd::ID_ZOOM_300;
+inline constexpr int kZoom200 = Cmd::ID_ZOOM_200;
+inline constexpr int kZoom150 = Cmd::ID_ZOOM_150;
+inline constexpr int kZoom100 = Cmd::ID_ZOOM_100;
+inline constexpr int kZoom90 = Cmd::ID_ZOOM_90;
+inline constexpr int kZoom80 = Cmd::ID_ZOOM_80;
+inline constexpr int kZoom50 = Cmd::ID_ZOOM_50;
+inline constexpr int kZoom20 = Cmd::ID_ZOOM_20;
+inline constexpr int kZoomWholePage = Cmd::ID_ZOOM_WHOLE_PAGE;
 
 // File commands.
-inline constexpr int kFileOpen = 57601;          // 打开票据(&O)...
-inline constexpr int kFileSave = 57603;          // 保存票据(&S)
-inline constexpr int kFileSaveAs = 57604;        // 另存为(&A)...
+inline constexpr int kFileOpen = Cmd::ID_FILE_OPEN;
+inline constexpr int kFileSave = Cmd::ID_FILE_SAVE;
+inline constexpr int kFileSaveAs = Cmd::ID_FILE_SAVE_AS;
 
 // Main toolbar buttons the mode switch shows or hides.
-inline constexpr int kNewBill = 32819;           // 新建票据
-inline constexpr int kLock = 32793;              // 锁定
-inline constexpr int kSetBackground = 32792;     // 设置背景...
-inline constexpr int kProperties = 32794;        // 属性
-inline constexpr int kClearBatch = 32925;        // 清空批量数据
-inline constexpr int kOverprint = 32858;         // 套打
-inline constexpr int kPrint = 57607;             // 打印
-inline constexpr int kZoomBox = 32842;           // the zoom box's place
-inline constexpr int kPaste = 57637;             // 粘贴(&P)
+inline constexpr int kNewBill = Cmd::ID_NEW_BILL;
+inline constexpr int kLock = Cmd::ID_LOCK;
+inline constexpr int kSetBackground = Cmd::ID_BACKGROUND;
+inline constexpr int kProperties = Cmd::ID_PROPERTIES;
+inline constexpr int kClearBatch = Cmd::ID_CLEAR_BATCH;
+inline constexpr int kOverprint = Cmd::ID_OVERPRINT;
+inline constexpr int kPrint = Cmd::ID_FILE_PRINT;
+inline constexpr int kZoomBox = Cmd::ID_ZOOM_BOX;
+inline constexpr int kPaste = Cmd::ID_EDIT_PASTE;
 
 } // namespace ViewCmd

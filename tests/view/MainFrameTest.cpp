@@ -1,6 +1,7 @@
 // The real main window, off screen: its bars as the view asks for them, the
 // mode tabs, the routing of commands, the menus as they open, the status
 // panes, and the drawn caption's buttons.
+#include "view/CChequeView.h"
 #include "view/CMainFrame.h"
 
 #include "Interceptors.h"
@@ -152,12 +153,11 @@ TEST(MainFrame, ZoomBoxEntriesSendTheirZoomCommands)
     f.frame->SetZoomText(QStringLiteral("整页"));
     EXPECT_EQ(box->currentIndex(), 8);
 
-    // A choice in the box reaches whoever handles the zoom command.
-    RecordingTarget application({ID_ZOOM_80}, true);
-    SetApplicationCommands(&application);
+    // A choice in the box reaches the view, which handles the zoom commands.
+    const double oldZoom = g_dZoom;
     Q_EMIT box->activated(5);
-    EXPECT_EQ(application.ran, std::vector<int>{ID_ZOOM_80});
-    SetApplicationCommands(nullptr);
+    EXPECT_DOUBLE_EQ(g_dZoom, 0.8);
+    g_dZoom = oldZoom;
 }
 
 // ---- toolbar buttons through the view's interface
@@ -241,21 +241,20 @@ TEST(MainFrame, ModeTabsSelectQuietlyAndAskForTheUsersChoice)
     EXPECT_EQ(tabs->tabText(3), QStringLiteral("记录查询"));
     EXPECT_EQ(tabs->currentIndex(), 1);
 
-    RecordingTarget modes({ID_MODE_DESIGN, ID_MODE_FILL, ID_MODE_BATCH, ID_MODE_RECORD}, true);
-    SetApplicationCommands(&modes);
     QSignalSpy chosen(tabs, &CModeTabCtrl::ModeChosen);
+    const int modeBefore = f.frame->View()->GetViewMode();
     f.frame->SelectModeTab(2);
     EXPECT_EQ(tabs->currentIndex(), 2);
     f.frame->SelectModeTab(7);
     EXPECT_EQ(tabs->currentIndex(), 2);
     EXPECT_EQ(chosen.count(), 0);
-    EXPECT_TRUE(modes.ran.empty());
+    EXPECT_EQ(f.frame->View()->GetViewMode(), modeBefore);
 
-    // The user clicks the first tab: the design mode is asked for.
+    // The user clicks the first tab: the view, which handles the mode
+    // commands, switches to design.
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     EXPECT_EQ(chosen.count(), 1);
-    EXPECT_EQ(modes.ran, std::vector<int>{ID_MODE_DESIGN});
-    SetApplicationCommands(nullptr);
+    EXPECT_EQ(f.frame->View()->GetViewMode(), 0);
 }
 
 // ---- menus opened
