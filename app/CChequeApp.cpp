@@ -20,6 +20,7 @@
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
 #include "view/CMainFrame.h"
+#include "view/ReloginCommand.h"
 #include "view/CommandRouter.h"
 
 #include <QApplication>
@@ -42,8 +43,6 @@ constexpr const char* kSkinFiles[CChequeApp::kSkinCount] = {
     "Skins/maxBtn.bmp",  "Skins/minBtn.bmp",   "Skins/restoreBtn.bmp", "Skins/toolbarBk.bmp",
 };
 
-constexpr int kRecentFileMaxChars = 255;
-constexpr int kRegistryRecentFileMaxBytes = 256;
 
 } // namespace
 
@@ -101,23 +100,6 @@ bool CChequeApp::Login(QString& registryKey, CChequeCommandLineInfo& cmdInfo)
 
 int CChequeApp::UpgradeDatabase() { return UpgradeAccountSetDatabase(theDatabase); }
 
-QString CChequeApp::FindBillToReopen(const QString& registryKey) const
-{
-    const QString setFolder = GetAppFolder() + '/' + GetAccountSetDir();
-    QString recent = Profile::GetString(setFolder + QStringLiteral("/setting.ini"), QStringLiteral("RecentFile"),
-                                        QStringLiteral("ChequeFile"), QString(), kRecentFileMaxChars);
-    if (!recent.isEmpty()) {
-        recent.replace('\\', '/');  // stored relative to the account-set folder
-        return setFolder + '/' + recent;
-    }
-    const auto registry = OpenRegistry();
-    registry->beginGroup(registryKey);
-    QString full = registry->value(QStringLiteral("RecentFile")).toString();
-    while (full.toUtf8().size() > kRegistryRecentFileMaxBytes)
-        full.chop(1);
-    return full;
-}
-
 bool CChequeApp::InitInstance(const QStringList& arguments)
 {
     // First start: the program folder gets its seed files.
@@ -143,7 +125,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
 
     m_pDocument = std::make_unique<CChequeDoc>();
 
-    const QString reopen = FindBillToReopen(registryKey);
+    const QString reopen = FindLastBill();
     theDatabase.SetDatabasePath(GetDatabasePath());
 
     m_nViewMode = cmdInfo.m_nCmdViewMode == -1 ? 1 : cmdInfo.m_nCmdViewMode;

@@ -54,7 +54,6 @@ public:
     CChequeDoc* Document() const { return m_pDocument.get(); }
 
 private:
-    QString FindBillToReopen(const QString& registryKey) const;
 
     std::array<QImage, kSkinCount> m_skins;
     COnlineUpdateBinding m_updateBinding;

@@ -91,6 +91,14 @@ bool CChequeDoc::OnSaveDocument(const QString& path)
 
 void CChequeDoc::OnCloseDocument()
 {
+    LeaveBill();
+    DeleteContents();
+    SetPathName(QString());
+    m_bModified = false;
+}
+
+void CChequeDoc::LeaveBill()
+{
     SaveRecentFile();
     const CChequeView* view = GetChequeView();
     if (view && view->GetViewMode() == kModeFill && FileExists(m_strPathName)) {
@@ -104,9 +112,6 @@ void CChequeDoc::OnCloseDocument()
         if (save)
             OnSaveDocument(m_strPathName);
     }
-    DeleteContents();
-    SetPathName(QString());
-    m_bModified = false;
 }
 
 void CChequeDoc::SaveRecentFile()

@@ -31,6 +31,10 @@ public:
     // Remembers the bill, saves what was filled in when the view is in fill
     // mode, then empties the document.
     void OnCloseDocument();
+    // Leaving the open bill for another: remembers it as the set's last bill
+    // and, in fill mode, saves what was typed into its template (a read-only
+    // template only when the user says so).
+    void LeaveBill();
     void DeleteContents();
 
     // Writes the bill's path, relative to the account set's folder and with

@@ -1,5 +1,11 @@
 #include "view/CMainFrame.h"
 
+#include "view/CPickTemplateDlg.h"
+#include "view/CShortBar.h"
+#include "view/CTemplateTreeBar.h"
+#include "view/ReloginCommand.h"
+#include "view/TemplateTreeWalk.h"
+
 #include "accounts/COemInfo.h"
 #include "controls/CExtMenuBar.h"
 #include "controls/CExtStatusBar.h"
@@ -189,11 +195,29 @@ CMainFrame::CMainFrame(CChequeDoc& doc)
 
     CreateToolBars(m_bFillMode);
     CreateMenuBar();
-    // Integration: the template pane (AddTreePane) docks here, at the left.
+    // The template pane at the left and the quick selection bar at the bottom
+    // open the bills they offer in the view.
+    m_pTreeBar = new CTemplateTreeBar(this);
+    AddTreePane(m_pTreeBar);
+    connect(m_pTreeBar, &CTemplateTreeBar::OpenTemplateRequested, this, &CMainFrame::OpenBill);
+    // The view finds templates by name among those the pane lists.
+    CChequeView::SetTemplatePathsProvider([] {
+        QStringList paths;
+        const std::function<void(const TemplateEntry&)> collect = [&](const TemplateEntry& entry) {
+            if (!entry.folder)
+                paths.append(entry.path);
+            for (const TemplateEntry& child : entry.children)
+                collect(child);
+        };
+        collect(WalkTemplateFolder(GetAccountSetPath() + QLatin1Char('/') + kTemplateFolderName));
+        return paths;
+    });
     CreateStatusBar();
     CreateZoomBox();
-    // Integration: the format bar (AddFormatBar) goes on the top row after the
-    // design tools, the quick selection bar (AddQuickBar) at the bottom.
+    // The format bar (AddFormatBar) goes on the top row after the design tools.
+    m_pShortBar = new CShortBar(this);
+    AddQuickBar(m_pShortBar);
+    connect(m_pShortBar, &CShortBar::OpenTemplateRequested, this, &CMainFrame::OpenBill);
 
     if (const auto saved = OpenRegistry()->value(kBarStateName).toByteArray(); !saved.isEmpty())
         restoreState(saved);
@@ -522,6 +546,8 @@ bool CMainFrame::QueryCommand(int id, CommandState& state) const
     case ID_COMMON_PROBLEMS:
     case ID_QUICK_GUIDE:
     case ID_APP_EXIT:
+    case ID_RELOGIN:
+    case ID_SELECT_CHEQUE:
         state = CommandState{true, false};
         return true;
     case ID_VIEW_TREE_BAR:
@@ -552,6 +578,12 @@ bool CMainFrame::OnCommand(int id)
     case ID_APP_EXIT:
         close();
         return true;
+    case ID_SELECT_CHEQUE:
+        OnSelectBill();
+        return true;
+    case ID_RELOGIN:
+        OnRelogin();
+        return true;
     case ID_VIEW_TREE_BAR:
         if (!m_pTreePane)
             return false;
@@ -564,6 +596,66 @@ bool CMainFrame::OnCommand(int id)
     default:
         return false;
     }
+}
+
+bool CMainFrame::OpenBill(const QString& path)
+{
+    m_doc.LeaveBill();
+    m_doc.DeleteContents();
+    const bool opened = m_doc.OnOpenDocument(path);
+    if (!opened)
+        m_doc.OnNewDocument();
+    if (m_pView)
+        m_pView->OnInitialUpdate();
+    UpdateTitle();
+    return opened;
+}
+
+void CMainFrame::NewBill()
+{
+    m_doc.LeaveBill();
+    m_doc.DeleteContents();
+    m_doc.OnNewDocument();
+    if (m_pView)
+        m_pView->OnInitialUpdate();
+    UpdateTitle();
+}
+
+void CMainFrame::OnSelectBill()
+{
+    CPickTemplateDlg picker(this);
+    if (RunModal(picker) == IDOK && !picker.m_strPath.isEmpty())
+        OpenBill(picker.m_strPath);
+}
+
+void CMainFrame::OnRelogin()
+{
+    ReloginSteps steps;
+    steps.saveOpenBill = [this] { m_doc.LeaveBill(); };
+    steps.openBill = [this](const QString& path) {
+        m_doc.DeleteContents();
+        return m_doc.OnOpenDocument(path);
+    };
+    steps.newBill = [this] {
+        m_doc.DeleteContents();
+        return m_doc.OnNewDocument();
+    };
+    steps.reloadTree = [this] {
+        if (m_pTreeBar)
+            m_pTreeBar->ReloadTree();
+        if (m_pShortBar)
+            m_pShortBar->LoadButtons();
+    };
+    // The view takes the new bill, the rights and the bookkeeping level, in
+    // fill-and-print mode.
+    steps.enterFillMode = [this] {
+        if (!m_pView)
+            return;
+        m_pView->OnInitialUpdate();
+        m_pView->OnCommand(ID_MODE_FILL);
+        UpdateTitle();
+    };
+    RunRelogin(steps, this);
 }
 
 void CMainFrame::OpenHelpFile(const QString& key) const

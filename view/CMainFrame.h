@@ -23,6 +23,8 @@
 
 class CChequeDoc;
 class CChequeView;
+class CShortBar;
+class CTemplateTreeBar;
 class CExtMenuBar;
 class CExtStatusBar;
 class CExtToolBar;
@@ -54,6 +56,15 @@ public:
     CChequeView* View() const { return m_pView; }
     // Title from the program's name and the open bill.
     void UpdateTitle();
+
+    // Leaves the open bill (remembered, what was typed saved) and opens the
+    // template at path in the view; a file that cannot be read leaves an
+    // empty bill. False when it could not be read.
+    bool OpenBill(const QString& path);
+    // Leaves the open bill and starts an empty one.
+    void NewBill();
+    CTemplateTreeBar* TreeBar() const { return m_pTreeBar; }
+    CShortBar* ShortBar() const { return m_pShortBar; }
 
     // True when the frame draws its own caption: the per-user setting does not
     // ask for the system's title bar, and the platform lets a window place
@@ -141,6 +152,8 @@ private:
     void CreateZoomBox();
     QAction* AddCommandAction(QToolBar* bar, int id, const QString& text);
     void OnModeTabChosen(int mode);
+    void OnSelectBill();
+    void OnRelogin();
     void OnZoomBoxChosen(int index);
     void SetHotButton(int button);
     void EndTracking();
@@ -164,6 +177,8 @@ private:
     QAction* m_pZoomAction = nullptr;
     CModeTabCtrl* m_pModeTab = nullptr;
     QPointer<QDockWidget> m_pTreePane;
+    CTemplateTreeBar* m_pTreeBar = nullptr;  // owned by the frame as its pane
+    CShortBar* m_pShortBar = nullptr;        // owned by the frame as a toolbar
     QPointer<QToolBar> m_pQuickBar;
     QPointer<QToolBar> m_pFormatBar;
 

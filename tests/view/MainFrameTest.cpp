@@ -286,8 +286,16 @@ TEST(MainFrame, FillMenusOpenWithTheirStates)
         EXPECT_TRUE(f.frame->MenuAction(ID_APP_ABOUT)->isEnabled());
         EXPECT_TRUE(f.frame->MenuAction(ID_HELP_CONTENTS)->isEnabled());
         EXPECT_TRUE(f.frame->MenuAction(ID_APP_EXIT)->isEnabled());
+        // The template pane is there to show and hide; bills are chosen and
+        // users log in again through the frame.
+        EXPECT_TRUE(f.frame->MenuAction(ID_VIEW_TREE_BAR)->isEnabled());
+        for (int id : {ID_SELECT_CHEQUE, ID_RELOGIN}) {
+            if (QAction* action = f.frame->MenuAction(id)) {
+                EXPECT_TRUE(action->isEnabled()) << id;
+            }
+        }
         // Later issues' commands are there and disabled.
-        for (int id : {ID_PRINT_DIALOG, ID_FILE_PRINT_PREVIEW, ID_RECORD_BILL, ID_VIEW_TREE_BAR})
+        for (int id : {ID_PRINT_DIALOG, ID_FILE_PRINT_PREVIEW, ID_RECORD_BILL})
             EXPECT_FALSE(f.frame->MenuAction(id)->isEnabled()) << id;
         EXPECT_EQ(f.frame->MenuAction(ID_LOCAL_SEARCH), nullptr);
         SetApplicationCommands(nullptr);
