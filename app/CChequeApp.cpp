@@ -143,16 +143,20 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     if (!CSplashWnd::SwitchedOffByFile())
         CSplashWnd::EnableSplash(cmdInfo.m_bShowSplash);
 
-    const bool opened = cmdInfo.m_nShellCommand == CChequeCommandLineInfo::FileNew
-                            ? m_pDocument->OnNewDocument()
-                            : m_pDocument->OnOpenDocument(cmdInfo.m_strFileName);
-    if (!opened || TerminationRequested())
-        return false;
-
     // The main window's commands that open the application's own dialogs.
     m_pAppCommands = std::make_unique<CAppCommands>(m_updateBinding, [this]() -> QWidget* { return m_pMainFrame.get(); });
     SetApplicationCommands(m_pAppCommands.get());
+    // The frame and its view exist before the bill is read, so that the
+    // bill's parts make their input windows on the view as they are read.
     m_pMainFrame = std::make_unique<CMainFrame>(*m_pDocument);
+    const bool opened = cmdInfo.m_nShellCommand == CChequeCommandLineInfo::FileNew
+                            ? m_pDocument->OnNewDocument()
+                            : m_pDocument->OnOpenDocument(cmdInfo.m_strFileName);
+    if (!opened || TerminationRequested()) {
+        m_pMainFrame.reset();
+        return false;
+    }
+    m_pMainFrame->UpdateTitle();
     if (CChequeView* view = GetChequeView())
         view->OnInitialUpdate();
     if (m_bStartedByCaller)

@@ -146,6 +146,13 @@ void CChequeView::CreateGrids()
         batch->SetIntProp4(0);
         batch->EnableUndo(1);
         batch->InvokeSheetOp244(0);
+        // The parts' text formulas are evaluated at the batch grid's first
+        // data cell (column 1, row 1), which must exist before the grid is
+        // laid out for the bill's rows.
+        if (batch->GetCols(0) < 2)
+            batch->SetCols(2, 0);
+        if (batch->GetRows(0) < 2)
+            batch->SetRows(2, 0);
         m_gridBatch = std::move(batch);
     }
     if (m_gridRecord) {

@@ -43,6 +43,9 @@ using namespace Cmd;
 namespace FC = FrameCaption;
 
 namespace {
+// The template pane starts 190 pixels wide.
+constexpr int kTreePaneDefaultWidth = 190;
+
 
 CMainFrame* s_mainFrame = nullptr;
 
@@ -516,6 +519,8 @@ void CMainFrame::AddTreePane(QDockWidget* pane)
     m_pTreePane = pane;
     pane->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     addDockWidget(Qt::LeftDockWidgetArea, pane);
+    // The pane's default size, until the user sizes it (a restored bar state wins).
+    resizeDocks({pane}, {kTreePaneDefaultWidth}, Qt::Horizontal);
 }
 
 void CMainFrame::AddQuickBar(QToolBar* bar)

@@ -11,11 +11,22 @@
 #include "core/CAdoDatabase.h"
 #include "platform/Folders.h"
 #include "platform/Registry.h"
+#include "model/CDesignObject.h"
+#include "model/CFormDoc.h"
 #include "view/CChequeDoc.h"
+#include "view/CChequeView.h"
 #include "view/CMainFrame.h"
+#include "view/CTemplateTree.h"
+#include "view/CTemplateTreeBar.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QSet>
+#include <QToolBar>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -43,6 +54,8 @@ protected:
         QString error;
         ASSERT_TRUE(CreateAccountSet(fields, {QStringLiteral("北京市")}, &error)) << error.toStdString();
         ASSERT_TRUE(WriteAdministratorPassword(kPassword));
+        // The splash window would sit over the main window for its seconds.
+        program.WriteFile(QStringLiteral("splash.ini"), QByteArray());
     }
 
     void TearDown() override
@@ -63,6 +76,11 @@ protected:
         ASSERT_EQ(login.Dialogs(), QStringList{QStringLiteral("CLoginDlg")});
         ASSERT_NE(theApp.MainFrame(), nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(theApp.MainFrame()));
+        // Xvfb has no window manager to maximise the window: give it the
+        // screen as a maximised window would have it.
+        theApp.MainFrame()->setGeometry(theApp.MainFrame()->screen()->availableGeometry());
+        theApp.MainFrame()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(theApp.MainFrame()));
     }
 
     TempProgram program;
@@ -78,6 +96,76 @@ TEST_F(MainWindowTest, LoginOpensTheSetsSampleChequeInTheMainWindow)
     const QImage shot = theApp.MainFrame()->grab().toImage();
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(ScreenshotPath(QStringLiteral("main-window"))));
+}
+
+// Types into a part's in-place window as a user does: a click into it, the
+// keys (Chinese text arrives as an input method's commit), then Enter, which
+// moves on to the next field.
+void TypeInto(CFormDoc& form, const QString& partName, const QString& text)
+{
+    CDesignObject* part = form.FindObject(partName);
+    ASSERT_NE(part, nullptr) << partName.toStdString();
+    QWidget* window = part->ChildWindow();
+    ASSERT_NE(window, nullptr) << partName.toStdString();
+    ASSERT_TRUE(window->isVisible()) << partName.toStdString();
+    QLineEdit* edit = window->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr) << partName.toStdString();
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(5, window->height() - 5));
+    ASSERT_TRUE(edit->hasFocus()) << partName.toStdString();
+    bool ascii = true;
+    for (const QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+        QTest::keyClicks(edit, text);
+    } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(edit, &commit);
+    }
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+TEST_F(MainWindowTest, TheSampleChequeIsFilledInAt100PercentWithTheTreeAndToolbars)
+{
+    StartAndLogIn();
+    CMainFrame* frame = theApp.MainFrame();
+    CChequeView* view = frame->View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetViewMode(), 1);
+    EXPECT_DOUBLE_EQ(g_dZoom, 1.0);
+
+    // The template pane lists the set's cheques; the toolbars are up.
+    ASSERT_NE(frame->TreeBar(), nullptr);
+    EXPECT_TRUE(frame->TreeBar()->isVisible());
+    CTemplateTree* tree = frame->TreeBar()->Tree();
+    ASSERT_GE(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("支票"));
+    EXPECT_NE(tree->FindItemByPath(theApp.Document()->GetPathName()), nullptr);
+    int toolbarsShown = 0;
+    for (QToolBar* bar : frame->findChildren<QToolBar*>())
+        toolbarsShown += bar->isVisible() ? 1 : 0;
+    EXPECT_GE(toolbarsShown, 1);
+
+    // The payee and the amount, typed into the bill.
+    CFormDoc& form = theApp.Document()->GetFormDoc();
+    TypeInto(form, QStringLiteral("收款人全称"), QStringLiteral("北京市某某商贸有限公司"));
+    TypeInto(form, QStringLiteral("金额"), QStringLiteral("1200"));
+    EXPECT_EQ(form.FindObject(QStringLiteral("大写金额"))->GetText(), QStringLiteral("壹仟贰佰元整"));
+    EXPECT_EQ(form.FindObject(QStringLiteral("收款人全称"))->GetText(), QStringLiteral("北京市某某商贸有限公司"));
+    EXPECT_EQ(form.FindObject(QStringLiteral("存根收款人"))->GetText(), QStringLiteral("北京市某某商贸有限公司"));
+    QTest::qWait(50);
+
+    const QImage shot = frame->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(ScreenshotPath(QStringLiteral("sample-cheque-filled"))));
+    // The view shows a drawn page, not an empty area: many colours (the
+    // form's captions, rules, the typed texts).
+    const QImage page = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QSet<QRgb> colours;
+    for (int y = 0; y < page.height(); y += 3)
+        for (int x = 0; x < page.width(); x += 3)
+            colours.insert(page.pixel(x, y));
+    EXPECT_GT(colours.size(), 8);
 }
 
 } // namespace
