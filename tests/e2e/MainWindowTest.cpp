@@ -6,6 +6,9 @@
 #include "LogIn.h"
 #include "TempProgram.h"
 #include "accounts/AccountSetCreation.h"
+#include "accounts/CLoginDlg.h"
+#include "controls/CExtComboBox.h"
+#include "view/CommandIds.h"
 #include "accounts/UserStore.h"
 #include "app/CChequeApp.h"
 #include "core/CAdoDatabase.h"
@@ -166,6 +169,41 @@ TEST_F(MainWindowTest, TheSampleChequeIsFilledInAt100PercentWithTheTreeAndToolba
         for (int x = 0; x < page.width(); x += 3)
             colours.insert(page.pixel(x, y));
     EXPECT_GT(colours.size(), 8);
+}
+
+TEST_F(MainWindowTest, ReloginMovesToAnotherSetAndItsDatabase)
+{
+    // A second set whose last bill is not known.
+    CAccountSetFields second;
+    second.Name = QStringLiteral("乙账套");
+    QString error;
+    ASSERT_TRUE(CreateAccountSet(second, {}, &error)) << error.toStdString();
+    OpenRegistry()->remove(QStringLiteral("帐套/乙账套/RecentFile"));
+    StartAndLogIn();
+    CMainFrame* frame = theApp.MainFrame();
+    const QString firstBill = theApp.Document()->GetPathName();
+    ASSERT_FALSE(firstBill.isEmpty());
+
+    // "重新登录" from the frame: the login chooses the second set.
+    ModalLog login([](QDialog& d) {
+        auto* dialog = qobject_cast<CLoginDlg*>(&d);
+        if (!dialog)
+            return int(IDCANCEL);
+        dialog->AccountSetCombo()->setCurrentText(QStringLiteral("乙账套"));
+        dialog->OnSelChangeAccountSet();
+        return LogIn(d, kAdministratorName, kPassword);
+    });
+    ASSERT_TRUE(frame->OnCommand(Cmd::ID_RELOGIN));
+    EXPECT_EQ(theApp.m_strAccountSet, QStringLiteral("乙账套"));
+    // Its own database, and an empty bill: never the first set's bill.
+    EXPECT_EQ(theDatabase.GetDatabasePath(), program.Home() + QStringLiteral("/帐套/乙账套/记录/DATA.db"));
+    EXPECT_TRUE(theApp.Document()->GetPathName().isEmpty());
+    EXPECT_EQ(frame->View()->GetViewMode(), 1);
+    // The pane lists the second set's cheques (only the sample, no province).
+    CTemplateTree* tree = frame->TreeBar()->Tree();
+    EXPECT_EQ(tree->FindItemByPath(firstBill), nullptr);
+    EXPECT_NE(tree->FindItemByPath(program.Home() + QStringLiteral("/帐套/乙账套/支票/样张.che")), nullptr);
+    EXPECT_TRUE(frame->grab().toImage().save(ScreenshotPath(QStringLiteral("relogin-second-set"))));
 }
 
 } // namespace
