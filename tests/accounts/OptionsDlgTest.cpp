@@ -2,6 +2,7 @@
 #include "accounts/COptionsDlg.h"
 
 #include "Interceptors.h"
+#include "LoginStateScope.h"
 #include "TempProgram.h"
 #include "controls/CExtButton.h"
 #include "controls/CExtCheckBox.h"
@@ -35,11 +36,9 @@ class OptionsDlg : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_savedSet = AppState().m_strAccountSet;
         AppState().m_strAccountSet = QStringLiteral("甲公司");
         m_file = m_program.MakeAccountSet(AppState().m_strAccountSet) + "/setting.ini";
     }
-    void TearDown() override { AppState().m_strAccountSet = m_savedSet; }
 
     int Read(const char* section, const char* key) const { return Profile::GetInt(m_file, section, key, -999); }
     void Store(const char* section, const char* key, int value) const
@@ -48,7 +47,7 @@ protected:
     }
 
     TempProgram m_program;
-    QString m_savedSet;
+    LoginStateScope m_loginState;
     QString m_file;
 };
 

@@ -3,6 +3,7 @@
 #include "view/CPickTemplateDlg.h"
 #include "view/CTemplateTree.h"
 
+#include "LoginStateScope.h"
 #include "TempProgram.h"
 #include "core/CAppState.h"
 #include "platform/Messages.h"
@@ -18,13 +19,11 @@ class PickTemplateDlgTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_savedSet = AppState().m_strAccountSet;
         AppState().m_strAccountSet = QStringLiteral("甲");
         m_set = m_program.MakeAccountSet(QStringLiteral("甲"));
         m_transfer = m_program.WriteFile(QStringLiteral("帐套/甲/支票/北京市/转账支票.che"), "x");
         m_cash = m_program.WriteFile(QStringLiteral("帐套/甲/支票/上海市/现金支票.che"), "x");
     }
-    void TearDown() override { AppState().m_strAccountSet = m_savedSet; }
 
     QString Settings() const { return m_set + QStringLiteral("/setting.ini"); }
     QString StoredLastCheque() const
@@ -33,7 +32,8 @@ protected:
     }
 
     TempProgram m_program;
-    QString m_savedSet, m_set, m_transfer, m_cash;
+    LoginStateScope m_loginState;
+    QString m_set, m_transfer, m_cash;
 };
 
 TEST_F(PickTemplateDlgTest, TheChoiceIsRememberedRelativeWithBackslashesAndSelectedNextTime)

@@ -2,6 +2,7 @@
 #include "view/CShortBar.h"
 #include "view/ShortBarFile.h"
 
+#include "LoginStateScope.h"
 #include "TempProgram.h"
 #include "core/CAppState.h"
 #include "platform/Profile.h"
@@ -19,17 +20,16 @@ class ShortBarTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_savedSet = AppState().m_strAccountSet;
         AppState().m_strAccountSet = QStringLiteral("甲");
         m_set = m_program.MakeAccountSet(QStringLiteral("甲"));
     }
-    void TearDown() override { AppState().m_strAccountSet = m_savedSet; }
 
     void WriteIni(const QByteArray& text) const { m_program.WriteFile(QStringLiteral("帐套/甲/ShortBar.INI"), text); }
     QString Ini() const { return m_set + QStringLiteral("/ShortBar.INI"); }
 
     TempProgram m_program;
-    QString m_savedSet, m_set;
+    LoginStateScope m_loginState;
+    QString m_set;
 };
 
 TEST_F(ShortBarTest, EntriesWithoutAFileAreSkippedAndCommandsCountTheRest)

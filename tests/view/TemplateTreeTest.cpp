@@ -4,6 +4,7 @@
 #include "view/CTemplateTreeBar.h"
 #include "view/TemplateTreeWalk.h"
 
+#include "LoginStateScope.h"
 #include "TempProgram.h"
 #include "core/CAppState.h"
 
@@ -19,11 +20,9 @@ class TemplateTreeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_savedSet = AppState().m_strAccountSet;
         AppState().m_strAccountSet = QStringLiteral("甲");
         m_set = m_program.MakeAccountSet(QStringLiteral("甲"));
     }
-    void TearDown() override { AppState().m_strAccountSet = m_savedSet; }
 
     QString Make(const QString& relative) const
     {
@@ -43,7 +42,7 @@ protected:
     }
 
     TempProgram m_program;
-    QString m_savedSet;
+    LoginStateScope m_loginState;
     QString m_set;
 };
 

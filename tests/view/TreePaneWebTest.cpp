@@ -5,6 +5,7 @@
 #include "view/CTemplateTreeBar.h"
 #include "view/TreePaneWebPage.h"
 
+#include "LoginStateScope.h"
 #include "TempProgram.h"
 #include "UrlCatcher.h"
 #include "core/CAppState.h"
@@ -67,11 +68,9 @@ class TreePaneWebTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_savedSet = AppState().m_strAccountSet;
         AppState().m_strAccountSet = QStringLiteral("甲");
         m_program.MakeAccountSet(QStringLiteral("甲"));
     }
-    void TearDown() override { AppState().m_strAccountSet = m_savedSet; }
 
     void WriteUrlDat(const QString& address, const QString& xmlUrl, const QString& isShow) const
     {
@@ -89,7 +88,7 @@ protected:
     }
 
     TempProgram m_program;
-    QString m_savedSet;
+    LoginStateScope m_loginState;
 };
 
 TEST_F(TreePaneWebTest, CaptionAndPageComeFromTheServerAndLinksLeaveForTheBrowser)
