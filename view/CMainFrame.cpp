@@ -1,5 +1,7 @@
 #include "view/CMainFrame.h"
 
+#include <QFileDialog>
+
 #include "view/CPickTemplateDlg.h"
 #include "view/CShortBar.h"
 #include "view/CTemplateTreeBar.h"
@@ -586,6 +588,13 @@ bool CMainFrame::OnCommand(int id)
     case ID_SELECT_CHEQUE:
         OnSelectBill();
         return true;
+    case ID_FILE_OPEN:
+        OnFileOpen();
+        return true;
+    case ID_FILE_SAVE:  // reached only for a bill without a file yet
+    case ID_FILE_SAVE_AS:
+        OnFileSaveAs();
+        return true;
     case ID_RELOGIN:
         OnRelogin();
         return true;
@@ -624,6 +633,27 @@ void CMainFrame::NewBill()
     if (m_pView)
         m_pView->OnInitialUpdate();
     UpdateTitle();
+}
+
+void CMainFrame::OnFileOpen()
+{
+    QFileDialog dialog(this, QString(), GetAccountSetPath(), QStringLiteral(".che (*.che)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (RunModal(dialog) == IDOK && !dialog.selectedFiles().isEmpty())
+        OpenBill(dialog.selectedFiles().constFirst());
+}
+
+void CMainFrame::OnFileSaveAs()
+{
+    QFileDialog dialog(this, QString(), GetAccountSetPath(), QStringLiteral(".che (*.che)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("che"));
+    if (RunModal(dialog) != IDOK || dialog.selectedFiles().isEmpty())
+        return;
+    if (m_doc.OnSaveDocument(dialog.selectedFiles().constFirst()))
+        UpdateTitle();
 }
 
 void CMainFrame::OnSelectBill()

@@ -153,6 +153,9 @@ private:
     QAction* AddCommandAction(QToolBar* bar, int id, const QString& text);
     void OnModeTabChosen(int mode);
     void OnSelectBill();
+    // "打开票据": an open-file dialog for .che files; "另存为": a save dialog.
+    void OnFileOpen();
+    void OnFileSaveAs();
     void OnRelogin();
     void OnZoomBoxChosen(int index);
     void SetHotButton(int button);

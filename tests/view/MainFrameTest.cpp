@@ -2,6 +2,7 @@
 // mode tabs, the routing of commands, the menus as they open, the status
 // panes, and the drawn caption's buttons.
 #include "view/CChequeView.h"
+#include "model/CFormDoc.h"
 #include "view/CMainFrame.h"
 
 #include "Interceptors.h"
@@ -25,6 +26,8 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <QFileDialog>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +83,7 @@ public:
         AppState().m_nRights = m_oldRights;
     }
     const TempProgram& Program() const { return m_program; }
+    CChequeDoc& Doc() { return m_doc; }
 
 private:
     TempProgram m_program;
@@ -226,6 +230,46 @@ TEST(MainFrame, ToolbarsOfTheStartMode)
                   (QStringList{"选择", "直线", "矩形", "标签", "编辑框", "下拉框", "日期", "金额明细", "条形码", "图片",
                                "密码", "间隔框", "检查框"}));
     }
+}
+
+// ---- opening and saving under a name
+
+TEST(MainFrame, OpenAndSaveAsGoThroughFileDialogsForCheFiles)
+{
+    FrameFixture f(0);
+    const QString source = f.Program().WriteFile(QStringLiteral("帐套/甲.che"), QByteArray());
+    {
+        CFormDoc form;
+        form.m_nPageWidth = 1234;
+        ASSERT_TRUE(form.SaveToFile(source));
+    }
+    QStringList filters;
+    ModalLog open([&](QDialog& d) {
+        auto* files = qobject_cast<QFileDialog*>(&d);
+        if (!files)
+            return int(IDCANCEL);
+        filters = files->nameFilters();
+        files->selectFile(source);
+        return int(IDOK);
+    });
+    ASSERT_TRUE(f.frame->OnCommand(ID_FILE_OPEN));
+    EXPECT_EQ(filters, QStringList{QStringLiteral(".che (*.che)")});
+    EXPECT_EQ(f.Doc().GetPathName(), source);
+    EXPECT_EQ(f.Doc().GetFormDoc().m_nPageWidth, 1234);
+
+    const QString copy = f.Program().Home() + QStringLiteral("/帐套/乙.che");
+    ModalLog saveAs([&](QDialog& d) {
+        auto* files = qobject_cast<QFileDialog*>(&d);
+        if (!files)
+            return int(IDCANCEL);
+        files->selectFile(copy);
+        return int(IDOK);
+    });
+    ASSERT_TRUE(f.frame->OnCommand(ID_FILE_SAVE_AS));
+    EXPECT_EQ(f.Doc().GetPathName(), copy);
+    CFormDoc saved;
+    ASSERT_TRUE(saved.LoadFromFile(copy));
+    EXPECT_EQ(saved.m_nPageWidth, 1234);
 }
 
 // ---- mode tabs
