@@ -2,6 +2,7 @@
 
 #include "view/CPickTemplateDlg.h"
 #include "view/CShortBar.h"
+#include "view/CShortBarDlg.h"
 #include "view/CTemplateTreeBar.h"
 #include "view/ReloginCommand.h"
 #include "view/TemplateTreeWalk.h"
@@ -218,6 +219,7 @@ CMainFrame::CMainFrame(CChequeDoc& doc)
     m_pShortBar = new CShortBar(this);
     AddQuickBar(m_pShortBar);
     connect(m_pShortBar, &CShortBar::OpenTemplateRequested, this, &CMainFrame::OpenBill);
+    connect(m_pShortBar, &CShortBar::CustomizeRequested, this, &CMainFrame::OnCustomizeShortBar);
 
     if (const auto saved = OpenRegistry()->value(kBarStateName).toByteArray(); !saved.isEmpty())
         restoreState(saved);
@@ -626,6 +628,13 @@ void CMainFrame::OnSelectBill()
     CPickTemplateDlg picker(this);
     if (RunModal(picker) == IDOK && !picker.m_strPath.isEmpty())
         OpenBill(picker.m_strPath);
+}
+
+void CMainFrame::OnCustomizeShortBar()
+{
+    CShortBarDlg dialog(this);
+    if (RunModal(dialog) == IDOK)
+        m_pShortBar->LoadButtons();
 }
 
 void CMainFrame::OnRelogin()

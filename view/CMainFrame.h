@@ -153,6 +153,7 @@ private:
     QAction* AddCommandAction(QToolBar* bar, int id, const QString& text);
     void OnModeTabChosen(int mode);
     void OnSelectBill();
+    void OnCustomizeShortBar();
     void OnRelogin();
     void OnZoomBoxChosen(int index);
     void SetHotButton(int button);
