@@ -4,6 +4,7 @@
 
 #include "view/CPickTemplateDlg.h"
 #include "view/CShortBar.h"
+#include "view/CShortBarDlg.h"
 #include "view/CTemplateTreeBar.h"
 #include "view/ReloginCommand.h"
 #include "view/TemplateTreeWalk.h"
@@ -223,6 +224,7 @@ CMainFrame::CMainFrame(CChequeDoc& doc)
     m_pShortBar = new CShortBar(this);
     AddQuickBar(m_pShortBar);
     connect(m_pShortBar, &CShortBar::OpenTemplateRequested, this, &CMainFrame::OpenBill);
+    connect(m_pShortBar, &CShortBar::CustomizeRequested, this, &CMainFrame::OnCustomizeShortBar);
 
     if (const auto saved = OpenRegistry()->value(kBarStateName).toByteArray(); !saved.isEmpty())
         restoreState(saved);
@@ -661,6 +663,13 @@ void CMainFrame::OnSelectBill()
     CPickTemplateDlg picker(this);
     if (RunModal(picker) == IDOK && !picker.m_strPath.isEmpty())
         OpenBill(picker.m_strPath);
+}
+
+void CMainFrame::OnCustomizeShortBar()
+{
+    CShortBarDlg dialog(this);
+    if (RunModal(dialog) == IDOK)
+        m_pShortBar->LoadButtons();
 }
 
 void CMainFrame::OnRelogin()

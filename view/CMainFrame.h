@@ -156,6 +156,7 @@ private:
     // "打开票据": an open-file dialog for .che files; "另存为": a save dialog.
     void OnFileOpen();
     void OnFileSaveAs();
+    void OnCustomizeShortBar();
     void OnRelogin();
     void OnZoomBoxChosen(int index);
     void SetHotButton(int button);

@@ -1,20 +1,10 @@
 #include "view/CShortBar.h"
 
 #include "view/AccountSetRelativePath.h"
+#include "view/ShortBarImages.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QStyle>
 #include <QToolButton>
-
-namespace {
-
-QIcon ButtonIcon(int image)
-{
-    return QApplication::style()->standardIcon(image == 0 ? QStyle::SP_FileDialogDetailedView : QStyle::SP_FileIcon);
-}
-
-} // namespace
 
 CShortBar::CShortBar(QWidget* parent) : CExtToolBar(QStringLiteral("快速选择栏"), parent)
 {
@@ -23,7 +13,7 @@ CShortBar::CShortBar(QWidget* parent) : CExtToolBar(QStringLiteral("快速选择
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
 
-    QAction* customize = addAction(ButtonIcon(0), QStringLiteral("自定义"));
+    QAction* customize = addAction(ShortBarImage(0), QStringLiteral("自定义"));
     customize->setData(kShortBarCustomizeCommand);
     customize->setProperty(kImageProperty, 0);
     customize->setToolTip(QStringLiteral("单击此处设置票据快速选择栏的内容"));
@@ -43,7 +33,7 @@ void CShortBar::LoadButtons()
     m_billActions.clear();
     m_listButtons = ReadShortBarButtons();
     for (const SHORTBARBUTTON& button : m_listButtons) {
-        auto* action = new QAction(ButtonIcon(button.nImage), button.strShortName, this);
+        auto* action = new QAction(ShortBarImage(button.nImage), button.strShortName, this);
         action->setData(button.nCommand);
         action->setProperty(kImageProperty, button.nImage);
         action->setToolTip(ShortBarTooltip(button));
