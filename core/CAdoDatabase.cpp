@@ -1,5 +1,6 @@
 #include "core/CAdoDatabase.h"
 
+#include "core/SqlConnections.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/OleDate.h"
@@ -15,12 +16,6 @@ namespace {
 constexpr const char* kDriver = "QSQLITE";
 // How long a statement waits for another copy of the program holding the file.
 constexpr const char* kConnectOptions = "QSQLITE_BUSY_TIMEOUT=18000";
-
-QString describe(const QSqlError& e)
-{
-    const QString db = e.databaseText().trimmed();
-    return db.isEmpty() ? e.text().trimmed() : db;
-}
 } // namespace
 
 CAdoDatabase::CAdoDatabase()
@@ -61,7 +56,7 @@ bool CAdoDatabase::Open()
             m_bOpened = true;
             return true;
         }
-        reason = describe(db.lastError());
+        reason = DescribeSqlError(db.lastError());
     }
     m_bOpened = false;
     ShowMessage(QStringLiteral("打开数据库失败\n") + reason);
@@ -75,11 +70,7 @@ void CAdoDatabase::Close()
     if (!m_bConnectionAdded)
         return;
     m_bConnectionAdded = false;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_strConnectionName, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(m_strConnectionName);
+    ReleaseSqlConnection(m_strConnectionName);
 }
 
 bool CAdoDatabase::Run(QSqlQuery& query, const CSql& sql)
@@ -119,17 +110,17 @@ int CAdoDatabase::Execute(const CSql& sql, bool showError)
     if (!GetConnection().isOpen()) {
         error = QStringLiteral("数据库没有打开");
     } else if (!BeginSavepoint(savepoint)) {
-        error = describe(GetConnection().lastError());
+        error = DescribeSqlError(GetConnection().lastError());
     } else {
         QSqlQuery query(GetConnection());
         const bool ok = Run(query, sql);
         if (!ok)
-            error = describe(query.lastError());
+            error = DescribeSqlError(query.lastError());
         query.finish();
         if (ok && ReleaseSavepoint(savepoint))
             return 0;
         if (ok)
-            error = describe(GetConnection().lastError());
+            error = DescribeSqlError(GetConnection().lastError());
         RollbackSavepoint(savepoint);
     }
     m_strLastError = error;

@@ -1,5 +1,6 @@
 #include "core/CSqlServerConnection.h"
 
+#include "core/SqlConnections.h"
 #include "platform/Messages.h"
 
 #include <QCoreApplication>
@@ -13,12 +14,6 @@ namespace {
 constexpr const char* kOdbcDriver = "QODBC";
 const QString kOpenFailed = QStringLiteral("打开数据库失败\n");
 const QString kLocalHost = QStringLiteral("localhost");
-
-QString Describe(const QSqlError& e)
-{
-    const QString db = e.databaseText().trimmed();
-    return db.isEmpty() ? e.text().trimmed() : db;
-}
 
 // SQL Server's names for this computer.
 bool IsLocalName(const QString& host)
@@ -148,7 +143,7 @@ bool CSqlServerConnection::Finish(QSqlDatabase& db, const QString& login, const 
             m_strLastError.clear();
             return true;
         }
-        m_strLastError = Describe(db.lastError());
+        m_strLastError = DescribeSqlError(db.lastError());
     }
     db = QSqlDatabase();
     Close();
@@ -161,11 +156,7 @@ void CSqlServerConnection::Close()
     if (!m_bConnectionAdded)
         return;
     m_bConnectionAdded = false;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_strConnectionName, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(m_strConnectionName);
+    ReleaseSqlConnection(m_strConnectionName);
 }
 
 bool CSqlServerConnection::IsOpen() const { return m_bConnectionAdded && GetConnection().isOpen(); }

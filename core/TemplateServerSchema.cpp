@@ -1,5 +1,7 @@
 #include "core/TemplateServerSchema.h"
 
+#include "core/SqlConnections.h"
+
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -7,12 +9,6 @@
 
 namespace {
 bool IsPostgres(const QSqlDatabase& db) { return db.driverName() == QLatin1String("QPSQL"); }
-
-QString Describe(const QSqlError& e)
-{
-    const QString db = e.databaseText().trimmed();
-    return db.isEmpty() ? e.text().trimmed() : db;
-}
 
 void SetError(QString* error, const QString& text)
 {
@@ -33,7 +29,7 @@ bool Run(QSqlQuery& query, const QString& sql, const QVariantList& params, QStri
         if (query.exec())
             return true;
     }
-    SetError(error, Describe(query.lastError()));
+    SetError(error, DescribeSqlError(query.lastError()));
     return false;
 }
 
@@ -43,7 +39,7 @@ public:
     Transaction(QSqlDatabase& db, QString* error) : m_db(db), m_active(db.transaction())
     {
         if (!m_active)
-            SetError(error, Describe(db.lastError()));
+            SetError(error, DescribeSqlError(db.lastError()));
     }
     ~Transaction()
     {
@@ -56,7 +52,7 @@ public:
         m_active = false;
         if (m_db.commit())
             return true;
-        SetError(error, Describe(m_db.lastError()));
+        SetError(error, DescribeSqlError(m_db.lastError()));
         m_db.rollback();
         return false;
     }
