@@ -3,6 +3,7 @@
 #include "CallerThread.h"
 #include "Interceptors.h"
 #include "LogIn.h"
+#include "LoginStateScope.h"
 #include "TempProgram.h"
 #include "accounts/CLoginDlg.h"
 #include "accounts/UserStore.h"
@@ -56,16 +57,12 @@ protected:
     void TearDown() override
     {
         theApp.ExitInstance();
-        theApp.m_strUserName.clear();
-        theApp.m_strAccountSet.clear();
-        theApp.m_nRights = 0;
-        theApp.m_nViewMode = -1;
-        theApp.m_bStartedByCaller = false;
         g_hCallerWnd.clear();
         g_strCallerSession.clear();
         OpenRegistry()->clear();
     }
 
+    LoginStateScope loginState;
     TempProgram program;
 };
 

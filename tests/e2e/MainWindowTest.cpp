@@ -4,6 +4,7 @@
 
 #include "Interceptors.h"
 #include "LogIn.h"
+#include "LoginStateScope.h"
 #include "TempProgram.h"
 #include "accounts/AccountSetCreation.h"
 #include "accounts/CLoginDlg.h"
@@ -64,10 +65,6 @@ protected:
     void TearDown() override
     {
         theApp.ExitInstance();
-        theApp.m_strUserName.clear();
-        theApp.m_strAccountSet.clear();
-        theApp.m_nRights = 0;
-        theApp.m_nViewMode = -1;
         OpenRegistry()->clear();
     }
 
@@ -86,6 +83,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(theApp.MainFrame()));
     }
 
+    LoginStateScope loginState;
     TempProgram program;
 };
 

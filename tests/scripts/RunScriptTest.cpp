@@ -48,7 +48,7 @@ public:
         writeFile(Root() + "/.git/index");
         writeFile(Build() + "/Vellix");
         QFile::setPermissions(Build() + "/Vellix", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        for (const QString& p : {"/app/a.cpp", "/app/b.cpp", "/app", "/.git/index", "/.git", "/build/Vellix", "/build", ""})
+        for (const char* p : {"/app/a.cpp", "/app/b.cpp", "/app", "/.git/index", "/.git", "/build/Vellix", "/build", ""})
             setModified(Root() + p, past);
         writeFile(Stamp(), "");
         setModified(Stamp(), past + 10);
@@ -106,18 +106,25 @@ void linkBuiltPrograms(const QTemporaryDir& build)
     setModified(build.filePath(".run-stamp"), std::time(nullptr) + 10 * 365 * 86400);
 }
 
+// run.sh's environment: the build folder and a private program and system folder.
+QProcessEnvironment runEnvironment(const QTemporaryDir& build, const TempProgram& program)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VELLIX_BUILD_DIR", build.path());
+    env.insert("VELLIX_HOME", program.Home());
+    env.insert("VELLIX_SYSTEM_DIR", program.System());
+    env.insert("XDG_CONFIG_HOME", program.Root() + "/config");
+    return env;
+}
+
 TEST(RunScript, FreshProgramFolderGetsTheDemoSetAndShowsTheLogin)
 {
     QTemporaryDir build;
     linkBuiltPrograms(build);
     TempProgram program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = runEnvironment(build, program);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("QT_LOGGING_RULES", "vellix.startup.info=true");
-    env.insert("VELLIX_BUILD_DIR", build.path());
-    env.insert("VELLIX_HOME", program.Home());
-    env.insert("VELLIX_SYSTEM_DIR", program.System());
-    env.insert("XDG_CONFIG_HOME", program.Root() + "/config");
     QProcess run;
     run.setProcessEnvironment(env);
     run.setReadChannel(QProcess::StandardError);
@@ -145,13 +152,9 @@ TEST(RunScript, WithoutADisplaySaysSoShowsMessagesOnStderrAndEndsOnCtrlC)
     linkBuiltPrograms(build);
 
     TempProgram program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = runEnvironment(build, program);
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(name);
-    env.insert("VELLIX_BUILD_DIR", build.path());
-    env.insert("VELLIX_HOME", program.Home());
-    env.insert("VELLIX_SYSTEM_DIR", program.System());
-    env.insert("XDG_CONFIG_HOME", program.Root() + "/config");
     QProcess run;
     run.setProcessEnvironment(env);
     run.setReadChannel(QProcess::StandardError);

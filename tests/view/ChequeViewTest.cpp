@@ -45,6 +45,15 @@ private:
     int m_mode;
 };
 
+// A new bill of 100 by 50 mm at 100 %.
+void NewSmallBill(CChequeDoc& doc)
+{
+    doc.OnNewDocument();
+    doc.GetFormDoc().m_nPageWidth = 1000;
+    doc.GetFormDoc().m_nPageHeight = 500;
+    doc.GetFormDoc().m_dZoom = 1.0;
+}
+
 TEST(ChequeView, RefusedModesFallBackToFillWithItsTab)
 {
     struct Row {
@@ -66,10 +75,7 @@ TEST(ChequeView, RefusedModesFallBackToFillWithItsTab)
         SCOPED_TRACE(row.name);
         AppStateScope state(row.rights, 1);
         CChequeDoc doc;
-        doc.OnNewDocument();
-        doc.GetFormDoc().m_nPageWidth = 1000;
-        doc.GetFormDoc().m_nPageHeight = 500;
-        doc.GetFormDoc().m_dZoom = 1.0;
+        NewSmallBill(doc);
         CChequeView view(doc);
         view.resize(300, 200);
         BarsLog bars;
@@ -101,10 +107,7 @@ TEST(ChequeView, ZoomCommandsCheckTheLevelAndSetTheZoomBox)
     TempProgram program;
     AppStateScope state(1, 0);
     CChequeDoc doc;
-    doc.OnNewDocument();
-    doc.GetFormDoc().m_nPageWidth = 1000;
-    doc.GetFormDoc().m_nPageHeight = 500;
-    doc.GetFormDoc().m_dZoom = 1.0;
+    NewSmallBill(doc);
     CChequeView view(doc);
     view.resize(300, 200);
     BarsLog bars;
