@@ -1,11 +1,33 @@
 #include "view/CommandRouter.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 ICommandTarget* s_application = nullptr;
+
+std::vector<ICommandTarget*>& Subsystems()
+{
+    static std::vector<ICommandTarget*> targets;
+    return targets;
+}
 }
 
 void SetApplicationCommands(ICommandTarget* target) { s_application = target; }
 ICommandTarget* ApplicationCommands() { return s_application; }
+
+void AddSubsystemCommands(ICommandTarget* target)
+{
+    auto& targets = Subsystems();
+    if (target && std::find(targets.begin(), targets.end(), target) == targets.end())
+        targets.push_back(target);
+}
+
+void RemoveSubsystemCommands(ICommandTarget* target)
+{
+    auto& targets = Subsystems();
+    targets.erase(std::remove(targets.begin(), targets.end(), target), targets.end());
+}
 
 CCommandRouter::CCommandRouter(std::function<ICommandTarget*()> view, ICommandTarget* frame)
     : m_view(std::move(view)), m_pFrame(frame)
@@ -15,8 +37,14 @@ CCommandRouter::CCommandRouter(std::function<ICommandTarget*()> view, ICommandTa
 template <typename F>
 bool CCommandRouter::ForEachTarget(F&& f) const
 {
-    ICommandTarget* targets[] = {m_view ? m_view() : nullptr, m_pFrame, s_application};
-    for (ICommandTarget* target : targets)
+    if (ICommandTarget* view = m_view ? m_view() : nullptr; view && f(*view))
+        return true;
+    // A copy: a command may register or remove a target while it runs.
+    const std::vector<ICommandTarget*> subsystems = Subsystems();
+    for (ICommandTarget* target : subsystems)
+        if (f(*target))
+            return true;
+    for (ICommandTarget* target : {m_pFrame, s_application})
         if (target && f(*target))
             return true;
     return false;

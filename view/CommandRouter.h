@@ -1,7 +1,8 @@
 #pragma once
 // Where a command of the main window goes: the bill view first, then the
-// frame's own handlers, then the application's. A command nobody handles is
-// disabled.
+// subsystems above the view (printing, records, ...) in the order they
+// registered, then the frame's own handlers, then the application's. A command
+// nobody handles is disabled.
 
 #include "view/IMainFrameBars.h"
 
@@ -11,6 +12,11 @@
 // registers its target at start-up, null until then.
 void SetApplicationCommands(ICommandTarget* target);
 ICommandTarget* ApplicationCommands();
+
+// A subsystem above the view adds its commands at start-up; it stays
+// registered until removed (tests remove theirs).
+void AddSubsystemCommands(ICommandTarget* target);
+void RemoveSubsystemCommands(ICommandTarget* target);
 
 class CCommandRouter {
 public:

@@ -171,3 +171,58 @@ TEST(MenuPruning, AdministratorEntriesFollowTheRights)
 }
 
 } // namespace
+
+namespace {
+
+// A target that handles one command and records who ran.
+class OneCommand : public ICommandTarget {
+public:
+    OneCommand(int id, bool enabled, std::vector<const OneCommand*>& ran) : m_id(id), m_enabled(enabled), m_ran(ran) {}
+    bool OnCommand(int id) override
+    {
+        if (id != m_id)
+            return false;
+        m_ran.push_back(this);
+        return true;
+    }
+    bool QueryCommand(int id, CommandState& state) const override
+    {
+        if (id != m_id)
+            return false;
+        state.enabled = m_enabled;
+        return true;
+    }
+
+private:
+    int m_id;
+    bool m_enabled;
+    std::vector<const OneCommand*>& m_ran;
+};
+
+} // namespace
+
+TEST(CommandRouter, SubsystemsComeAfterTheViewAndBeforeTheFrame)
+{
+    std::vector<const OneCommand*> ran;
+    OneCommand view(1, true, ran), first(2, true, ran), second(2, false, ran), frame(3, true, ran), frameSame(2, true, ran);
+    OneCommand* viewTarget = &view;
+    AddSubsystemCommands(&first);
+    AddSubsystemCommands(&second);
+    AddSubsystemCommands(&first);  // a second registration changes nothing
+    {
+        const CCommandRouter router([&] { return static_cast<ICommandTarget*>(viewTarget); }, &frameSame);
+        EXPECT_TRUE(router.Route(2));
+        ASSERT_EQ(ran.size(), 1u);
+        EXPECT_EQ(ran.back(), &first);
+        RemoveSubsystemCommands(&first);
+        EXPECT_FALSE(router.Query(2).enabled);  // now the second subsystem answers
+        RemoveSubsystemCommands(&second);
+        EXPECT_TRUE(router.Route(2));
+        EXPECT_EQ(ran.back(), &frameSame);
+        EXPECT_TRUE(router.Route(1));
+        EXPECT_EQ(ran.back(), &view);
+    }
+    const CCommandRouter router({}, &frame);
+    EXPECT_FALSE(router.Route(2));
+    EXPECT_FALSE(router.Query(2).enabled);
+}
