@@ -18,6 +18,9 @@ packages=(
   libfreexl-dev liborcus-dev libboost-dev libxlsxwriter-dev libzint-dev
   # tests and benchmarks; a bar-code reader and PDF text positions to check printed output
   libgtest-dev libgmock-dev libbenchmark-dev zbar-tools poppler-utils
+  # real printing in the tests: a private CUPS scheduler with a 24-pin dot-matrix and a PostScript
+  # queue writing to files; ps2pdf turns PostScript output into PDF for pdftotext
+  cups cups-client cups-bsd cups-filters ghostscript
   # end-to-end tests drive the real main window on a private X server
   xvfb xauth
   # the fuzz corpus is replayed under memcheck, so a stray read fails the test
