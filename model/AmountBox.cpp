@@ -1,5 +1,7 @@
 #include "model/AmountBox.h"
 
+#include "model/AmountValue.h"
+
 #include <algorithm>
 #include <array>
 
@@ -9,7 +11,6 @@ constexpr std::array<const char16_t*, kPlaceHighestMax + 1> kPlaceLabels = {
     u"分", u"角", u"元", u"十", u"百", u"千", u"万", u"十", u"百", u"千", u"亿", u"十",
 };
 constexpr char16_t kCapitalDigits[] = u"零壹贰叁肆伍陆柒捌玖";
-constexpr int kDecimals = 2;
 constexpr unsigned kCellFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 
 bool IsDigit(QChar c) { return c >= '0' && c <= '9'; }
@@ -23,18 +24,52 @@ QString PlaceLabel(int place)
     return QString::fromUtf16(kPlaceLabels[size_t(place)]);
 }
 
-QString AmountDigits(const QString& amount)
+namespace {
+
+// The integer part and exactly two decimals (cut or padded), leading '0'
+// characters removed.
+QString CutDigits(const QString& amount)
 {
     const qsizetype point = amount.indexOf('.');
     const QString integer = point < 0 ? amount : amount.left(point);
-    QString decimals = point < 0 ? QString() : amount.mid(point + 1, kDecimals);
-    while (decimals.size() < kDecimals)
+    QString decimals = point < 0 ? QString() : amount.mid(point + 1, kCentDecimals);
+    while (decimals.size() < kCentDecimals)
         decimals += '0';
     QString digits = integer + decimals;
     qsizetype zeros = 0;
     while (zeros < digits.size() && digits[zeros] == '0')
         ++zeros;
     return digits.mid(zeros);
+}
+
+// An optional leading '-', then digits with at most one '.', at least one digit.
+bool IsPlainNumber(const QString& text)
+{
+    const QStringView rest = QStringView(text).mid(text.startsWith('-') ? 1 : 0);
+    int points = 0;
+    int digits = 0;
+    for (const QChar c : rest) {
+        if (c == '.')
+            ++points;
+        else if (IsDigit(c))
+            ++digits;
+        else
+            return false;
+    }
+    return points <= 1 && digits > 0;
+}
+
+} // namespace
+
+QString AmountDigits(const QString& amount)
+{
+    // A number is rounded to whole fen first, as its figures and words are;
+    // any other text is cut as it stands (and then shows nothing).
+    if (IsPlainNumber(amount)) {
+        if (const std::optional<AmountValue> value = RoundAmountText(amount))
+            return CutDigits(value->FixedText());
+    }
+    return CutDigits(amount);
 }
 
 bool IsAmountText(const QString& text)

@@ -18,8 +18,10 @@ inline constexpr int kPlaceHighestMax = 11;
 QString PlaceLabel(int place);
 
 // The digit text of an amount: the integer part followed by exactly two
-// decimals (cut or padded), leading '0' characters removed. 1234.5 gives
-// 123450, 0.05 gives 5, 0 gives the empty text.
+// decimals, leading '0' characters removed. A number is first rounded to whole
+// fen as its figures and words are (RoundAmountText: 12.345 gives 1235); any
+// other text is cut or padded as it stands. 1234.5 gives 123450, 0.05 gives 5,
+// 0 gives the empty text.
 QString AmountDigits(const QString& amount);
 
 // False for the empty text; true when every character is '-', a digit or

@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "core/Scaling.h"
 #include "controls/EditRules.h"
+#include "model/AmountValue.h"
 #include "model/CDesignObject.h"
 #include "model/CFormDoc.h"
 #include "model/CTextStatic.h"
@@ -156,13 +157,9 @@ QString CAmountGridEdit::FormatValue(const QString& raw) const
             if (m_bAutoPercent && !t.isEmpty())
                 t = QString::number(TruncateToInt(TextToDouble(t) * 100)) + kPercentSign;
             if (!t.isEmpty()) {
-                // Reads the percent text back as its number: the sign does not stay.
-                const double value = TextToDouble(t);
-                const double scale = std::pow(10.0, int(d));
-                double rounded = std::floor(value * scale + 0.5) / scale;
-                if (!std::isfinite(rounded))
-                    rounded = value;
-                t = QString::asprintf("%f", rounded);
+                // Reads the percent text back as its number: the sign does not
+                // stay. Rounded once, as the words and digit boxes round it.
+                t = FormatFixed(TextToDouble(t), int(d));
                 if (t.indexOf('.') > 0) {
                     while (t.endsWith('0'))
                         t.chop(1);
@@ -210,7 +207,10 @@ void CAmountGridEdit::CheckAmountReminder(const QString& text) const
     const CFormDoc* doc = view ? view->Template() : nullptr;
     if (!doc || !doc->m_bCheque || doc->m_nAmountReminder == 0)
         return;
-    if (const auto message = AmountReminderText(doc->m_nAmountReminder, TextToDouble(text)))
+    // The amount as the bill shows it in fen: a typed 99999.995 shows 100000.00.
+    const double typed = TextToDouble(text);
+    const std::optional<AmountValue> amount = RoundAmount(typed);
+    if (const auto message = AmountReminderText(doc->m_nAmountReminder, amount ? amount->ToDouble() : typed))
         ShowMessage(*message, kReminderCaption, MB_ICONINFORMATION);
 }
 

@@ -1,5 +1,6 @@
 #include "model/ChineseNumerals.h"
 
+#include "model/AmountValue.h"
 #include "platform/Text.h"
 
 #include <QByteArray>
@@ -26,8 +27,8 @@ constexpr double kOneFen = 0.01;
 constexpr int kRoundUpDigit = 5;
 // Digits of a fraction printed with "%f".
 constexpr int kFractionDecimals = 6;
-// The cheque amount is printed with "%019.2f": sixteen integer digits, the
-// point, two decimals.
+// The cheque amount is written as sixteen integer digits, the point and two
+// decimals.
 constexpr int kSectionDigits = 4;
 constexpr int kMoneySections = 4;
 constexpr int kTenthsIndex = 17;
@@ -287,7 +288,17 @@ int AmountToCapitalMoney(QString& text, double value, int style)
         text = PercentG(value);
         return kAmountOutOfRange;
     }
-    const QByteArray printed = QString::asprintf("%019.2f", value).toLatin1();
+    // The amount in whole fen, rounded once as every other form of the amount
+    // is: sixteen integer digits, the point, two decimals.
+    const std::optional<AmountValue> amount = RoundAmount(value);
+    if (!amount) {
+        text = PercentG(value);
+        return kAmountOutOfRange;
+    }
+    const QByteArray printed =
+        QString::asprintf("%016lld.%02lld", static_cast<long long>(amount->Whole()),
+                          static_cast<long long>(amount->Fraction()))
+            .toLatin1();
 
     QString result;
     for (int s = 0; s < kMoneySections; ++s) {

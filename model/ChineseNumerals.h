@@ -34,7 +34,8 @@ enum DatePartMode : int { kDatePartYear = 0, kDatePartMonth = 1, kDatePartDay = 
 int AmountToChinese(QString& text, double value, int type, int style);
 
 // The cheque amount in capitals (type 3) of a value >= 0 (the sign is
-// ignored); returns 1, or kAmountOutOfRange above 10^15.
+// ignored), rounded once to whole fen, half up on its decimal value
+// (RoundAmount); returns 1, or kAmountOutOfRange above 10^15.
 int AmountToCapitalMoney(QString& text, double value, int style);
 
 // One section of up to four digit characters ('0' to '9', right-aligned; only

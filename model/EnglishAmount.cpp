@@ -1,5 +1,7 @@
 #include "model/EnglishAmount.h"
 
+#include "model/AmountValue.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,13 +11,9 @@ namespace {
 // Range of AmountToEnglish; the limits themselves pass.
 constexpr double kLargest = 1e12;
 constexpr double kSmallest = 1e-12;
-constexpr double kCentsPerUnit = 100;
-constexpr double kUnitsPerCent = 0.01;
-constexpr double kHalfCent = 0.5;
 constexpr int kGroupDigits = 3;
 constexpr int kLargestGroup = 999;
 constexpr int kLastUnitWord = 20;
-constexpr int kCentDigits = 2;
 
 const std::array<const char*, kLastUnitWord + 1> kUnits = {
     "zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
@@ -77,12 +75,14 @@ int AmountToEnglish(QString& text, double value, int style)
         text = QString::asprintf("%G", value);
         return kAmountOutOfRange;
     }
-    const double amount = std::fabs(value);
-    // Half a cent added, then the first two decimals taken: half up to cents.
-    const QString printed = QString::asprintf("%f", (amount * kCentsPerUnit + kHalfCent) * kUnitsPerCent);
-    const qsizetype point = printed.indexOf('.');
-    const QString integerDigits = printed.left(point);
-    const int cents = printed.mid(point + 1, kCentDigits).toInt();
+    // Whole cents, rounded once as every other form of the amount is.
+    const std::optional<AmountValue> amount = RoundAmount(std::fabs(value));
+    if (!amount) {
+        text = QString::asprintf("%G", value);
+        return kAmountOutOfRange;
+    }
+    const QString integerDigits = QString::number(amount->Whole());
+    const int cents = int(amount->Fraction());
 
     QString integerWords;
     const int groups = int((integerDigits.size() + kGroupDigits - 1) / kGroupDigits);

@@ -7,8 +7,8 @@
 
 #include <QString>
 
-// Writes the words of the absolute value, rounded half up to whole cents, and
-// returns 1. Style kCapitalEnglishPlain gives the plain style, any other the
+// Writes the words of the absolute value, rounded once to whole cents, half
+// up on its decimal value (RoundAmount), and returns 1. Style kCapitalEnglishPlain gives the plain style, any other the
 // cheque style. Beyond ±10^12, nearer to zero than 10^-12 or not a number:
 // the "%G" form and kAmountOutOfRange.
 int AmountToEnglish(QString& text, double value, int style);

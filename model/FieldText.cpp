@@ -1,5 +1,7 @@
 #include "model/FieldText.h"
 
+#include "model/AmountValue.h"
+
 #include <QByteArray>
 
 #include <algorithm>
@@ -8,8 +10,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int kMaxDecimals = 6;
 
 // The amount words of the reminder levels 1 to 8.
 constexpr std::array<const char16_t*, 8> kReminderWords = {
@@ -22,7 +22,11 @@ constexpr std::array<const char16_t*, 8> kReminderWords = {
 
 QString FormatFixed(double value, int decimals)
 {
-    return QString::asprintf("%.*f", std::clamp(decimals, 0, kMaxDecimals), value);
+    const int places = std::clamp(decimals, 0, kMaxAmountDecimals);
+    if (const std::optional<AmountValue> amount = RoundAmount(value, places))
+        return amount->FixedText();
+    // Beyond whole units in 64 bits a double has no decimals left to round.
+    return QString::asprintf("%.*f", places, value);
 }
 
 QString FormulaOperand(const QString& value)

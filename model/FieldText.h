@@ -13,8 +13,10 @@
 // SetValue receives it as its message).
 inline constexpr int kPartChangedMessage = 0x464;
 
-// value with the given number of decimals ("%.*f"); decimals outside 0 to 6
-// are taken as the nearest of them.
+// value with the given number of decimals, rounded once, half up on its
+// decimal value (RoundAmount: 2.675 gives 2.68); decimals outside 0 to 6 are
+// taken as the nearest of them. NaN and magnitudes beyond RoundAmount's range
+// are written as "%.*f" writes them.
 QString FormatFixed(double value, int decimals);
 
 // A field's value as it stands in a formula: trimmed, "0" when empty, and a

@@ -32,7 +32,7 @@ TEST(AmountText, DigitTextOfAnAmount)
         {"zero with decimals too", "0.00", ""},
         {"no point: two zero decimals", "12", "1200"},
         {"a bare point", "12.", "1200"},
-        {"more decimals are cut", "12.345", "1234"},
+        {"more decimals round half up to whole fen", "12.345", "1235"},
         {"no integer part", ".5", "50"},
         {"a negative amount keeps its minus", "-3.00", "-300"},
     };
