@@ -34,6 +34,14 @@ TEST(ChineseNumerals, ChequeAmountByStyle)
         {"negative gives the absolute value", -25, "贰拾伍元整", "贰拾伍元整", "贰拾伍元整", "贰拾伍元整",
          "贰拾伍"},
         {"largest cheque amount", 1e15, "壹仟兆元整", "壹仟兆元整", "壹仟兆元整", "壹仟兆元整", "壹仟兆"},
+        // Rounded once to whole fen, half up on the decimal value, though the
+        // double lies just below it (2.675 is 2.67499...).
+        {"a decimal 5 rounds up", 2.675, "贰元陆角捌分", "贰元陆角捌分", "贰元陆角捌分", "贰元陆角捌分",
+         "贰元陆角捌分"},
+        {"0.995 carries into a whole yuan", 0.995, "壹元整", "壹元整", "壹元整", "壹元整", "壹"},
+        {"8.7 is 8.69999... as a double", 8.7, "捌元柒角整", "捌元柒角", "捌元柒角整", "捌元柒角", "捌元柒角"},
+        {"half a fen above a trillion", 1e12 + 0.005, "壹兆元零壹分", "壹兆元壹分", "壹兆元壹分", "壹兆元零壹分",
+         "壹兆元壹分"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

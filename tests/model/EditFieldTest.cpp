@@ -122,6 +122,8 @@ TEST(EditWindow, LeavingTheFieldFormatsTheValue)
         {"two places padded: 5", twoPlaces, "5", "5.00"},
         {"rounded to two places", twoPlaces, "3.14159", "3.14"},
         {"rounded half up", twoPlaces, "2.675001", "2.68"},
+        {"half up on the decimal value: 1.005 is 1.00499... as a double", twoPlaces, "1.005", "1.01"},
+        {"a negative 5 rounds away from zero, as its words do", twoPlaces, "-2.675", "-2.68"},
         {"thousands and currency sign", money, "1234.5", "￥1,234.50"},
         {"negative money keeps its minus inside the sign", money, "-1234.5", "￥-1,234.50"},
         {"words: the sign word before the capitals", words, "-25", "负贰拾伍元整"},
@@ -186,6 +188,7 @@ TEST(EditWindow, ChequeAmountReminder)
     const Row rows[] = {
         {"just below the level", "金额", 1, 4, "99999.99", {}},
         {"at the level", "金额", 1, 4, "100000", {above100k}},
+        {"half a fen below the level shows as the level", "金额", 1, 4, "99999.995", {above100k}},
         {"level 1 is a hundred", "金额", 1, 1, "100", {"您输入的金额超过一百,请核实."}},
         {"level 8 is ten hundred-millions", "金额", 1, 8, "1000000000", {"您输入的金额超过十亿,请核实."}},
         {"no reminder set", "金额", 1, 0, "100000", {}},

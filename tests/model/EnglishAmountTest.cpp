@@ -31,6 +31,10 @@ TEST(EnglishAmount, ChequeStyle)
         {"teens", 15, " SAY US DOLLARS FIFTEEN ONLY"},
         {"tens and units", 21.30, " SAY US DOLLARS TWENTY ONE AND CENTS THIRTY ONLY"},
         {"negative gives the absolute value", -100, " SAY US DOLLARS ONE HUNDRED ONLY"},
+        // Rounded once to whole cents, half up on the decimal value.
+        {"a decimal 5 rounds up", 2.675, " SAY US DOLLARS TWO AND CENTS SIXTY EIGHT"},
+        {"1.15 is 1.14999... as a double", 1.15, " SAY US DOLLARS ONE AND CENTS FIFTEEN"},
+        {"0.995 carries into a whole dollar", 0.995, " SAY US DOLLARS ONE ONLY"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
