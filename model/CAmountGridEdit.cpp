@@ -46,6 +46,20 @@ int TruncateToInt(double v)
                           double(std::numeric_limits<int>::max())));
 }
 
+// Whole percent of a value, cut on its decimal value: 0.29 is 29 %, though
+// 0.29 * 100 is 28.999... as a double.
+int PercentOf(double v)
+{
+    const std::optional<AmountValue> decimal = RoundAmount(v, kMaxAmountDecimals);
+    if (!decimal)
+        return TruncateToInt(v * 100);
+    std::int64_t scale = 1;
+    for (int i = 0; i < decimal->decimals; ++i)
+        scale *= 10;
+    const double percent = double(decimal->units / scale * 100 + decimal->units % scale * 100 / scale);
+    return TruncateToInt(decimal->negative ? -percent : percent);
+}
+
 } // namespace
 
 CAmountGridEdit::CAmountGridEdit(QWidget* parent)
@@ -155,7 +169,7 @@ QString CAmountGridEdit::FormatValue(const QString& raw) const
         } else {
             const unsigned d = std::min(m_nDecimals, kMaxDecimals);
             if (m_bAutoPercent && !t.isEmpty())
-                t = QString::number(TruncateToInt(TextToDouble(t) * 100)) + kPercentSign;
+                t = QString::number(PercentOf(TextToDouble(t))) + kPercentSign;
             if (!t.isEmpty()) {
                 // Reads the percent text back as its number: the sign does not
                 // stay. Rounded once, as the words and digit boxes round it.

@@ -131,6 +131,8 @@ TEST(EditWindow, LeavingTheFieldFormatsTheValue)
         {"the prefix stands before the sign word", wordsAndPrefix, "-25", "¤负贰拾伍元整"},
         {"words take the currency sign too", wordsAndCurrency, "25", "￥贰拾伍元整"},
         {"percent: the percent text is read back as its number", percent, "0.125", "12"},
+        {"percent cut on the decimal value: 0.29 * 100 is 28.99... as a double", percent, "0.29", "29"},
+        {"percent of a negative value cuts toward zero", percent, "-0.575", "-57"},
         {"no decimals", whole, "2.5", "3"},
         {"three places padded", three, "1.5", "1.500"},
         {"without padding the zeros go", noPadding, "1.50", "1.5"},
