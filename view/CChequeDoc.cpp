@@ -22,6 +22,18 @@ CChequeDoc::CallerNotifier& Notifier()
     return notifier;
 }
 
+CChequeDoc::TemplateListener& Listener()
+{
+    static CChequeDoc::TemplateListener listener;
+    return listener;
+}
+
+void TellListener(CChequeDoc& doc, bool opened)
+{
+    if (Listener())
+        Listener()(doc, opened);
+}
+
 // Read-only by the owner's permission bit, whoever runs the program (the
 // user's own bits would say root may write it all the same).
 bool IsReadOnlyFile(const QString& path)
@@ -36,6 +48,9 @@ void MakeWritable(const QString& path)
 } // namespace
 
 void CChequeDoc::SetCallerNotifier(CallerNotifier notifier) { Notifier() = std::move(notifier); }
+void CChequeDoc::SetTemplateListener(TemplateListener listener) { Listener() = std::move(listener); }
+
+CChequeDoc::~CChequeDoc() { TellListener(*this, false); }
 
 void CChequeDoc::SetPathName(const QString& path)
 {
@@ -50,6 +65,7 @@ bool CChequeDoc::OnNewDocument()
     DeleteContents();
     SetPathName(QString());
     m_bModified = false;
+    TellListener(*this, true);
     return true;
 }
 
@@ -61,9 +77,11 @@ bool CChequeDoc::OnOpenDocument(const QString& path)
     } else if (m_formDoc.LoadFromFile(path, &error)) {
         SetPathName(QFileInfo(path).absoluteFilePath());
         m_bModified = false;
+        TellListener(*this, true);
         return true;
     }
     // Nothing of a file that could not be read stays in the template.
+    TellListener(*this, false);
     m_formDoc.DeleteContents();
     ShowMessage(QStringLiteral("无法打开文件 %1。\n%2").arg(path, error), QString(), MB_ICONWARNING);
     return false;
@@ -92,6 +110,7 @@ bool CChequeDoc::OnSaveDocument(const QString& path)
 void CChequeDoc::OnCloseDocument()
 {
     LeaveBill();
+    TellListener(*this, false);
     DeleteContents();
     SetPathName(QString());
     m_bModified = false;
