@@ -53,7 +53,8 @@ public:
         switch (rule) {
         case ValueRule::NumberIfGiven: m_values << text.toDouble(); break;
         case ValueRule::Date: m_values << date; break;
-        default: m_values << text; break;
+        // A null text would be stored as null; an empty field is the empty text.
+        default: m_values << (text.isNull() ? QStringLiteral("") : text); break;
         }
         return true;
     }

@@ -128,7 +128,12 @@ bool TakeRow(CGridlet2000& grid, const QueryColumns& columns, const std::vector<
             value = number;
             break;
         }
-        default: value = grid.GetCellText(c, row, kSheet); break;
+        default: {
+            // An empty position is the empty text, not null.
+            const QString text = grid.GetCellText(c, row, kSheet);
+            value = text.isNull() ? QStringLiteral("") : text;
+            break;
+        }
         }
         taken.push_back({column, value});
     }
