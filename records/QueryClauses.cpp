@@ -69,6 +69,9 @@ QString ColumnOf(const QString& fieldMap, const QString& outerName)
 
 QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
+// A text bound as a value: an empty text stays the empty text, never null.
+QVariant Bound(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+
 } // namespace
 
 int ReadLeadingInt(const QString& text)
@@ -122,7 +125,7 @@ CSql BuildTextCondition(const QString& column, const QString& value1, const QStr
     if (!IsPlainColumn(column))
         return Empty();
     if (value1 == QStringLiteral("="))
-        return CSql(QStringLiteral("(%1 = ?)").arg(column), {value2});
+        return CSql(QStringLiteral("(%1 = ?)").arg(column), {Bound(value2)});
     const QString pattern = QLatin1Char('%') + value2 + QLatin1Char('%');
     if (value1 == QStringLiteral("包含"))
         return CSql(QStringLiteral("(%1 LIKE ?)").arg(column), {pattern});
@@ -178,7 +181,7 @@ CSql BuildConditionClause(const QString& table, int useWhere, const QString& que
             continue;
         const QString& name = slot.condName;
         if (name == QStringLiteral("PrintCond") || name == QStringLiteral("BlankoutCond"))
-            Append(clause, CSql(QStringLiteral("(%1 = ?)").arg(column), {slot.value2}), kAnd);
+            Append(clause, CSql(QStringLiteral("(%1 = ?)").arg(column), {Bound(slot.value2)}), kAnd);
         else if (name == QStringLiteral("SaveDateCond") || name == QStringLiteral("PrintDateCond") ||
                  name == QStringLiteral("DateCond1") || name == QStringLiteral("DateCond2"))
             Append(clause, BuildDateCondition(column, slot.value1, slot.value2), kAnd);
