@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGlobalStatic>
 
 bool g_bTemplateListChanged = false;
 
@@ -22,16 +23,15 @@ CChequeDoc::CallerNotifier& Notifier()
     return notifier;
 }
 
-CChequeDoc::TemplateListener& Listener()
-{
-    static CChequeDoc::TemplateListener listener;
-    return listener;
-}
+// Also asked by a document that ends during the program's own end, so it
+// must answer after static destruction began: the global static then gives null.
+Q_GLOBAL_STATIC(CChequeDoc::TemplateListener, s_listener)
 
 void TellListener(CChequeDoc& doc, bool opened)
 {
-    if (Listener())
-        Listener()(doc, opened);
+    CChequeDoc::TemplateListener* listener = s_listener();
+    if (listener && *listener)
+        (*listener)(doc, opened);
 }
 
 // Read-only by the owner's permission bit, whoever runs the program (the
@@ -48,7 +48,11 @@ void MakeWritable(const QString& path)
 } // namespace
 
 void CChequeDoc::SetCallerNotifier(CallerNotifier notifier) { Notifier() = std::move(notifier); }
-void CChequeDoc::SetTemplateListener(TemplateListener listener) { Listener() = std::move(listener); }
+void CChequeDoc::SetTemplateListener(TemplateListener listener)
+{
+    if (TemplateListener* held = s_listener())
+        *held = std::move(listener);
+}
 
 CChequeDoc::~CChequeDoc() { TellListener(*this, false); }
 
