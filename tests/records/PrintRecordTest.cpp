@@ -13,6 +13,8 @@
 #include "records/RecordTables.h"
 #include "view/CChequeView.h"
 
+#include <QFile>
+
 namespace {
 
 const QDateTime kNow(QDate(2024, 3, 15), QTime(14, 30, 5));
@@ -266,4 +268,37 @@ TEST(PrintRecord, TheRecordRowIsTheStepAfterAPrintedBill)
     ASSERT_GT(id, 0);
     EXPECT_EQ(bill.Stored(id, "收款人").toString(), "甲");
     EXPECT_EQ(PrintSequence::InsertPrintRecord(view), -1);
+}
+
+TEST(PrintRecord, TheSampleChequePrintedFirstGetsItsTablesAndItsRow)
+{
+    RecordDatabase db;
+    FixedClock clock;
+    const QString copy = db.TemplatePath("样张");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELLIX_BINARY_DIR "/resources/InitData/支票/样张.che"), copy));
+    CChequeDoc doc;
+    CChequeView view(doc);
+    ASSERT_TRUE(doc.OnOpenDocument(copy));
+    CFormDoc& form = doc.GetFormDoc();
+    CDesignObject* amount = form.FindObject(QStringLiteral("金额"));
+    ASSERT_NE(amount, nullptr);
+    amount->SetText(QStringLiteral("1200.5"));
+
+    const int id = InsertPrintRecord(view);
+    ASSERT_GT(id, 0);
+    const QString map = GetFieldMapTableName(GetRecordTableName(copy));
+    // Every recorded part has its field; the amount is stored as its number.
+    for (int i = 0; i < form.GetCount(); ++i) {
+        const CDesignObject& part = *form.GetObjectAt(i);
+        if (!IsFieldRecorded(part))
+            continue;
+        const QString field = part.m_nType == kKindEdit ? AppendNumSuffix(part.m_strName) : part.m_strName;
+        EXPECT_FALSE(GetFieldInnerName(map, field).isEmpty()) << field.toStdString();
+    }
+    const QString amountField = amount->m_nType == kKindEdit ? AppendNumSuffix("金额") : QStringLiteral("金额");
+    ASSERT_EQ(GetFieldCustomTypeByName(map, amountField), 2);
+    const QString column = GetFieldInnerName(map, amountField);
+    EXPECT_DOUBLE_EQ(theDatabase.QueryValue(CSql(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(column, GetRecordTableName(copy)), {id}))
+                         .toDouble(),
+                     1200.5);
 }
