@@ -5,6 +5,7 @@
 #include "records/RecordTables.h"
 
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <limits>
@@ -169,6 +170,8 @@ CSql BuildConditionClause(const QString& table, int useWhere, const QString& que
     std::vector<Slot> slots;
     while (query.next())
         slots.push_back({Text(query.value(0)), Text(query.value(1)), Text(query.value(2)), Text(query.value(3))});
+    if (query.lastError().isValid())
+        return Empty();
     query.finish();
 
     const QString fieldMap = GetFieldMapTableName(table);
@@ -209,6 +212,8 @@ CSql BuildOrderClause(const QString& table, int useWhere, const QString& queryNa
     std::vector<std::pair<QString, QString>> slots;
     while (query.next())
         slots.emplace_back(Text(query.value(0)), Text(query.value(1)));
+    if (query.lastError().isValid())
+        return Empty();
     query.finish();
 
     const QString fieldMap = GetFieldMapTableName(table);

@@ -306,8 +306,9 @@ int AddRecordField(const QString& path, const CDesignObject& part)
 int AddRecordColumn(const QString& table, const QString& fieldMap, const QString& outerName,
                     const QString& sqlType, int isRecording, int customType, int digitNum)
 {
-    // The type is written into the statement, so only the program's own types pass.
-    if (!IsRecordColumnType(sqlType) || table.isEmpty())
+    // The type is written into the statement, so only the program's own types
+    // pass; the field map is the table's own.
+    if (!IsRecordColumnType(sqlType) || table.isEmpty() || fieldMap != GetFieldMapTableName(table))
         return 0;
     if (!theDatabase.Open())
         return 0;
