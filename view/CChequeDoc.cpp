@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGlobalStatic>
 
 bool g_bTemplateListChanged = false;
 
@@ -20,6 +21,17 @@ CChequeDoc::CallerNotifier& Notifier()
 {
     static CChequeDoc::CallerNotifier notifier;
     return notifier;
+}
+
+// Also asked by a document that ends during the program's own end, so it
+// must answer after static destruction began: the global static then gives null.
+Q_GLOBAL_STATIC(CChequeDoc::TemplateListener, s_listener)
+
+void TellListener(CChequeDoc& doc, bool opened)
+{
+    CChequeDoc::TemplateListener* listener = s_listener();
+    if (listener && *listener)
+        (*listener)(doc, opened);
 }
 
 // Read-only by the owner's permission bit, whoever runs the program (the
@@ -36,6 +48,13 @@ void MakeWritable(const QString& path)
 } // namespace
 
 void CChequeDoc::SetCallerNotifier(CallerNotifier notifier) { Notifier() = std::move(notifier); }
+void CChequeDoc::SetTemplateListener(TemplateListener listener)
+{
+    if (TemplateListener* held = s_listener())
+        *held = std::move(listener);
+}
+
+CChequeDoc::~CChequeDoc() { TellListener(*this, false); }
 
 void CChequeDoc::SetPathName(const QString& path)
 {
@@ -50,6 +69,7 @@ bool CChequeDoc::OnNewDocument()
     DeleteContents();
     SetPathName(QString());
     m_bModified = false;
+    TellListener(*this, true);
     return true;
 }
 
@@ -61,9 +81,11 @@ bool CChequeDoc::OnOpenDocument(const QString& path)
     } else if (m_formDoc.LoadFromFile(path, &error)) {
         SetPathName(QFileInfo(path).absoluteFilePath());
         m_bModified = false;
+        TellListener(*this, true);
         return true;
     }
     // Nothing of a file that could not be read stays in the template.
+    TellListener(*this, false);
     m_formDoc.DeleteContents();
     ShowMessage(QStringLiteral("无法打开文件 %1。\n%2").arg(path, error), QString(), MB_ICONWARNING);
     return false;
@@ -92,6 +114,7 @@ bool CChequeDoc::OnSaveDocument(const QString& path)
 void CChequeDoc::OnCloseDocument()
 {
     LeaveBill();
+    TellListener(*this, false);
     DeleteContents();
     SetPathName(QString());
     m_bModified = false;

@@ -18,6 +18,15 @@ public:
     using CallerNotifier = std::function<void(bool newTemplate)>;
     // Registered by the application when a calling copy exists; none otherwise.
     static void SetCallerNotifier(CallerNotifier notifier);
+    // Hears that a bill was opened or a new one made (opened true), and that
+    // the bill was closed, could not be read or its document ends (false).
+    using TemplateListener = std::function<void(CChequeDoc& doc, bool opened)>;
+    static void SetTemplateListener(TemplateListener listener);
+
+    CChequeDoc() = default;
+    ~CChequeDoc();
+    CChequeDoc(const CChequeDoc&) = delete;
+    CChequeDoc& operator=(const CChequeDoc&) = delete;
 
     // A new, empty bill.
     bool OnNewDocument();
