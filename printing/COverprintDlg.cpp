@@ -8,6 +8,7 @@
 #include "platform/Messages.h"
 #include "printing/CFeedDemoDlg.h"
 #include "printing/CPictureStatic.h"
+#include "printing/CPrinterConfigDlg.h"
 #include "printing/FeedPictures.h"
 
 #include <QGridLayout>
@@ -188,7 +189,12 @@ void COverprintDlg::OnOverprint()
 
 void COverprintDlg::OnPrinterSetup()
 {
-    // Wired to the configuration dialog below.
+    UpdateData(true);
+    CPrinterConfigDlg dlg(this);
+    dlg.m_strSection = PrinterDriverName(m_strPrinterName);
+    dlg.m_strPrinterName = m_strPrinterName;
+    if (dlg.DoModal() == IDOK)
+        Refresh();
 }
 
 void COverprintDlg::OnFeedDemo()
