@@ -9,6 +9,7 @@
 #include "printing/CFeedDemoDlg.h"
 #include "printing/CPictureStatic.h"
 #include "printing/CPrinterConfigDlg.h"
+#include "printing/CPrinterParamsDlg.h"
 #include "printing/FeedPictures.h"
 
 #include <QGridLayout>
@@ -205,6 +206,9 @@ void COverprintDlg::OnFeedDemo()
 
 void COverprintDlg::OnPrinterLibrary()
 {
+    // The library changes nothing of this printer's settings: no refresh.
+    CPrinterParamsDlg dlg(this);
+    dlg.DoModal();
 }
 
 void COverprintDlg::OnPictureHover(int hover)
