@@ -46,6 +46,10 @@ void ApplyDevMode(const PrinterDevMode& dm, QPrinter& printer)
                                                                : QPageSize(QPageSize::A4);
     const auto orientation =
         dm.orientation == PrinterDevMode::kPortrait ? QPageLayout::Portrait : QPageLayout::Landscape;
+    // Set one by one: a printer takes a layout only in the sizes it lists,
+    // while a bill's paper is any size.
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    printer.setPageOrientation(orientation);
+    printer.setPageSize(size);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
