@@ -168,6 +168,7 @@ bool CupsServer::Start(QString* error)
     if (!AddQueue(QString::fromLatin1(kDotMatrixQueue), kDotMatrixDriver, error,
                   {QStringLiteral("Resolution=360x180dpi")}) ||
         !AddQueue(QString::fromLatin1(kPostScriptQueue), kPostScriptDriver, error) ||
+        !AllowCustomPaper(QString::fromLatin1(kPostScriptQueue), error) ||
         !AddQueue(QString::fromLatin1(kRefusingQueue), kPostScriptDriver, error))
         return false;
     QString output;
@@ -191,6 +192,50 @@ bool CupsServer::AddQueue(const QString& name, const QString& driver, QString* e
     for (const QString& option : options)
         arguments << QStringLiteral("-o") << option;
     if (!RunTool(QStringLiteral("lpadmin"), arguments, &output)) {
+        *error = QStringLiteral("lpadmin for %1: %2").arg(name, output);
+        return false;
+    }
+    return true;
+}
+
+bool CupsServer::AllowCustomPaper(const QString& name, QString* error)
+{
+    // The scheduler's copy of the queue's driver description gets the
+    // entries of a PostScript printer that takes any paper size, as printers
+    // on continuous forms do; the queue is given the result.
+    QFile installed(m_root + QStringLiteral("/ppd/") + name + QStringLiteral(".ppd"));
+    if (!installed.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("no driver description for ") + name;
+        return false;
+    }
+    QByteArray ppd = installed.readAll();
+    installed.close();
+    static const QByteArray anchor("*OpenUI *PageSize");
+    const qsizetype at = ppd.indexOf(anchor);
+    if (at < 0) {
+        *error = QStringLiteral("no page sizes in the driver description of ") + name;
+        return false;
+    }
+    ppd.insert(at, QByteArray(
+                              "*VariablePaperSize: True\n"
+                              "*MaxMediaWidth: \"1080\"\n"
+                              "*MaxMediaHeight: \"86400\"\n"
+                              "*HWMargins: 0 0 0 0\n"
+                              "*CustomPageSize True: \"pop pop pop <</PageSize[5 -2 roll]/ImagingBBox null>>setpagedevice\"\n"
+                              "*ParamCustomPageSize Width: 1 points 36 1080\n"
+                              "*ParamCustomPageSize Height: 2 points 36 86400\n"
+                              "*ParamCustomPageSize WidthOffset: 3 points 0 0\n"
+                              "*ParamCustomPageSize HeightOffset: 4 points 0 0\n"
+                              "*ParamCustomPageSize Orientation: 5 int 0 0\n"));
+    const QString path = m_root + '/' + name + QStringLiteral("-custom.ppd");
+    QFile custom(path);
+    if (!custom.open(QIODevice::WriteOnly | QIODevice::Truncate) || custom.write(ppd) != ppd.size()) {
+        *error = QStringLiteral("cannot write ") + path;
+        return false;
+    }
+    custom.close();
+    QString output;
+    if (!RunTool(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-P"), path}, &output)) {
         *error = QStringLiteral("lpadmin for %1: %2").arg(name, output);
         return false;
     }

@@ -8,7 +8,7 @@
 //
 // Queues, each printing into <folder>/<queue>.out:
 //   LQ24        CUPS's 24-pin dot-matrix driver (360 x 180 dpi, ESC/P output)
-//   PostScript  CUPS's generic PostScript driver
+//   PostScript  CUPS's generic PostScript driver, taking any paper size
 //   Refusing    the PostScript driver, not accepting jobs (cupsreject)
 //
 // Started at the first test that asks for it and stopped (its folder removed)
@@ -67,6 +67,7 @@ private:
     CupsServer() = default;
     bool Start(QString* error);
     void Stop();
+    bool AllowCustomPaper(const QString& name, QString* error);
     bool AddQueue(const QString& name, const QString& driver, QString* error, const QStringList& options = {});
 
     std::unique_ptr<QTemporaryDir> m_dir;
