@@ -65,6 +65,14 @@ DefaultPrinterLookup& DefaultLookup()
     return lookup;
 }
 
+QStringList SystemQueues() { return QPrinterInfo::availablePrinterNames(); }
+
+PrinterListLookup& ListLookup()
+{
+    static PrinterListLookup lookup = SystemQueues;
+    return lookup;
+}
+
 // A decimal setting, as atof reads it; missing or not a number reads 0.
 double ReadNumber(const QString& file, const QString& section, const QString& key)
 {
@@ -141,6 +149,15 @@ void SetPrinterModelLookup(PrinterModelLookup lookup, DefaultPrinterLookup defau
     DefaultLookup() = defaultPrinter ? std::move(defaultPrinter) : DefaultPrinterLookup([] { return QString(); });
 }
 
+void SetPrinterListLookup(PrinterListLookup lookup)
+{
+    ListLookup() = lookup ? std::move(lookup) : PrinterListLookup(SystemQueues);
+}
+
+QStringList EnumPrinterNames() { return ListLookup()(); }
+
+QString DefaultPrinterName() { return DefaultLookup()(); }
+
 bool GetPrinterDriverName(const QString& printerName, QString& driverName)
 {
     const std::optional<QString> model = ModelLookup()(printerName);
@@ -161,7 +178,7 @@ bool GetCurrentPrinterName(QString& name)
 {
     name = GetOpenBillPrintInfo().printerName;
     if (name.isEmpty())
-        name = DefaultLookup()();
+        name = DefaultPrinterName();
     return !name.isEmpty();
 }
 

@@ -12,6 +12,7 @@
 // hands back (times 10, in 0.1 mm) from their template position.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -76,6 +77,16 @@ using DefaultPrinterLookup = std::function<QString()>;
 // make-and-model and the default queue. A lookup without a default queue
 // knows none; an empty lookup restores both to QPrinterInfo.
 void SetPrinterModelLookup(PrinterModelLookup lookup, DefaultPrinterLookup defaultPrinter = {});
+
+// The printer queues in the printer system's order. By default asks
+// QPrinterInfo; an empty function restores that.
+using PrinterListLookup = std::function<QStringList()>;
+void SetPrinterListLookup(PrinterListLookup lookup);
+// The queues that can be printed on, for the printer choices of the dialogs;
+// empty when there are none or the printer system does not answer.
+QStringList EnumPrinterNames();
+// The system's default queue (the default of SetPrinterModelLookup), "" when none.
+QString DefaultPrinterName();
 
 // The driver name (make-and-model) of a printer. False, leaving driverName
 // unchanged, when the printer does not exist.

@@ -12,7 +12,7 @@
 #include "platform/Text.h"
 #include "printing/AppPrinter.h"
 #include "printing/BatchRowFill.h"
-#include "printing/COverprintDlg.h"
+#include "printing/OverprintChoice.h"
 #include "printing/CPrintLog.h"
 #include "printing/CPrintRangeDlg.h"
 #include "printing/CupsClient.h"
@@ -269,13 +269,12 @@ QString CBillPrinter::ChoosePrinter() const
 int CBillPrinter::RunOverprintDialog()
 {
     CFormDoc& form = m_view.GetDocument().GetFormDoc();
-    COverprintDlg dialog(&m_view);
-    dialog.m_strPrinterName = form.m_strPrinterName;
-    dialog.m_nFeed = form.m_nFeedDirection - 1;
-    if (dialog.DoModal() != QDialog::Accepted)
+    QString printer = form.m_strPrinterName;
+    int feed = form.m_nFeedDirection - 1;
+    if (!AskOverprintChoice(&m_view, printer, feed))
         return 0;
-    form.m_nFeedDirection = dialog.m_nFeed + 1;
-    form.m_strPrinterName = dialog.m_strPrinterName;
+    form.m_nFeedDirection = feed + 1;
+    form.m_strPrinterName = printer;
     return 1;
 }
 

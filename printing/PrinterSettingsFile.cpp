@@ -8,13 +8,10 @@
 
 namespace {
 
+// One replacement of the file, so a section is never left half written.
 bool WriteAll(const QString& file, const QString& section, const QList<std::pair<QString, QString>>& entries)
 {
-    for (const auto& [key, value] : entries) {
-        if (!Profile::WriteString(file, section, key, value))
-            return false;
-    }
-    return true;
+    return Profile::WriteStrings(file, section, entries);
 }
 
 bool IsPlainFileName(const QString& name)

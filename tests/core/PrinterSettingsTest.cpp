@@ -374,6 +374,20 @@ TEST_F(PrinterSettings, DefaultLookupAsksThePrinterSystem)
     EXPECT_FALSE(CanSetOrientation(QString()));
 }
 
+TEST_F(PrinterSettings, QueueListAndDefaultQueueAreReplaceable)
+{
+    SetPrinterListLookup([] { return QStringList{"LQ24", "Laser"}; });
+    SetPrinterModelLookup(TestQueues, [] { return QStringLiteral("Laser"); });
+    EXPECT_EQ(EnumPrinterNames(), QStringList({"LQ24", "Laser"}));
+    EXPECT_EQ(DefaultPrinterName(), "Laser");
+
+    // Restored: the printer system's own list and default.
+    SetPrinterListLookup({});
+    SetPrinterModelLookup({});
+    EXPECT_EQ(EnumPrinterNames(), QPrinterInfo::availablePrinterNames());
+    EXPECT_EQ(DefaultPrinterName(), QPrinterInfo::defaultPrinterName());
+}
+
 TEST_F(PrinterSettings, CurrentPrinterName)
 {
     struct Row {

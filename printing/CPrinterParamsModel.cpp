@@ -1,0 +1,247 @@
+#include "printing/CPrinterParamsModel.h"
+
+#include "core/PrinterSettings.h"
+#include "platform/Folders.h"
+#include "platform/Messages.h"
+#include "platform/Profile.h"
+#include "printing/DialogFields.h"
+#include "printing/PrinterSettingsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+const QString CPrinterParamsModel::kDamagedFileText =
+    QStringLiteral("参数文件已损坏或不是打印机参数文件，未导入任何参数。");
+const QString CPrinterParamsModel::kWriteFailedText = QStringLiteral("无法写入内置打印机参数文件。");
+
+namespace {
+
+// Parameter files hold a few models with small pictures; anything larger is
+// not one, and is refused before it is read into memory.
+constexpr qint64 kMaxPprFileBytes = 64 * 1024 * 1024;
+
+void SortNames(QStringList& names)
+{
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+}
+
+QString LibraryText(const QString& model, const QString& key)
+{
+    return Profile::GetString(DefaultPrinterIniPath(), model, key, QString(), kMaxSettingChars);
+}
+
+QByteArray PictureBytes(const QString& name)
+{
+    const QString path = FeedPicturePath(name);
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+// A picture of an imported model; a picture that cannot be written is
+// skipped, the model's values are kept all the same.
+void WritePicture(const QString& name, const QByteArray& bytes)
+{
+    const QString path = FeedPicturePath(name);
+    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
+        return;
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+        file.commit();
+}
+
+} // namespace
+
+QStringList CPrinterParamsModel::LibraryModels()
+{
+    QStringList models = BuiltInPrinterModels();
+    SortNames(models);
+    return models;
+}
+
+void CPrinterParamsModel::ShowModel(const QString& model)
+{
+    m_strModel = model;
+    m_nBox = GetBuiltInFeedBox(model);
+    m_nVertFormfeed = GetBuiltInFormfeed(model, false);
+    m_nHorzFormfeed = GetBuiltInFormfeed(model, true);
+    double vl = 0, vt = 0, hl = 0, ht = 0;
+    GetBuiltInEdges(model, false, vl, vt);
+    GetBuiltInEdges(model, true, hl, ht);
+    m_strVertLeft = OffsetDisplayText(vl);
+    m_strVertTop = OffsetDisplayText(vt);
+    m_strHorzLeft = OffsetDisplayText(hl);
+    m_strHorzTop = OffsetDisplayText(ht);
+    m_strVertBmp = LibraryText(model, kKeyVertBmp);
+    m_strHorzBmp = LibraryText(model, kKeyHorzBmp);
+}
+
+bool CPrinterParamsModel::Save()
+{
+    if (m_strModel.isEmpty())
+        return false;
+    double offsets[4] = {};
+    const QString* texts[4] = {&m_strVertLeft, &m_strVertTop, &m_strHorzLeft, &m_strHorzTop};
+    for (int i = 0; i < 4; ++i) {
+        const FieldCheck check = CheckNumberField(*texts[i]);
+        if (!check.ok()) {
+            ShowMessage(check.message, QString(), MB_OK | MB_ICONWARNING);
+            return false;
+        }
+        offsets[i] = OffsetFromDisplay(*check.value);
+    }
+    BuiltInParams p;
+    p.box = m_nBox;
+    p.vertFormfeed = m_nVertFormfeed;
+    p.horzFormfeed = m_nHorzFormfeed;
+    p.vertLeftEdge = offsets[0];
+    p.vertTopEdge = offsets[1];
+    p.horzLeftEdge = offsets[2];
+    p.horzTopEdge = offsets[3];
+    p.vertBmp = m_strVertBmp;
+    p.horzBmp = m_strHorzBmp;
+    if (!WriteBuiltInParams(m_strModel, p)) {
+        ShowMessage(kWriteFailedText, QString(), MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    return true;
+}
+
+bool CPrinterParamsModel::Add(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    m_strModel = name;
+    m_nBox = GetPrinterFeedBox(name);
+    m_nVertFormfeed = GetPrinterFormfeed(name, false);
+    m_nHorzFormfeed = GetPrinterFormfeed(name, true);
+    double vl = 0, vt = 0, hl = 0, ht = 0;
+    GetPrinterEdges(name, false, vl, vt);
+    GetPrinterEdges(name, true, hl, ht);
+    m_strVertLeft = OffsetDisplayText(vl);
+    m_strVertTop = OffsetDisplayText(vt);
+    m_strHorzLeft = OffsetDisplayText(hl);
+    m_strHorzTop = OffsetDisplayText(ht);
+    m_strVertBmp.clear();
+    m_strHorzBmp.clear();
+    BuiltInParams p;
+    p.box = m_nBox;
+    p.vertFormfeed = m_nVertFormfeed;
+    p.horzFormfeed = m_nHorzFormfeed;
+    p.vertLeftEdge = vl;
+    p.vertTopEdge = vt;
+    p.horzLeftEdge = hl;
+    p.horzTopEdge = ht;
+    if (!WriteBuiltInParams(name, p)) {
+        ShowMessage(kWriteFailedText, QString(), MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    return true;
+}
+
+bool CPrinterParamsModel::SetPicture(bool sideways, const QString& pictureName)
+{
+    if (m_strModel.isEmpty())
+        return false;
+    (sideways ? m_strHorzBmp : m_strVertBmp) = pictureName;
+    return Profile::WriteString(DefaultPrinterIniPath(), m_strModel, sideways ? kKeyHorzBmp : kKeyVertBmp,
+                                pictureName);
+}
+
+QStringList CPrinterParamsModel::UnlistedPrinters()
+{
+    const QStringList library = BuiltInPrinterModels();
+    QStringList names;
+    for (const QString& name : Profile::SectionNames(PrinterIniPath())) {
+        if (!library.contains(name, Qt::CaseSensitive))
+            names << name;
+    }
+    SortNames(names);
+    return names;
+}
+
+PprRecord CPrinterParamsModel::ExportRecord(const QString& model)
+{
+    PprRecord r;
+    r.name = model;
+    r.box = GetBuiltInFeedBox(model);
+    r.vertFormfeed = GetBuiltInFormfeed(model, false);
+    r.horzFormfeed = GetBuiltInFormfeed(model, true);
+    GetBuiltInEdges(model, false, r.vertLeftEdge, r.vertTopEdge);
+    GetBuiltInEdges(model, true, r.horzLeftEdge, r.horzTopEdge);
+    r.vertBmp = LibraryText(model, kKeyVertBmp);
+    r.vertPicture = PictureBytes(r.vertBmp);
+    r.horzBmp = LibraryText(model, kKeyHorzBmp);
+    r.horzPicture = PictureBytes(r.horzBmp);
+    return r;
+}
+
+bool CPrinterParamsModel::ExportFile(const QString& path, const QStringList& models)
+{
+    QList<PprRecord> records;
+    for (const QString& model : models)
+        records << ExportRecord(model);
+    const QByteArray image = EncodePprFile(records);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size())
+        return false;
+    return file.commit();
+}
+
+int CPrinterParamsModel::ImportFile(const QString& path, const ConfirmOverwrite& confirm)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    if (file.size() > kMaxPprFileBytes) {
+        ShowMessage(kDamagedFileText, QString(), MB_OK | MB_ICONWARNING);
+        return -1;
+    }
+    const QByteArray image = file.readAll();
+    file.close();
+    const std::optional<QList<PprRecord>> records = DecodePprFile(image);
+    if (!records) {
+        ShowMessage(kDamagedFileText, QString(), MB_OK | MB_ICONWARNING);
+        return -1;
+    }
+    int stored = 0;
+    for (const PprRecord& r : *records) {
+        // Whole names only: a model whose name merely begins like a listed
+        // one is a different model.
+        if (LibraryModels().contains(r.name, Qt::CaseInsensitive) && !(confirm && confirm(r.name)))
+            continue;
+        BuiltInParams p;
+        p.box = r.box;
+        p.vertFormfeed = r.vertFormfeed;
+        p.horzFormfeed = r.horzFormfeed;
+        p.vertLeftEdge = r.vertLeftEdge;
+        p.vertTopEdge = r.vertTopEdge;
+        p.horzLeftEdge = r.horzLeftEdge;
+        p.horzTopEdge = r.horzTopEdge;
+        p.vertBmp = r.vertBmp;
+        p.horzBmp = r.horzBmp;
+        if (!WriteBuiltInParams(r.name, p)) {
+            ShowMessage(kWriteFailedText, QString(), MB_OK | MB_ICONWARNING);
+            return stored;
+        }
+        if (!r.vertBmp.isEmpty())
+            WritePicture(r.vertBmp, r.vertPicture);
+        if (!r.horzBmp.isEmpty())
+            WritePicture(r.horzBmp, r.horzPicture);
+        ++stored;
+    }
+    return stored;
+}
+
+bool CPrinterParamsModel::AskOverwrite(const QString& name)
+{
+    return ShowMessage(QStringLiteral("内置参数中已有%1，覆盖吗？").arg(name), QString(), MB_OKCANCEL) == IDOK;
+}

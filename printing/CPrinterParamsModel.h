@@ -1,0 +1,80 @@
+#pragma once
+// What the built-in parameter library dialog shows and does, without a
+// window: the models of defaultprinter.ini, one model's values as the dialog
+// shows them (offsets plus the nominal 20 mm), saving them, adding a printer
+// configured in printer.ini, choosing a feed picture, and the exchange of
+// models through .ppr files.
+
+#include "printing/PprFile.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Feed alignment and text direction indexes of the combo boxes that mean
+// "未配置"; stored unchanged, read back as 0.
+inline constexpr int kBoxNotConfigured = 3;
+inline constexpr int kFormfeedNotConfigured = 2;
+
+class CPrinterParamsModel {
+public:
+    static const QString kDamagedFileText;
+    static const QString kWriteFailedText;
+
+    // The library's models, sorted as the list shows them.
+    static QStringList LibraryModels();
+
+    // Reads the model's values into the members below.
+    void ShowModel(const QString& model);
+
+    // Writes the shown values into the current model's section: the offsets
+    // are the shown numbers minus 20.0. A text that is not a number is
+    // refused with a message and nothing is written. False then, or when the
+    // file could not be written (reported too).
+    bool Save();
+
+    // Adds a printer configured in printer.ini to the library under its own
+    // name, with its alignment, text directions and offsets and no pictures,
+    // and shows it. False when the library could not be written.
+    bool Add(const QString& name);
+
+    // Stores a picture name as the current model's VertBmp (sideways false)
+    // or HorzBmp.
+    bool SetPicture(bool sideways, const QString& pictureName);
+
+    // The printers configured in printer.ini whose name (letter case
+    // respected) is not a model of the library, sorted.
+    static QStringList UnlistedPrinters();
+
+    // The record of a model as exported: its library values and the bytes of
+    // its picture files (none when a file cannot be read).
+    static PprRecord ExportRecord(const QString& model);
+    // Writes the models into a .ppr file, replacing it atomically. False when
+    // the file cannot be written.
+    static bool ExportFile(const QString& path, const QStringList& models);
+
+    // Asks whether an existing model may be overwritten ("内置参数中已有…，覆盖吗？");
+    // true for OK.
+    using ConfirmOverwrite = std::function<bool(const QString& name)>;
+    // Reads a .ppr file into the library. The whole file is checked first: a
+    // damaged or unsafe file is refused with a message and changes nothing.
+    // A model whose name equals a listed one (letter case ignored) is stored
+    // only when confirmed. Pictures are written into the picture folder; one
+    // that cannot be written is skipped. Returns the number of models stored,
+    // or -1 when the file was refused or could not be read.
+    static int ImportFile(const QString& path, const ConfirmOverwrite& confirm);
+    // The standard question, answered through a message box.
+    static bool AskOverwrite(const QString& name);
+
+    QString m_strModel;
+    int m_nBox = -1;
+    int m_nVertFormfeed = -1;
+    int m_nHorzFormfeed = -1;
+    QString m_strVertLeft;  // shown values: stored offset plus 20.0
+    QString m_strVertTop;
+    QString m_strHorzLeft;
+    QString m_strHorzTop;
+    QString m_strVertBmp;
+    QString m_strHorzBmp;
+};

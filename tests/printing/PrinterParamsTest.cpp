@@ -1,0 +1,264 @@
+#include "printing/CPrinterParamsModel.h"
+#include "printing/PprFile.h"
+
+#include "core/PrinterSettings.h"
+#include "platform/Profile.h"
+#include "platform/Text.h"
+#include "printing/PrinterSettingsFile.h"
+#include "support/Interceptors.h"
+#include "support/TempProgram.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Little-endian fields of the exchange file, built by hand from the layout.
+QByteArray Le32(quint32 v)
+{
+    QByteArray b;
+    for (int i = 0; i < 4; ++i)
+        b.append(char((v >> (8 * i)) & 0xff));
+    return b;
+}
+
+QByteArray Hex(const char* hex) { return QByteArray::fromHex(hex); }
+
+QByteArray Text(const QString& s) { return Le32(quint32(ToGb18030(s).size())) + ToGb18030(s); }
+
+class PrinterLibrary : public testing::Test {
+protected:
+    static QByteArray ReadBytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void WriteBytes(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QString Picture(const QString& name) const { return m_program.System() + "/printparameter/Image/" + name; }
+
+    // Two models: one with an upright picture (its sideways picture file is
+    // missing), one without pictures.
+    void WriteLibrary()
+    {
+        WriteBytes(DefaultPrinterIniPath(),
+                   ToGb18030(QStringLiteral("[Epson LQ-1600K]\r\nBox=1\r\nVERTLeftEdge=1.5\r\nVERTTopEdge=-2.5\r\n"
+                                            "HORZLeftEdge=0.0\r\nHORZTopEdge=3.0\r\nVERTFormfeed=0\r\nHORZFormfeed=1\r\n"
+                                            "VertBmp=正向.bmp\r\nHorzBmp=gone.bmp\r\n"
+                                            "[Star CR-3240]\r\nBox=2\r\nVERTLeftEdge=0.0\r\nVERTTopEdge=0.0\r\n"
+                                            "HORZLeftEdge=-2.5\r\nHORZTopEdge=1.5\r\nVERTFormfeed=1\r\nHORZFormfeed=0\r\n")));
+        WriteBytes(Picture(QStringLiteral("正向.bmp")), Hex("424d0102"));
+    }
+
+    // The export of both models, field by field as the layout gives it.
+    static QByteArray ExpectedExport()
+    {
+        return Le32(2)
+            // Epson: Box 1, directions 0 and 1, offsets 1.5, -2.5, 0.0, 3.0
+            + Text(QStringLiteral("Epson LQ-1600K")) + Le32(1) + Le32(0) + Le32(1)
+            + Hex("000000000000f83f") + Hex("00000000000004c0") + Hex("0000000000000000") + Hex("0000000000000840")
+            + Text(QStringLiteral("正向.bmp")) + Le32(4) + Hex("424d0102")
+            + Text(QStringLiteral("gone.bmp")) + Le32(0)
+            // Star: Box 2, directions 1 and 0, offsets 0.0, 0.0, -2.5, 1.5, no pictures
+            + Text(QStringLiteral("Star CR-3240")) + Le32(2) + Le32(1) + Le32(0)
+            + Hex("0000000000000000") + Hex("0000000000000000") + Hex("00000000000004c0") + Hex("000000000000f83f")
+            + QByteArray(16, '\0');
+    }
+
+    TempProgram m_program;
+};
+
+TEST_F(PrinterLibrary, ExportWritesTheLayoutByteForByte)
+{
+    WriteLibrary();
+    const QString path = m_program.Root() + "/两台.ppr";
+    ASSERT_TRUE(CPrinterParamsModel::ExportFile(path, {QStringLiteral("Epson LQ-1600K"), QStringLiteral("Star CR-3240")}));
+    EXPECT_EQ(ReadBytes(path).toHex(), ExpectedExport().toHex());
+    // The Chinese picture name is GB18030 on disk: 正向 is d5fd cff2.
+    EXPECT_TRUE(ReadBytes(path).contains(Hex("d5fdcff22e626d70")));
+}
+
+TEST_F(PrinterLibrary, EmptySelectionWritesOnlyTheCountAndImportsNothing)
+{
+    WriteLibrary();
+    const QString path = m_program.Root() + "/empty.ppr";
+    ASSERT_TRUE(CPrinterParamsModel::ExportFile(path, {}));
+    EXPECT_EQ(ReadBytes(path), Hex("00000000"));
+    const QByteArray before = ReadBytes(DefaultPrinterIniPath());
+    MessageLog messages;
+    EXPECT_EQ(CPrinterParamsModel::ImportFile(path, {}), 0);
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_EQ(ReadBytes(DefaultPrinterIniPath()), before);
+}
+
+TEST_F(PrinterLibrary, ImportStoresModelsAndTheirPictures)
+{
+    // A new computer: the file of the export above, nothing in the library.
+    const QString path = m_program.Root() + "/in.ppr";
+    WriteBytes(path, ExpectedExport());
+    MessageLog messages;
+    EXPECT_EQ(CPrinterParamsModel::ImportFile(path, {}), 2);
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_EQ(CPrinterParamsModel::LibraryModels(), QStringList({"Epson LQ-1600K", "Star CR-3240"}));
+    EXPECT_EQ(GetBuiltInFeedBox(QStringLiteral("Epson LQ-1600K")), 1);
+    EXPECT_EQ(GetBuiltInFormfeed(QStringLiteral("Star CR-3240"), false), 1);
+    double x = 0, y = 0;
+    GetBuiltInEdges(QStringLiteral("Epson LQ-1600K"), false, x, y);
+    EXPECT_EQ(x, 1.5);
+    EXPECT_EQ(y, -2.5);
+    EXPECT_EQ(Profile::GetString(DefaultPrinterIniPath(), "Epson LQ-1600K", kKeyVertBmp), QStringLiteral("正向.bmp"));
+    EXPECT_EQ(ReadBytes(Picture(QStringLiteral("正向.bmp"))), Hex("424d0102"));
+    // A named picture of 0 bytes is written as an empty file, as it came.
+    EXPECT_TRUE(QFileInfo(Picture("gone.bmp")).isFile());
+    EXPECT_EQ(QFileInfo(Picture("gone.bmp")).size(), 0);
+    EXPECT_EQ(QDir(m_program.System() + "/printparameter/Image").entryList(QDir::Files).size(), 2)
+        << "the model without pictures wrote none";
+}
+
+TEST_F(PrinterLibrary, DamagedOrHostileFilesAreRefusedAndChangeNothing)
+{
+    WriteLibrary();
+    const QByteArray good = ExpectedExport();
+    const QByteArray oneModel = Le32(1) + Text("X") + Le32(0) + Le32(0) + Le32(0) + QByteArray(32, '\0');
+    auto withPictureName = [&](const QString& name) {
+        return oneModel + Text(name) + Le32(2) + "ab" + Le32(0) + Le32(0);
+    };
+    struct Row {
+        const char* name;
+        QByteArray image;
+    };
+    QList<Row> rows = {
+        {"empty file", {}},
+        {"count beyond the file", Le32(0x7fffffff)},
+        {"negative count", Le32(0xffffffff)},
+        {"negative name length", Le32(1) + Le32(0xfffffffe) + QByteArray(80, '\0')},
+        {"name length beyond the file", Le32(1) + Le32(1000) + QByteArray(80, '\0')},
+        {"picture length beyond the file", oneModel + Le32(0) + Le32(0x10000000) + QByteArray(12, '\0')},
+        {"empty model name", Le32(1) + Le32(0) + QByteArray(60, '\0')},
+        {"model name with a line break", Le32(1) + Text("A\nBox=9") + QByteArray(60, '\0')},
+        {"not-a-number offset", Le32(1) + Text("X") + Le32(0) + Le32(0) + Le32(0) + Hex("000000000000f87f")
+                                    + QByteArray(24 + 16, '\0')},
+        {"picture name with a folder", withPictureName("../escape.bmp")},
+        {"picture name \"..\"", withPictureName("..")},
+        {"absolute picture path", withPictureName(m_program.Root() + "/abs.bmp")},
+        {"backslash folder", withPictureName("sub\\x.bmp")},
+        {"drive letter", withPictureName("C:x.bmp")},
+    };
+    // Every cut of a good file is damaged.
+    for (int cut = 0; cut < good.size(); ++cut)
+        rows.append({"truncated", good.left(cut)});
+
+    const QByteArray before = ReadBytes(DefaultPrinterIniPath());
+    const QString path = m_program.Root() + "/bad.ppr";
+    for (const Row& row : rows) {
+        WriteBytes(path, row.image);
+        MessageLog messages;
+        EXPECT_EQ(CPrinterParamsModel::ImportFile(path, [](const QString&) { return true; }), -1) << row.name;
+        EXPECT_EQ(messages.Texts(), QStringList{CPrinterParamsModel::kDamagedFileText}) << row.name;
+        EXPECT_EQ(ReadBytes(DefaultPrinterIniPath()), before) << row.name;
+    }
+    EXPECT_FALSE(QFile::exists(m_program.System() + "/printparameter/escape.bmp"));
+    EXPECT_FALSE(QFile::exists(m_program.Root() + "/abs.bmp"));
+    EXPECT_EQ(QDir(m_program.System() + "/printparameter/Image").entryList(QDir::Files), QStringList{"正向.bmp"});
+
+    // The good file itself passes.
+    WriteBytes(path, good);
+    EXPECT_EQ(CPrinterParamsModel::ImportFile(path, [](const QString&) { return true; }), 2);
+}
+
+TEST_F(PrinterLibrary, OnlyAWholeNameAsksBeforeOverwriting)
+{
+    WriteLibrary();
+    const auto record = [](const QString& name, int box) {
+        PprRecord r;
+        r.name = name;
+        r.box = box;
+        return r;
+    };
+    const QString path = m_program.Root() + "/names.ppr";
+    WriteBytes(path, EncodePprFile({record("Epson", 2), record("EPSON LQ-1600K", 0), record("star cr-3240", 0)}));
+    QStringList asked;
+    MessageLog messages;
+    const int stored = CPrinterParamsModel::ImportFile(path, [&](const QString& name) {
+        asked << name;
+        return name == "star cr-3240";  // overwrite the Star, keep the Epson
+    });
+    EXPECT_EQ(stored, 2);
+    EXPECT_EQ(asked, QStringList({"EPSON LQ-1600K", "star cr-3240"})) << "a prefix of a listed name is a new model";
+    EXPECT_EQ(GetBuiltInFeedBox("Epson"), 2);
+    EXPECT_EQ(GetBuiltInFeedBox("Epson LQ-1600K"), 1) << "refused overwrite";
+    EXPECT_EQ(GetBuiltInFeedBox("Star CR-3240"), 0) << "confirmed overwrite";
+    EXPECT_EQ(CPrinterParamsModel::LibraryModels().size(), 3);
+
+    // The question as the user sees it.
+    messages.QueueAnswer(IDCANCEL);
+    EXPECT_FALSE(CPrinterParamsModel::AskOverwrite("Epson"));
+    ASSERT_EQ(messages.Messages().size(), 1);
+    EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("内置参数中已有Epson，覆盖吗？"));
+    EXPECT_EQ(messages.Messages()[0].flags, unsigned(MB_OKCANCEL));
+}
+
+TEST_F(PrinterLibrary, SaveStoresShownOffsetsLessTwentyAndRefusesText)
+{
+    WriteLibrary();
+    CPrinterParamsModel model;
+    model.ShowModel("Epson LQ-1600K");
+    EXPECT_EQ(model.m_nBox, 1);
+    EXPECT_EQ(model.m_strVertLeft, "21.5");
+    EXPECT_EQ(model.m_strVertTop, "17.5");
+    EXPECT_EQ(model.m_strVertBmp, QStringLiteral("正向.bmp"));
+
+    model.m_strVertLeft = "18.5";
+    model.m_nBox = kBoxNotConfigured;
+    model.m_nHorzFormfeed = kFormfeedNotConfigured;
+    ASSERT_TRUE(model.Save());
+    const QString ini = DefaultPrinterIniPath();
+    EXPECT_EQ(Profile::GetString(ini, "Epson LQ-1600K", kKeyVertLeftEdge), "-1.5");
+    EXPECT_EQ(Profile::GetString(ini, "Epson LQ-1600K", kKeyBox), "3") << "未配置 is stored as its index";
+    EXPECT_EQ(Profile::GetString(ini, "Epson LQ-1600K", kKeyHorzFormfeed), "2");
+    EXPECT_EQ(GetBuiltInFeedBox("Epson LQ-1600K"), 0) << "and read back as centred";
+
+    const QByteArray before = ReadBytes(ini);
+    for (const char* bad : {"abc", "", "1.2.3", "12mm"}) {
+        MessageLog messages;
+        model.m_strHorzTop = QString::fromUtf8(bad);
+        EXPECT_FALSE(model.Save()) << bad;
+        EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("请输入一个数字。")}) << bad;
+        EXPECT_EQ(ReadBytes(ini), before) << bad;
+    }
+}
+
+TEST_F(PrinterLibrary, AddTakesAConfiguredPrinterWithoutPictures)
+{
+    WriteLibrary();
+    ::PrinterParams p;
+    p.box = kBoxRight;
+    p.vertLeftEdge = -2.5;
+    p.horzFormfeed = 0;
+    ASSERT_TRUE(WritePrinterParams("HP LaserJet 4", p));
+    ASSERT_TRUE(WritePrinterParams("Epson LQ-1600K", p));
+    ASSERT_TRUE(WritePrinterParams("star cr-3240", p));
+    EXPECT_EQ(CPrinterParamsModel::UnlistedPrinters(), QStringList({"HP LaserJet 4", "star cr-3240"}))
+        << "letter case counts when leaving out the library's models";
+
+    CPrinterParamsModel model;
+    ASSERT_TRUE(model.Add("HP LaserJet 4"));
+    EXPECT_EQ(model.m_strVertLeft, "17.5");
+    EXPECT_EQ(GetBuiltInFeedBox("HP LaserJet 4"), kBoxRight);
+    EXPECT_EQ(Profile::GetString(DefaultPrinterIniPath(), "HP LaserJet 4", kKeyVertBmp, "<none>"), "");
+    EXPECT_EQ(Profile::GetString(DefaultPrinterIniPath(), "HP LaserJet 4", kKeyHorzBmp, "<none>"), "");
+    EXPECT_FALSE(model.Add(QString())) << "an empty list adds nothing";
+
+    ASSERT_TRUE(model.SetPicture(true, QStringLiteral("侧向.jpg")));
+    EXPECT_EQ(Profile::GetString(DefaultPrinterIniPath(), "HP LaserJet 4", kKeyHorzBmp), QStringLiteral("侧向.jpg"));
+}
+
+} // namespace
