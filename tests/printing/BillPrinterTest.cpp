@@ -5,8 +5,7 @@
 
 #include "BillPrinterFixture.h"
 #include "Interceptors.h"
-#include "printing/COverprintDlg.h"
-#include "printing/CPrintRangeDlg.h"
+#include "PrintDialogAnswers.h"
 #include "printing/PrinterDevMode.h"
 
 #include <QFile>
@@ -50,27 +49,11 @@ CSize DriverResolution(const CupsServer& server, const QString& queue)
     return CSize(qtDpi, qtDpi);
 }
 
-// Answers the overprint dialog with a printer and feed, and the range dialog with rows.
-struct DialogAnswers {
-    QString printer;
-    int feed = 0;
-    int first = 1;
-    int last = 1;
-    int operator()(QDialog& dialog) const
-    {
-        if (auto* overprint = dynamic_cast<COverprintDlg*>(&dialog)) {
-            overprint->m_strPrinterName = printer;
-            overprint->m_nFeed = feed;
-            return QDialog::Accepted;
-        }
-        if (auto* range = dynamic_cast<CPrintRangeDlg*>(&dialog)) {
-            range->m_nFirst = first;
-            range->m_nLast = last;
-            return QDialog::Accepted;
-        }
-        return QDialog::Rejected;
-    }
-};
+// A dialog handler for ModalLog that answers with the given choices.
+auto Answers(const QString& printer, int feed, int first = 1, int last = 1)
+{
+    return [answers = PrintDialogAnswers{printer, feed, first, last}](QDialog& d) mutable { return answers.Answer(d); };
+}
 
 // ---- without a printer ------------------------------------------------------------------
 
@@ -195,21 +178,14 @@ TEST_F(BillPrinterTest, CancelInTheOverprintDialogKeepsTheBillsPrinterAndFeed)
 
 TEST_F(BillPrinterTest, OverprintDialogShowsAndKeepsTheBillsChoice)
 {
-    MakeBill(QStringLiteral("某打印机"), 2, kChequeParts);
-    QString shownPrinter;
-    int shownFeed = -2;
-    ModalLog dialogs([&](QDialog& d) {
-        auto& overprint = dynamic_cast<COverprintDlg&>(d);
-        shownPrinter = overprint.m_strPrinterName;
-        shownFeed = overprint.m_nFeed;
-        overprint.m_strPrinterName = QStringLiteral("另一台");
-        overprint.m_nFeed = 0;
-        return QDialog::Accepted;
-    });
+    REQUIRE_CUPS(server);
+    MakeBill(kDotMatrix, 2, kChequeParts);
+    PrintDialogAnswers answers{kPostScript, 0};
+    ModalLog dialogs([&](QDialog& d) { return answers.Answer(d); });
     EXPECT_EQ(CBillPrinter(*m_view).RunOverprintDialog(), 1);
-    EXPECT_EQ(shownPrinter, QStringLiteral("某打印机"));
-    EXPECT_EQ(shownFeed, 1);
-    EXPECT_EQ(m_doc.GetFormDoc().m_strPrinterName, QStringLiteral("另一台"));
+    EXPECT_EQ(answers.shownPrinter, kDotMatrix);
+    EXPECT_EQ(answers.shownFeed, 1);
+    EXPECT_EQ(m_doc.GetFormDoc().m_strPrinterName, kPostScript);
     EXPECT_EQ(m_doc.GetFormDoc().m_nFeedDirection, 1);
 }
 
@@ -302,7 +278,7 @@ TEST_F(BillPrinterTest, MenuPrintAsksThroughTheDialogAndLogsSideways)
     MakeBill(QString(), 1, kChequeParts);
     LogLines log;
     MessageLog messages;
-    ModalLog dialogs(DialogAnswers{kPostScript, 1});
+    ModalLog dialogs(Answers(kPostScript, 1));
     CBillPrinter(*m_view).OnPrintBill();
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('|').toStdString();
     EXPECT_EQ(dialogs.Dialogs(), QStringList{QStringLiteral("COverprintDlg")});
@@ -351,7 +327,7 @@ TEST_F(BillPrinterTest, HandOverToTheDialogAsksTheQuestionAndThePasswordOnce)
         calls.clear();
         LogLines log;
         MessageLog messages(IDOK);
-        ModalLog dialogs(DialogAnswers{kPostScript, 0});
+        ModalLog dialogs(Answers(kPostScript, 0));
         EXPECT_EQ(CBillPrinter(*m_view).OnDirectPrint(), 1);
         EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("数据不完整，是否继续打印？")});
         EXPECT_EQ(dialogs.Dialogs(), QStringList{QStringLiteral("COverprintDlg")});
@@ -401,7 +377,7 @@ TEST_F(BillPrinterTest, ARefusedJobRunsNoStepAndNamesThePrinterAndTheReason)
     ConfigurePrinter(kPostScriptModel, 0.0, 0.0, 0.0, 0.0, 256);
     MakeBill(kRefusing, 1, kChequeParts);
     MessageLog messages;
-    ModalLog dialogs(DialogAnswers{kRefusing, 0});
+    ModalLog dialogs(Answers(kRefusing, 0));
     CBillPrinter printer(*m_view);
     EXPECT_EQ(printer.OnDirectPrint(), 0);
     printer.OnPrintBill();
@@ -424,7 +400,7 @@ TEST_F(BillPrinterTest, AMissingPrinterIsReportedWithoutSteps)
 {
     MakeBill(QString(), 1, kChequeParts);
     MessageLog messages;
-    ModalLog dialogs(DialogAnswers{QStringLiteral("没有这台"), 0});
+    ModalLog dialogs(Answers(QStringLiteral("没有这台"), 0));
     SelectPrinter(AppPrinterSettings{QString(), 1});
     EXPECT_EQ(CBillPrinter(*m_view).PrintBill(), 0);
     ASSERT_EQ(messages.Texts().size(), 1);
@@ -441,7 +417,7 @@ TEST_F(BillPrinterTest, ABillsPaperNeverBecomesTheApplicationsPrinterSettings)
     MessageLog messages;
     // The bill names no printer: it prints sideways on custom paper on the
     // application's printer, which stays upright.
-    ModalLog dialogs(DialogAnswers{QString(), 1});
+    ModalLog dialogs(Answers(QString(), 1));
     EXPECT_EQ(CBillPrinter(*m_view).PrintBill(), 1) << messages.Texts().join('|').toStdString();
     const AppPrinterSettings after = GetPrinterDeviceDefaults();
     EXPECT_EQ(after.printerName, kPostScript);
@@ -459,6 +435,15 @@ TEST_F(BillPrinterTest, DotMatrixJobIsEscpAtItsOwnResolution)
     EXPECT_EQ(CBillPrinter(*m_view).PrintDirect(true), 1) << messages.Texts().join('|').toStdString();
     ASSERT_GE(log.lines.size(), 8);
     EXPECT_EQ(log.lines[6].toStdString(), "分辨率:360X180");
+    // x in dots of 1/360 inch, y in dots of 1/180: the payee at 300, 200 (0.1 mm)
+    // to 1300, 300, at 0.003937 dots per 0.1 mm and inch, cut toward zero.
+    const auto dots = [](int units, int dpi) { return int(units * (dpi * 0.003937)); };
+    const QString position = QStringLiteral("(EDIT):收款人|POS:L%1,T%2,R%3,B%4")
+                                 .arg(dots(300, 360))
+                                 .arg(dots(200, 180))
+                                 .arg(dots(1300, 360))
+                                 .arg(dots(300, 180));
+    EXPECT_TRUE(log.lines.contains(position)) << log.lines.join('|').toStdString();
     const QByteArray out = server->WaitForOutput(kDotMatrix);
     // ESC @ resets the printer, ESC * prints a line of dots.
     EXPECT_TRUE(out.startsWith("\x1b@")) << out.left(16).toHex().toStdString();
@@ -481,7 +466,7 @@ TEST_F(BillPrinterTest, RangePrintSkipsEmptyRowsAndRecordsEachPrintedRow)
     ASSERT_TRUE(server->ClearOutput(kPostScript));
     LogLines log;
     MessageLog messages;
-    ModalLog dialogs(DialogAnswers{kPostScript, 0, 1, 4});
+    ModalLog dialogs(Answers(kPostScript, 0, 1, 4));
     EXPECT_EQ(CBillPrinter(*m_view).PrintBill(), 1) << messages.Texts().join('|').toStdString();
     EXPECT_EQ(dialogs.Dialogs(), (QStringList{QStringLiteral("CPrintRangeDlg"), QStringLiteral("COverprintDlg")}));
     // Rows 1 and 3; row 2 names no part, row 4 is empty. No journal, next
@@ -495,7 +480,7 @@ TEST_F(BillPrinterTest, RangePrintSkipsEmptyRowsAndRecordsEachPrintedRow)
 
     // The direct range asks no overprint dialog and ends with the customer data.
     calls.clear();
-    ModalLog direct(DialogAnswers{kPostScript, 0, 3, 3});
+    ModalLog direct(Answers(kPostScript, 0, 3, 3));
     EXPECT_EQ(CBillPrinter(*m_view).PrintDirect(true), 1);
     EXPECT_EQ(direct.Dialogs(), QStringList{QStringLiteral("CPrintRangeDlg")});
     EXPECT_EQ(calls, (QStringList{QStringLiteral("A1 ROW3"), QStringLiteral("A2 10203040 1 41"),
@@ -514,7 +499,7 @@ TEST_F(BillPrinterTest, ARefusedRangeLeavesNoRecords)
     grid.SetCellText(1, 1, 0, QStringLiteral("ROW1"));
     grid.SetCellText(1, 2, 0, QStringLiteral("ROW2"));
     MessageLog messages;
-    ModalLog dialogs(DialogAnswers{kRefusing, 0, 1, 2});
+    ModalLog dialogs(Answers(kRefusing, 0, 1, 2));
     EXPECT_EQ(CBillPrinter(*m_view).PrintDirect(true), 0);
     EXPECT_TRUE(calls.isEmpty());
     ASSERT_EQ(messages.Texts().size(), 1);
