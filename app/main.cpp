@@ -5,6 +5,7 @@
 #include "platform/ChineseUi.h"
 #include "platform/Termination.h"
 #include "printing/CPrintLog.h"
+#include "printing/PrintMemory.h"
 
 #include <QApplication>
 
@@ -39,6 +40,7 @@ int run()
 int main(int argc, char** argv)
 {
     InstallTerminationSignals();
+    KeepFreedMemoryForPrintJobs();
     // The Chinese face names of the templates map to the installed fonts.
     ApplyProgramFontConfig();
     QApplication app(argc, argv);
