@@ -4,9 +4,15 @@
 #include "printing/PrintCommands.h"
 
 #include "BillPrinterFixture.h"
+#include "printing/CBillPrinter.h"
 #include "Interceptors.h"
 #include "view/CommandIds.h"
 #include "view/CommandRouter.h"
+
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -44,6 +50,36 @@ TEST_F(BillPrinterTest, PrintCommandsJoinTheRouterByMode)
     EXPECT_FALSE(router.Query(Cmd::ID_PRINT_DIALOG).enabled);
     EXPECT_FALSE(router.Query(Cmd::ID_OVERPRINT).enabled);
     EXPECT_FALSE(router.Route(Cmd::ID_OVERPRINT));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BillPrinterTest, StandardPrintDrawsTheViewOnThePrinterThePrintDialogGives)
+{
+    MakeBill(QString(), 1, {{"收款人", CRect(300, 200, 1300, 300), "X"}});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("view.pdf"));
+    ModalLog dialogs([&](QDialog& d) {
+        auto* print = dynamic_cast<QPrintDialog*>(&d);
+        if (!print)
+            return int(QDialog::Rejected);
+        print->printer()->setOutputFileName(pdf);
+        return int(QDialog::Accepted);
+    });
+    CBillPrinter(*m_view).OnFilePrint();
+    EXPECT_EQ(dialogs.Dialogs(), QStringList{QStringLiteral("QPrintDialog")});
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+    // Cancelled: nothing printed.
+    ModalLog cancel;
+    QFile::remove(pdf);
+    CBillPrinter(*m_view).OnFilePrint();
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 } // namespace
