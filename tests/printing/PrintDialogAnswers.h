@@ -7,6 +7,11 @@
 #include <QString>
 
 struct PrintDialogAnswers {
+    PrintDialogAnswers(const QString& printer, int feed, int first = 1, int last = 1)
+        : printer(printer), feed(feed), first(first), last(last)
+    {
+    }
+
     QString printer;  // the overprint dialog's choice
     int feed = 0;     // 0 upright, 1 sideways
     int first = 1;    // the range dialog's rows
