@@ -83,3 +83,16 @@ TEST_F(BillPrinterTest, StandardPrintDrawsTheViewOnThePrinterThePrintDialogGives
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BillPrinterTest, RecordModePrintsTheRecordGridsSheetWithoutPassword)
+{
+    MakeBill(QString(), 1, {{"收款人", CRect(300, 200, 1300, 300), "X"}}, 3);
+    ModalLog dialogs;  // the grid's print dialog is cancelled
+    CBillPrinter(*m_view).OnPrintBill();
+    EXPECT_EQ(dialogs.Dialogs(), QStringList{QStringLiteral("QPrintDialog")});
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+} // namespace
