@@ -5,6 +5,7 @@
 #include "platform/ChineseUi.h"
 #include "platform/Termination.h"
 #include "printing/CPrintLog.h"
+#include "printing/PrintMemory.h"
 
 #include <QApplication>
 
@@ -25,7 +26,10 @@ int run()
     // request may have been handled before the main loop exists to end.
     if (!started || TerminationRequested()) {
         theApp.ExitInstance();
-        return TerminationRequested() ? kExitNormal : kExitStartupFailed;
+        if (TerminationRequested())
+            return kExitNormal;
+        // A start with the print switch ends after its print.
+        return theApp.ShellPrintExitCode().value_or(kExitStartupFailed);
     }
     const int loopResult = QApplication::exec();
     const int exitCode = theApp.ExitInstance();
@@ -36,6 +40,7 @@ int run()
 int main(int argc, char** argv)
 {
     InstallTerminationSignals();
+    KeepFreedMemoryForPrintJobs();
     // The Chinese face names of the templates map to the installed fonts.
     ApplyProgramFontConfig();
     QApplication app(argc, argv);

@@ -1,0 +1,218 @@
+// Printing filled bills: one bill rendered for the printer (every part of the
+// sample cheque through the print path onto a PDF printer's page), one bill
+// as a whole one-page PDF job, and a job of many bills, one page each, with
+// the memory the job holds.
+//
+// The bill is the build's sample cheque 支票/样张.che (generated InitData),
+// filled in with a payee, amount, date and purpose, opened in a bill view in
+// fill mode; the paper and orientation are set as for a print (custom paper
+// of the bill's size, upright), the drawing context at 360 x 180 dpi as on a
+// 24-pin printer. The print log is not written (it goes to disk per line).
+// The heap keeps freed memory as the program's start-up sets it.
+
+#include "core/CAppState.h"
+#include "core/Paths.h"
+#include "model/CDesignObject.h"
+#include "model/CFormDoc.h"
+#include "platform/Dc.h"
+#include "printing/CBillPrinter.h"
+#include "printing/PrintMemory.h"
+#include "printing/PrinterDevMode.h"
+#include "view/CChequeDoc.h"
+#include "view/CChequeView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kXDpi = 360;
+constexpr int kYDpi = 180;
+
+// Resident memory of this process now, in KiB.
+long ResidentKiB()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The sample cheque, filled in, in a bill view of its own.
+class FilledBill {
+public:
+    FilledBill()
+    {
+        qputenv("VELLIX_HOME", m_dir.path().toUtf8());
+        qputenv("VELLIX_SYSTEM_DIR", m_dir.path().toUtf8());
+        AppState().m_nRights = kAllRights;
+        AppState().m_nViewMode = 1;
+        const QString sample =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/../resources/InitData/支票/样张.che");
+        m_ok = m_doc.OnOpenDocument(sample);
+        m_view = std::make_unique<CChequeView>(m_doc);
+        m_view->OnInitialUpdate();
+        CFormDoc& form = m_doc.GetFormDoc();
+        const std::pair<const char*, const char*> values[] = {
+            {"收款人", "北京华信商贸有限公司"}, {"金额", "123456.78"}, {"用途", "货款"}};
+        for (const auto& [name, text] : values) {
+            if (CDesignObject* part = form.FindObject(QString::fromUtf8(name))) {
+                part->SetText(QString::fromUtf8(text));
+                m_view->PartChanged(part, QString::fromUtf8(text));
+            }
+        }
+        m_dm = CBillPrinter::SetupPrinterDevMode(form, QString());
+    }
+    bool Ok() const { return m_ok; }
+    const CFormDoc& Form() const { return m_doc.GetFormDoc(); }
+
+    // A PDF printer with the bill's paper and orientation.
+    std::unique_ptr<QPrinter> MakePrinter(const QString& file) const
+    {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(file);
+        printer->setResolution(kXDpi);
+        ApplyDevMode(m_dm, *printer);
+        printer->setDocName(CBillPrinter::kJobName);
+        return printer;
+    }
+
+    QString Folder() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    CChequeDoc m_doc;
+    std::unique_ptr<CChequeView> m_view;
+    PrinterDevMode m_dm;
+    bool m_ok = false;
+};
+
+// Made on first use, gone before the application object.
+std::unique_ptr<FilledBill>& BillHolder()
+{
+    static std::unique_ptr<FilledBill> bill;
+    return bill;
+}
+
+FilledBill& Bill()
+{
+    if (!BillHolder())
+        BillHolder() = std::make_unique<FilledBill>();
+    return *BillHolder();
+}
+
+// One bill's page in a running job: the parts through the print path.
+void RenderBill(benchmark::State& state)
+{
+    FilledBill& bill = Bill();
+    if (!bill.Ok()) {
+        state.SkipWithError("the sample cheque did not open");
+        return;
+    }
+    auto printer = bill.MakePrinter(bill.Folder() + QStringLiteral("/render.pdf"));
+    const PrintJobOffsets offsets;
+    QPainter painter(printer.get());
+    bool first = true;
+    for (auto _ : state) {
+        if (!first)
+            printer->newPage();
+        first = false;
+        Dc dc(painter, kXDpi, kYDpi);
+        CBillPrinter::PrintParts(bill.Form(), dc);
+    }
+    painter.end();
+}
+
+// One bill as a whole job: the printer, the page, the PDF file written.
+void OneBillJob(benchmark::State& state)
+{
+    FilledBill& bill = Bill();
+    if (!bill.Ok()) {
+        state.SkipWithError("the sample cheque did not open");
+        return;
+    }
+    const QString file = bill.Folder() + QStringLiteral("/one.pdf");
+    for (auto _ : state) {
+        auto printer = bill.MakePrinter(file);
+        const PrintJobOffsets offsets;
+        QPainter painter(printer.get());
+        Dc dc(painter, kXDpi, kYDpi);
+        CBillPrinter::PrintParts(bill.Form(), dc);
+        painter.end();
+    }
+}
+
+// Many bills as one PDF job, one page each; the memory the process gained
+// over the job (resident KiB after the last page, before the job ends, less
+// before it), the process's peak resident memory (run each count in a
+// process of its own to compare peaks) and the file's size.
+void ManyBillsJob(benchmark::State& state)
+{
+    FilledBill& bill = Bill();
+    if (!bill.Ok()) {
+        state.SkipWithError("the sample cheque did not open");
+        return;
+    }
+    const int bills = int(state.range(0));
+    const QString file = bill.Folder() + QStringLiteral("/many.pdf");
+    long grown = 0;
+    for (auto _ : state) {
+        auto printer = bill.MakePrinter(file);
+        const PrintJobOffsets offsets;
+        const long before = ResidentKiB();
+        QPainter painter(printer.get());
+        for (int i = 0; i < bills; ++i) {
+            if (i > 0)
+                printer->newPage();
+            Dc dc(painter, kXDpi, kYDpi);
+            CBillPrinter::PrintParts(bill.Form(), dc);
+        }
+        grown = std::max(grown, ResidentKiB() - before);
+        painter.end();
+    }
+    state.counters["bills"] = bills;
+    state.counters["rss_growth_kib"] = double(grown);
+    state.counters["pdf_kib"] = double(QFile(file).size() / 1024);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["max_rss_kib"] = double(usage.ru_maxrss);
+}
+
+} // namespace
+
+BENCHMARK(RenderBill)->Unit(benchmark::kMillisecond);
+BENCHMARK(OneBillJob)->Unit(benchmark::kMillisecond);
+BENCHMARK(ManyBillsJob)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(1000)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the program does at start-up.
+    KeepFreedMemoryForPrintJobs();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    BillHolder().reset();
+    return 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// One row of the batch grid copied into the bill: the range print and the
+// preview both step through the batch rows this way. The grid's row 0 holds
+// the headings, each naming the part its column fills.
+
+#include <QString>
+
+class CChequeView;
+class CDesignObject;
+
+// The text a part takes for a number from a grid cell, by the part's kind:
+// edit boxes and drop-down lists without trailing zeros, amounts with two
+// decimals, bar codes whole, payment passwords truncated, dates the day
+// number as "%f". Kinds that take no text give an empty text.
+QString BatchNumberText(const CDesignObject& part, double number);
+
+// Copies row `row` of the batch grid's current sheet into the parts its
+// headings name (a heading that names no part is skipped). A date part takes
+// a number as a day number. Every part whose text changed is announced to the
+// view, as typing would, so formulas follow; with notifyAlways every copied
+// cell is announced. False when nothing was taken: the sheet has no data
+// column, or every copied cell was empty. Such a row is not printed.
+bool FillBillFromBatchRow(CChequeView& view, int row, bool notifyAlways);

@@ -1,0 +1,115 @@
+// The print switch of the command line: "-p <bill>" logs in, prints the bill
+// on the printer kept with it, and ends with the print's outcome, never
+// showing the main window.
+#include "app/CChequeApp.h"
+
+#include "CupsServer.h"
+#include "Interceptors.h"
+#include "LogIn.h"
+#include "LoginStateScope.h"
+#include "TempProgram.h"
+#include "accounts/UserStore.h"
+#include "core/AccountSetSchema.h"
+#include "core/PrinterSettings.h"
+#include "model/CDesignEdit.h"
+#include "model/CFormDoc.h"
+#include "platform/Profile.h"
+#include "platform/Registry.h"
+#include "printing/PrintSequence.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class ShellPrint : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString set = program.MakeAccountSet(QStringLiteral("演示"));
+        QString error;
+        ASSERT_TRUE(CreateAccountSetDatabase(set + "/记录/DATA.db", &error)) << error.toStdString();
+        ASSERT_TRUE(WriteAdministratorPassword(QStringLiteral("pw")));
+        PrintSequence::Clear();
+        PrintSequence::SetRecordRowStep([this](CChequeView&) {
+            steps << QStringLiteral("A1");
+            return 1;
+        });
+        PrintSequence::SetCustomerDataStep([this](CChequeView&) { steps << QStringLiteral("A5"); });
+    }
+    void TearDown() override
+    {
+        theApp.ExitInstance();
+        PrintSequence::Clear();
+        OpenRegistry()->clear();
+    }
+
+    // A bill with one filled edit box, kept with the printer; that printer's
+    // model configured for custom paper.
+    QString WriteBill(const QString& printer, const QString& model)
+    {
+        const QString path = program.WriteFile(QStringLiteral("帐套/演示/支票/付款.che"), QByteArray());
+        CFormDoc form;
+        form.m_nPageWidth = 2100;
+        form.m_nPageHeight = 930;
+        form.m_nFeedDirection = kFeedUpright;
+        form.m_strPrinterName = printer;
+        auto edit = std::make_unique<CDesignEdit>(CRect(40, 40, 400, 80));
+        edit->m_strName = QStringLiteral("收款人");
+        edit->m_bNumeric = 0;
+        form.InsertObject(std::move(edit));
+        EXPECT_TRUE(form.SaveToFile(path));
+        const QString ini = PrinterIniPath();
+        Profile::WriteString(ini, model, kKeyBox, QStringLiteral("0"));
+        Profile::WriteString(ini, model, kKeyPaper, QStringLiteral("256"));
+        return path;
+    }
+
+    LoginStateScope loginState;
+    TempProgram program;
+    QStringList steps;
+};
+
+TEST_F(ShellPrint, PrintsTheBillAndEndsWithoutAWindow)
+{
+    REQUIRE_CUPS(server);
+    const QString queue = QString::fromLatin1(CupsServer::kPostScriptQueue);
+    const QString bill = WriteBill(queue, QString::fromLatin1(CupsServer::kPostScriptModel));
+    ASSERT_TRUE(server->ClearOutput(queue));
+    ModalLog login([](QDialog& d) { return LogIn(d, kAdministratorName, QStringLiteral("pw")); });
+    MessageLog messages;
+    EXPECT_FALSE(theApp.InitInstance({QStringLiteral("-p"), bill}));
+    EXPECT_EQ(theApp.ShellPrintExitCode(), std::optional<int>(0)) << messages.Texts().join('|').toStdString();
+    EXPECT_EQ(theApp.MainFrame(), nullptr);
+    EXPECT_EQ(login.Dialogs(), QStringList{QStringLiteral("CLoginDlg")});
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("A1"), QStringLiteral("A5")}));
+    EXPECT_TRUE(server->WaitForOutput(queue).startsWith("%!PS"));
+}
+
+TEST_F(ShellPrint, AFailedPrintEndsWithAnErrorCode)
+{
+    REQUIRE_CUPS(server);
+    const QString queue = QString::fromLatin1(CupsServer::kRefusingQueue);
+    const QString bill = WriteBill(queue, QString::fromLatin1(CupsServer::kPostScriptModel));
+    ModalLog login([](QDialog& d) { return LogIn(d, kAdministratorName, QStringLiteral("pw")); });
+    MessageLog messages;
+    EXPECT_FALSE(theApp.InitInstance({QStringLiteral("-p"), bill}));
+    EXPECT_EQ(theApp.ShellPrintExitCode(), std::optional<int>(1));
+    EXPECT_EQ(theApp.MainFrame(), nullptr);
+    EXPECT_TRUE(steps.isEmpty());
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("访问打印机Refusing时出错：\n")));
+}
+
+TEST_F(ShellPrint, AnOrdinaryStartHasNoPrintOutcome)
+{
+    const QString bill = WriteBill(QString(), QStringLiteral("x"));
+    ModalLog login([](QDialog& d) { return LogIn(d, kAdministratorName, QStringLiteral("pw")); });
+    ASSERT_TRUE(theApp.InitInstance({bill}));
+    EXPECT_EQ(theApp.ShellPrintExitCode(), std::nullopt);
+}
+
+} // namespace
