@@ -17,6 +17,7 @@
 #include "platform/Text.h"
 #include "platform/Registry.h"
 #include "platform/Termination.h"
+#include "printing/CPrintSetupCommands.h"
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
 #include "view/CMainFrame.h"
@@ -146,6 +147,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     // The main window's commands that open the application's own dialogs.
     m_pAppCommands = std::make_unique<CAppCommands>(m_updateBinding, [this]() -> QWidget* { return m_pMainFrame.get(); });
     SetApplicationCommands(m_pAppCommands.get());
+    RegisterPreviewCommands();
     // The frame and its view exist before the bill is read, so that the
     // bill's parts make their input windows on the view as they are read.
     m_pMainFrame = std::make_unique<CMainFrame>(*m_pDocument);
@@ -185,6 +187,7 @@ int CChequeApp::ExitInstance()
     CChequeDoc::SetCallerNotifier({});
     m_pMainFrame.reset();
     SetApplicationCommands(nullptr);
+    UnregisterPreviewCommands();
     m_pAppCommands.reset();
     m_pDocument.reset();
     theDatabase.Close();

@@ -65,6 +65,14 @@ DefaultPrinterLookup& DefaultLookup()
     return lookup;
 }
 
+QStringList SystemQueues() { return QPrinterInfo::availablePrinterNames(); }
+
+std::function<QStringList()>& ListLookup()
+{
+    static std::function<QStringList()> lookup = SystemQueues;
+    return lookup;
+}
+
 // A decimal setting, as atof reads it; missing or not a number reads 0.
 double ReadNumber(const QString& file, const QString& section, const QString& key)
 {
@@ -140,6 +148,15 @@ void SetPrinterModelLookup(PrinterModelLookup lookup, DefaultPrinterLookup defau
     ModelLookup() = std::move(lookup);
     DefaultLookup() = defaultPrinter ? std::move(defaultPrinter) : DefaultPrinterLookup([] { return QString(); });
 }
+
+void SetPrinterListLookup(std::function<QStringList()> lookup)
+{
+    ListLookup() = lookup ? std::move(lookup) : std::function<QStringList()>(SystemQueues);
+}
+
+QStringList PrinterList() { return ListLookup()(); }
+
+QString DefaultPrinterName() { return DefaultLookup()(); }
 
 bool GetPrinterDriverName(const QString& printerName, QString& driverName)
 {

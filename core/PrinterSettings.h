@@ -12,6 +12,7 @@
 // hands back (times 10, in 0.1 mm) from their template position.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -76,6 +77,14 @@ using DefaultPrinterLookup = std::function<QString()>;
 // make-and-model and the default queue. A lookup without a default queue
 // knows none; an empty lookup restores both to QPrinterInfo.
 void SetPrinterModelLookup(PrinterModelLookup lookup, DefaultPrinterLookup defaultPrinter = {});
+
+// The names of the installed printer queues, in the order the system gives
+// them. By default asks QPrinterInfo; an empty function restores that.
+void SetPrinterListLookup(std::function<QStringList()> lookup);
+QStringList PrinterList();
+// The system's default queue, "" when there is none (the lookup given to
+// SetPrinterModelLookup).
+QString DefaultPrinterName();
 
 // The driver name (make-and-model) of a printer. False, leaving driverName
 // unchanged, when the printer does not exist.
