@@ -97,9 +97,9 @@ void CPrintPreviewDlg::OnInitDialog()
 
     // The preview takes the main window's place while it is open.
     if (m_mainWindow) {
-        m_placement = m_mainWindow->geometry();
+        const QRect placement = m_mainWindow->geometry();
         m_mainWindow->hide();
-        setGeometry(m_placement);
+        setGeometry(placement);
     } else {
         resize(800, 600);
     }
@@ -116,7 +116,7 @@ void CPrintPreviewDlg::OnInitDialog()
 
 CPreviewPage* CPrintPreviewDlg::PageWnd() const { return m_scroll->Page(); }
 
-QRect CPrintPreviewDlg::Placement() const { return isVisible() || m_placement.isNull() ? geometry() : m_placement; }
+QRect CPrintPreviewDlg::Placement() const { return geometry(); }
 
 void CPrintPreviewDlg::PlaceScrollWnd()
 {
@@ -139,7 +139,6 @@ void CPrintPreviewDlg::resizeEvent(QResizeEvent* event)
 
 void CPrintPreviewDlg::done(int result)
 {
-    m_placement = geometry();
     RestoreBill();
     QDialog::done(result);
 }

@@ -72,7 +72,6 @@ private:
     bool m_bSinglePage;
     PreviewPageStepper m_stepper;
     std::unique_ptr<BillValues> m_billValues;
-    QRect m_placement;
 
     CHoverButton* m_print;
     CHoverButton* m_setup;
