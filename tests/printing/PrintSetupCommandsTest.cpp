@@ -47,8 +47,9 @@ TEST_F(PrintSetupCommandsTest, PrintIsOursInDesignModeOnlyAndPreviewInEveryMode)
         EXPECT_EQ(commands.QueryCommand(Cmd::ID_PRINT_DIALOG, state), row.print);
         EXPECT_EQ(m_router.Query(Cmd::ID_PRINT_DIALOG).enabled, row.print);
         EXPECT_TRUE(m_router.Query(Cmd::ID_FILE_PRINT_PREVIEW).enabled);
-        if (!row.print)
+        if (!row.print) {
             EXPECT_FALSE(commands.OnCommand(Cmd::ID_PRINT_DIALOG));
+        }
     }
 }
 
