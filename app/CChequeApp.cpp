@@ -23,6 +23,8 @@
 #include "view/CMainFrame.h"
 #include "view/ReloginCommand.h"
 #include "view/CommandRouter.h"
+#include "printing/CBillPrinter.h"
+#include "printing/PrintCommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,6 +38,10 @@ QString g_strCallerSession;
 namespace {
 // Start-up milestones, off unless QT_LOGGING_RULES="vellix.startup.info=true".
 Q_LOGGING_CATEGORY(lcStartup, "vellix.startup", QtWarningMsg)
+
+// Exit codes of a start with the print switch.
+constexpr int kShellPrintDone = 0;
+constexpr int kShellPrintFailed = 1;
 
 // Skin files in the order they are loaded, relative to the program folder.
 constexpr const char* kSkinFiles[CChequeApp::kSkinCount] = {
@@ -103,6 +109,7 @@ int CChequeApp::UpgradeDatabase() { return UpgradeAccountSetDatabase(theDatabase
 
 bool CChequeApp::InitInstance(const QStringList& arguments)
 {
+    m_shellPrintExitCode.reset();
     // First start: the program folder gets its seed files.
     SeedProgramFolder();
 
@@ -147,6 +154,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     // The main window's commands that open the application's own dialogs.
     m_pAppCommands = std::make_unique<CAppCommands>(m_updateBinding, [this]() -> QWidget* { return m_pMainFrame.get(); });
     SetApplicationCommands(m_pAppCommands.get());
+    RegisterPrintCommands();
     RegisterPreviewCommands();
     // The frame and its view exist before the bill is read, so that the
     // bill's parts make their input windows on the view as they are read.
@@ -161,6 +169,17 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     m_pMainFrame->UpdateTitle();
     if (CChequeView* view = GetChequeView())
         view->OnInitialUpdate();
+    // The print switch prints the bill as "套打" does and ends the program;
+    // the main window is never shown.
+    if (cmdInfo.m_nShellCommand == CChequeCommandLineInfo::FilePrint) {
+        if (m_nViewMode == 1)
+            UnpackPrinterParams();
+        CChequeView* view = GetChequeView();
+        const bool printed = view && CBillPrinter(*view).OnDirectPrint() != 0;
+        m_shellPrintExitCode = printed ? kShellPrintDone : kShellPrintFailed;
+        m_pMainFrame.reset();
+        return false;
+    }
     if (m_bStartedByCaller)
         m_pMainFrame->show();
     else
@@ -186,6 +205,7 @@ int CChequeApp::ExitInstance()
 {
     CChequeDoc::SetCallerNotifier({});
     m_pMainFrame.reset();
+    UnregisterPrintCommands();
     SetApplicationCommands(nullptr);
     UnregisterPreviewCommands();
     m_pAppCommands.reset();

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class CAppCommands;
 class CChequeCommandLineInfo;
@@ -51,6 +52,10 @@ public:
     const QImage& SkinBitmap(SkinBitmap which) const { return m_skins[which]; }
 
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
+
+    // After a start with the print switch: the exit code of the print (0
+    // printed, 1 not), which ends the program; nullopt for any other start.
+    std::optional<int> ShellPrintExitCode() const { return m_shellPrintExitCode; }
     CChequeDoc* Document() const { return m_pDocument.get(); }
 
 private:
@@ -60,6 +65,7 @@ private:
     std::unique_ptr<CChequeDoc> m_pDocument;
     std::unique_ptr<CAppCommands> m_pAppCommands;
     std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::optional<int> m_shellPrintExitCode;
 };
 
 extern CChequeApp theApp;

@@ -25,7 +25,10 @@ int run()
     // request may have been handled before the main loop exists to end.
     if (!started || TerminationRequested()) {
         theApp.ExitInstance();
-        return TerminationRequested() ? kExitNormal : kExitStartupFailed;
+        if (TerminationRequested())
+            return kExitNormal;
+        // A start with the print switch ends after its print.
+        return theApp.ShellPrintExitCode().value_or(kExitStartupFailed);
     }
     const int loopResult = QApplication::exec();
     const int exitCode = theApp.ExitInstance();

@@ -1,6 +1,7 @@
 #include "printing/ProgramPrinter.h"
 
 #include "core/PrinterSettings.h"
+#include "printing/AppPrinter.h"
 #include "platform/Profile.h"
 #include "platform/Text.h"
 
@@ -100,7 +101,15 @@ std::optional<PrinterChoice> Defaults()
     return DefaultsOf(name);
 }
 
-void Select(std::optional<PrinterChoice> choice) { Selected() = std::move(choice); }
+void Select(std::optional<PrinterChoice> choice)
+{
+    // The print pipeline prints bills that name no usable printer on the same printer.
+    if (choice)
+        SelectPrinter(AppPrinterSettings{choice->printerName, choice->orientation});
+    else
+        ResetPrinterDeviceDefaults();
+    Selected() = std::move(choice);
+}
 
 void DefaultOffsets(float& x, float& y)
 {

@@ -1,0 +1,80 @@
+#pragma once
+// Printing the open bill: the checks before a print, the printer, paper and
+// orientation from the template and the printer settings, one print job per
+// bill (or per range of batch rows), every part printed at its place, the
+// print log, and the steps that follow a printed bill in their fixed order.
+//
+// A step after printing runs only once the job reached the printer: a job or
+// page that failed writes no record row, marks no cheque, posts nothing and
+// moves to no next cheque; the user is told which printer failed and why.
+// Each job has its own printer object, so a bill's paper and orientation never
+// become the application's printer settings.
+//
+// The payment password is computed by the commands ("打印..." and "套打"),
+// once per print; the routines here never compute it.
+
+#include "core/PrintLogLines.h"
+#include "printing/PrinterDevMode.h"
+
+#include <QString>
+
+class CChequeView;
+class CFormDoc;
+class Dc;
+
+class CBillPrinter {
+public:
+    // Document name of every bill's print job.
+    static const QString kJobName;
+
+    explicit CBillPrinter(CChequeView& view);
+
+    // The print through the overprint dialog: the bill in fill mode, a range of
+    // batch rows in batch mode. 1 when a job ran (or, in the other modes,
+    // nothing was to be done), 0 when the user, a check or the printer stopped it.
+    int PrintBill();
+    // The print on the printer kept with the bill, without the dialog; hands
+    // over to the dialog's print when that printer is missing or not
+    // configured (asking nothing twice). afterSteps false skips the record
+    // row, cheque book and journal.
+    int PrintDirect(bool afterSteps);
+    // "打印..." in fill, batch and record mode.
+    void OnPrintBill();
+    // "套打": the payment password, then the direct print; its result.
+    int OnDirectPrint();
+    // "打印" (57607): the standard print of the view on a printer the user picks.
+    void OnFilePrint();
+
+    // The overprint dialog on the bill's printer and feed; 1 after OK (the bill
+    // keeps the choice), 0 after Cancel (nothing changes).
+    int RunOverprintDialog();
+
+    // The offsets (mm) of the application's printer for its orientation; a
+    // printer without settings gives 0.0. Always 1.
+    static int GetDefaultPrinterOffsets(float* left, float* top);
+    // The bill's name from the document's path: the file name without its
+    // extension; empty when the file name has no ".".
+    static QString GetBillName(const QString& pathName);
+    // The paper and orientation the bill prints with on that printer.
+    static PrinterDevMode SetupPrinterDevMode(const CFormDoc& form, const QString& printerName);
+    // "访问打印机%s时出错：..." with the reason, caption "Error".
+    static void ShowPrinterAccessError(const QString& printerName, const QString& reason);
+    // The text of 57607 in a mode.
+    static QString FilePrintText(int mode);
+    // Every part of the template, in list order, prints itself on dc.
+    static void PrintParts(const CFormDoc& form, Dc& dc);
+
+private:
+    int PrintFromDialog(bool askCompleteness);
+    bool HasPrintRight() const;
+    bool ConfirmIncomplete() const;
+    // The bill's printer when the system has it, else the application's.
+    QString ChoosePrinter() const;
+    // One bill in fill mode; the after steps when it reached the printer.
+    int PrintFilledBill(const QString& printer, PrintLogKind kind, bool afterSteps);
+    // Batch rows: the range, then (from the dialog) the overprint dialog; one job.
+    int PrintRange(bool fromDialog);
+    void RunChequeSteps(int recordId, bool journal);
+
+    CChequeView& m_view;
+};
