@@ -2,8 +2,6 @@
 
 #include "core/PrinterSettings.h"
 #include "printing/AppPrinter.h"
-#include "platform/Profile.h"
-#include "platform/Text.h"
 
 #include <QPageSize>
 #include <QPrinter>
@@ -109,32 +107,6 @@ void Select(std::optional<PrinterChoice> choice)
     else
         ResetPrinterDeviceDefaults();
     Selected() = std::move(choice);
-}
-
-void DefaultOffsets(float& x, float& y)
-{
-    x = 0.0F;
-    y = 0.0F;
-    const std::optional<PrinterChoice> choice = Defaults();
-    if (!choice)
-        return;
-    QString leftKey;
-    QString topKey;
-    if (choice->orientation == PrinterChoice::kPortrait) {
-        leftKey = kKeyVertLeftEdge;
-        topKey = kKeyVertTopEdge;
-    } else if (choice->orientation == PrinterChoice::kLandscape) {
-        leftKey = kKeyHorzLeftEdge;
-        topKey = kKeyHorzTopEdge;
-    } else {
-        return;
-    }
-    const QString section = PrinterDriverName(choice->printerName);
-    if (section.isEmpty())
-        return;
-    const QString file = PrinterIniPath();
-    x = float(TextToDouble(Profile::GetString(file, section, leftKey, QString(), kMaxSettingChars)));
-    y = float(TextToDouble(Profile::GetString(file, section, topKey, QString(), kMaxSettingChars)));
 }
 
 bool Configure(QPrinter& printer, const PrinterChoice& choice)

@@ -76,10 +76,6 @@ std::optional<PrinterChoice> Defaults();
 // Makes choice the program's printer; nullopt goes back to the system default.
 void Select(std::optional<PrinterChoice> choice);
 
-// The printer offsets (mm) of the program's printer for its feed direction
-// from printer.ini: VERT keys upright, HORZ keys sideways; 0 where missing.
-void DefaultOffsets(float& x, float& y);
-
 // Sets up a printer for the choice: queue, paper (the user's size turned by
 // the feed direction), orientation, source, copies. False when the queue does
 // not exist.

@@ -4,6 +4,7 @@
 #include "model/CFormDoc.h"
 #include "platform/Dc.h"
 #include "platform/Messages.h"
+#include "printing/CBillPrinter.h"
 #include "printing/ProgramPrinter.h"
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
@@ -38,7 +39,7 @@ void PrintTemplate(CChequeView& view, Dc& dc)
     CFormDoc& form = view.GetDocument().GetFormDoc();
     float x = 0.0F;
     float y = 0.0F;
-    ProgramPrinter::DefaultOffsets(x, y);
+    CBillPrinter::GetDefaultPrinterOffsets(&x, &y);
     const CPoint origin = PageOrigin(x, y, view.m_dPrintLeftMargin, view.m_dPrintTopMargin);
     const int dpiX = dc.GetDeviceCaps(LOGPIXELSX);
     const int dpiY = dc.GetDeviceCaps(LOGPIXELSY);
