@@ -15,6 +15,11 @@
 #include "printing/CPreviewScrollWnd.h"
 #include "printing/CPrintSetupCommands.h"
 #include "printing/CTemplatePreviewPage.h"
+#include "printing/PreviewRules.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QScrollBar>
 
 namespace {
 
@@ -96,6 +101,55 @@ TEST_F(PrintPreview, FillModeIsOnePageOfTheBillsSize)
     EXPECT_DOUBLE_EQ(dialog.PageWnd()->Zoom(), 0.5);
     EXPECT_EQ(dialog.PageWnd()->geometry(), QRect(5, 5, 400, 200));
     EXPECT_EQ(dialog.ScrollWnd()->ContentSize(), CSize(410, 210));
+}
+
+// Pixels of the preview's text colour in a picture of the page.
+int RedPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 100 && c.blue() < 100)
+                ++count;
+        }
+    return count;
+}
+
+TEST_F(PrintPreview, OnTheScreenTheBillShowsItsDataAndTheBarsFollowTheSize)
+{
+    CChequeView& view = MakeView(kModeFill);
+    Form().FindObject(kPayee)->SetText(QStringLiteral("甲公司"));
+    CPrintPreviewDlg dialog(nullptr, view, {});
+    dialog.resize(400, 300);
+    dialog.show();
+    QCoreApplication::processEvents();
+    const QImage page = dialog.PageWnd()->grab().toImage();
+    EXPECT_GT(RedPixels(page), 0);
+    // The page (810 x 410 with its allowance) is larger than the area it is
+    // seen in: both bars, each with the rule's range.
+    CPreviewScrollWnd* scroll = dialog.ScrollWnd();
+    EXPECT_TRUE(scroll->HorizontalBar()->isVisible());
+    EXPECT_TRUE(scroll->VerticalBar()->isVisible());
+    const CSize client = scroll->ClientSize();
+    EXPECT_EQ(scroll->HorizontalBar()->maximum(), PreviewRules::ScrollBarFor(client.cx, 810).maximum);
+    EXPECT_EQ(scroll->VerticalBar()->maximum(), PreviewRules::ScrollBarFor(client.cy, 410).maximum);
+    // A step down moves the page up by its height over the range.
+    QScrollBar* down = scroll->VerticalBar();
+    const int maximum = down->maximum();
+    ASSERT_GT(maximum, 0);
+    down->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(dialog.PageWnd()->y(), 5 - 400 / maximum);
+    EXPECT_EQ(down->value(), 1);
+    down->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(dialog.PageWnd()->y(), 5);
+    // "整页": the page with 10 pixels to spare each way in the container.
+    const double fit = std::min(double(scroll->width()) / 810, double(scroll->height()) / 410);
+    dialog.OnZoom(PreviewRules::kFitPageItem);
+    EXPECT_EQ(dialog.PageWnd()->size(), QSize(int(800 * fit), int(400 * fit)));
+    EXPECT_LE(dialog.PageWnd()->x() + dialog.PageWnd()->width(), scroll->width());
+    EXPECT_LE(dialog.PageWnd()->y() + dialog.PageWnd()->height(), scroll->height());
+    EXPECT_GT(RedPixels(dialog.PageWnd()->grab().toImage()), 0);
 }
 
 TEST_F(PrintPreview, RecordModeHasNoPageAndDesignModeWithoutPrinterAnEmptyOne)
