@@ -67,9 +67,9 @@ DefaultPrinterLookup& DefaultLookup()
 
 QStringList SystemQueues() { return QPrinterInfo::availablePrinterNames(); }
 
-std::function<QStringList()>& ListLookup()
+PrinterListLookup& ListLookup()
 {
-    static std::function<QStringList()> lookup = SystemQueues;
+    static PrinterListLookup lookup = SystemQueues;
     return lookup;
 }
 
@@ -149,12 +149,12 @@ void SetPrinterModelLookup(PrinterModelLookup lookup, DefaultPrinterLookup defau
     DefaultLookup() = defaultPrinter ? std::move(defaultPrinter) : DefaultPrinterLookup([] { return QString(); });
 }
 
-void SetPrinterListLookup(std::function<QStringList()> lookup)
+void SetPrinterListLookup(PrinterListLookup lookup)
 {
-    ListLookup() = lookup ? std::move(lookup) : std::function<QStringList()>(SystemQueues);
+    ListLookup() = lookup ? std::move(lookup) : PrinterListLookup(SystemQueues);
 }
 
-QStringList PrinterList() { return ListLookup()(); }
+QStringList EnumPrinterNames() { return ListLookup()(); }
 
 QString DefaultPrinterName() { return DefaultLookup()(); }
 
@@ -178,7 +178,7 @@ bool GetCurrentPrinterName(QString& name)
 {
     name = GetOpenBillPrintInfo().printerName;
     if (name.isEmpty())
-        name = DefaultLookup()();
+        name = DefaultPrinterName();
     return !name.isEmpty();
 }
 

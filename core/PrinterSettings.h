@@ -78,12 +78,14 @@ using DefaultPrinterLookup = std::function<QString()>;
 // knows none; an empty lookup restores both to QPrinterInfo.
 void SetPrinterModelLookup(PrinterModelLookup lookup, DefaultPrinterLookup defaultPrinter = {});
 
-// The names of the installed printer queues, in the order the system gives
-// them. By default asks QPrinterInfo; an empty function restores that.
-void SetPrinterListLookup(std::function<QStringList()> lookup);
-QStringList PrinterList();
-// The system's default queue, "" when there is none (the lookup given to
-// SetPrinterModelLookup).
+// The printer queues in the printer system's order. By default asks
+// QPrinterInfo; an empty function restores that.
+using PrinterListLookup = std::function<QStringList()>;
+void SetPrinterListLookup(PrinterListLookup lookup);
+// The queues that can be printed on, for the printer choices of the dialogs;
+// empty when there are none or the printer system does not answer.
+QStringList EnumPrinterNames();
+// The system's default queue (the default of SetPrinterModelLookup), "" when none.
 QString DefaultPrinterName();
 
 // The driver name (make-and-model) of a printer. False, leaving driverName

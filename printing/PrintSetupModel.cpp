@@ -28,7 +28,7 @@ int PrintSetupModel::IndexOf(const QList<SourceItem>& sources, int number)
 
 void PrintSetupModel::Open()
 {
-    m_printers = PrinterList();
+    m_printers = EnumPrinterNames();
     const std::optional<PrinterChoice> defaults = ProgramPrinter::Defaults();
     if (!defaults) {
         ShowMessage(kNoDefaultPrinter);
