@@ -107,8 +107,8 @@ void CPreviewScrollWnd::OnScroll(Qt::Orientation orientation, int action)
     QScrollBar* bar = orientation == Qt::Horizontal ? m_hbar : m_vbar;
     const bool across = orientation == Qt::Horizontal;
     const PreviewRules::ScrollBar rule{bar->isVisible(), bar->maximum(), bar->pageStep()};
-    // The bar has already moved to its new position; the step starts from the old one.
-    int position = step == ScrollAction::Thumb ? bar->value() : bar->value();
+    // The slider has moved already; its value is still the old position.
+    int position = bar->value();
     const int newPosition = bar->sliderPosition();
     const CSize client = ClientSize();
     const int edge = PreviewRules::ScrollPage(step, position, newPosition, rule, across ? m_page->x() : m_page->y(),
