@@ -17,6 +17,7 @@
 #include "platform/Text.h"
 #include "platform/Registry.h"
 #include "platform/Termination.h"
+#include "printing/CPrintSetupCommands.h"
 #include "records/CRecordTablesObserver.h"
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
@@ -156,6 +157,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     SetApplicationCommands(m_pAppCommands.get());
     RegisterRecordTables();
     RegisterPrintCommands();
+    RegisterPreviewCommands();
     // The frame and its view exist before the bill is read, so that the
     // bill's parts make their input windows on the view as they are read.
     m_pMainFrame = std::make_unique<CMainFrame>(*m_pDocument);
@@ -207,6 +209,7 @@ int CChequeApp::ExitInstance()
     m_pMainFrame.reset();
     UnregisterPrintCommands();
     SetApplicationCommands(nullptr);
+    UnregisterPreviewCommands();
     UnregisterRecordTables();
     m_pAppCommands.reset();
     m_pDocument.reset();
