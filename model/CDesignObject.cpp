@@ -300,9 +300,12 @@ CRect CDesignObject::ToPrinter(Dc& dc, const CRect& templateRect)
 
 CRect CDesignObject::ToPrinterUnshifted(Dc& dc, const CRect& templateRect)
 {
-    const int dpi = dc.GetDeviceCaps(LOGPIXELSX);
-    return CRect(ToDevice(templateRect.left, dpi), ToDevice(templateRect.top, dpi), ToDevice(templateRect.right, dpi),
-                 ToDevice(templateRect.bottom, dpi));
+    // Each axis by its own resolution, as the print does: a 360 x 180 dot
+    // matrix would otherwise draw the design look twice as far down.
+    const int dpiX = dc.GetDeviceCaps(LOGPIXELSX);
+    const int dpiY = dc.GetDeviceCaps(LOGPIXELSY);
+    return CRect(ToDevice(templateRect.left, dpiX), ToDevice(templateRect.top, dpiY), ToDevice(templateRect.right, dpiX),
+                 ToDevice(templateRect.bottom, dpiY));
 }
 
 // ---- archive -----------------------------------------------------------------

@@ -225,7 +225,7 @@ protected:
     // A template rectangle on a printer: less the current printer's offsets,
     // then in dots (x with LOGPIXELSX, y with LOGPIXELSY).
     static CRect ToPrinter(Dc& dc, const CRect& templateRect);
-    // A template rectangle on a printer without offsets, both axes with LOGPIXELSX.
+    // A template rectangle on a printer without offsets (x with LOGPIXELSX, y with LOGPIXELSY).
     static CRect ToPrinterUnshifted(Dc& dc, const CRect& templateRect);
     // The current printer's offsets in template units (millimetres x 10, cut
     // toward zero); within a print job, those the job read.

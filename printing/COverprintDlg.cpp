@@ -149,15 +149,15 @@ void COverprintDlg::UpdateData(bool saveAndValidate)
     if (saveAndValidate) {
         m_strPrinterName = m_comboPrinter->currentIndex() >= 0 ? m_comboPrinter->currentText() : QString();
         if (m_radioUpright->GetCheck())
-            m_nFeed = kFeedUpright;
+            m_nFeed = kFeedIndexUpright;
         else if (m_radioSideways->GetCheck())
-            m_nFeed = kFeedSideways;
+            m_nFeed = kFeedIndexSideways;
         else
             m_nFeed = kFeedNone;
         return;
     }
-    m_radioUpright->SetCheck(m_nFeed == kFeedUpright ? 1 : 0);
-    m_radioSideways->SetCheck(m_nFeed == kFeedSideways ? 1 : 0);
+    m_radioUpright->SetCheck(m_nFeed == kFeedIndexUpright ? 1 : 0);
+    m_radioSideways->SetCheck(m_nFeed == kFeedIndexSideways ? 1 : 0);
 }
 
 void COverprintDlg::OnSelChangePrinter()

@@ -11,8 +11,8 @@
 
 // Feed index of the dialogs; the bill keeps it plus one.
 inline constexpr int kFeedNone = -1;
-inline constexpr int kFeedUpright = 0;   // 正向进纸
-inline constexpr int kFeedSideways = 1;  // 侧向进纸
+inline constexpr int kFeedIndexUpright = 0;   // 正向进纸
+inline constexpr int kFeedIndexSideways = 1;  // 侧向进纸
 
 struct OverprintDisplay {
     // Full paths of the library's feed pictures of the printer's model; empty

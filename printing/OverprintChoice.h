@@ -1,6 +1,6 @@
 #pragma once
 // The overprint dialog run on a printer name and feed index (0 upright,
-// 1 sideways), for callers that keep the template's own names in scope.
+// 1 sideways).
 
 #include <QString>
 

@@ -46,10 +46,13 @@ void PrintSetupModel::Open()
     if (!m_held)
         return;
     SelectPaper(IndexOf(m_papers, defaults->paperNumber));
-    // The user's own size shows what the program's printer holds.
+    // The user's own size shows what was typed: applying it upright exchanged
+    // width and length, so opening again exchanges them back (else every OK
+    // would turn the form once more).
     if (defaults->paperNumber == kPaperCustom && m_held->paperNumber == kPaperCustom) {
-        m_nPaperWidth = defaults->paperWidth;
-        m_nPaperHeight = defaults->paperLength;
+        const bool upright = defaults->orientation != PrinterChoice::kLandscape;
+        m_nPaperWidth = upright ? defaults->paperLength : defaults->paperWidth;
+        m_nPaperHeight = upright ? defaults->paperWidth : defaults->paperLength;
     }
     m_sourceIndex = IndexOf(m_sources, defaults->source);
 }

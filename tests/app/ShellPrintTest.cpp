@@ -10,12 +10,14 @@
 #include "TempProgram.h"
 #include "accounts/UserStore.h"
 #include "core/AccountSetSchema.h"
+#include "core/CAdoDatabase.h"
 #include "core/PrinterSettings.h"
 #include "model/CDesignEdit.h"
 #include "model/CFormDoc.h"
 #include "platform/Profile.h"
 #include "platform/Registry.h"
 #include "printing/PrintSequence.h"
+#include "records/RecordTables.h"
 
 #include <QFile>
 
@@ -34,10 +36,6 @@ protected:
         ASSERT_TRUE(CreateAccountSetDatabase(set + "/记录/DATA.db", &error)) << error.toStdString();
         ASSERT_TRUE(WriteAdministratorPassword(QStringLiteral("pw")));
         PrintSequence::Clear();
-        PrintSequence::SetRecordRowStep([this](CChequeView&) {
-            steps << QStringLiteral("A1");
-            return 1;
-        });
         PrintSequence::SetCustomerDataStep([this](CChequeView&) { steps << QStringLiteral("A5"); });
     }
     void TearDown() override
@@ -60,6 +58,7 @@ protected:
         auto edit = std::make_unique<CDesignEdit>(CRect(40, 40, 400, 80));
         edit->m_strName = QStringLiteral("收款人");
         edit->m_bNumeric = 0;
+        edit->m_bRecord = 1;
         form.InsertObject(std::move(edit));
         EXPECT_TRUE(form.SaveToFile(path));
         const QString ini = PrinterIniPath();
@@ -85,8 +84,16 @@ TEST_F(ShellPrint, PrintsTheBillAndEndsWithoutAWindow)
     EXPECT_EQ(theApp.ShellPrintExitCode(), std::optional<int>(0)) << messages.Texts().join('|').toStdString();
     EXPECT_EQ(theApp.MainFrame(), nullptr);
     EXPECT_EQ(login.Dialogs(), QStringList{QStringLiteral("CLoginDlg")});
-    EXPECT_EQ(steps, (QStringList{QStringLiteral("A1"), QStringLiteral("A5")}));
+    EXPECT_EQ(steps, QStringList{QStringLiteral("A5")});
     EXPECT_TRUE(server->WaitForOutput(queue).startsWith("%!PS"));
+    // The program's own record step stored the printed bill as one printed row.
+    const QString table = GetRecordTableName(bill);
+    ASSERT_FALSE(table.isEmpty());
+    const QString printed = GetFieldInnerName(GetFieldMapTableName(table), QStringLiteral("已打印"));
+    ASSERT_FALSE(printed.isEmpty());
+    EXPECT_EQ(theDatabase.QueryValue(CSql(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = '是'")
+                                              .arg(CAdoDatabase::QuoteName(table), printed))),
+              QStringLiteral("1"));
 }
 
 TEST_F(ShellPrint, AFailedPrintEndsWithAnErrorCode)

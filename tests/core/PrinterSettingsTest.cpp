@@ -465,10 +465,12 @@ TEST_F(PrinterSettings, PageDifferencesBeyondThe32BitRange)
         // No stored edges; a centred form shifts by the factor of the difference.
         EXPECT_FLOAT_EQ(x, -(float(row.dx) * row.fx));
         EXPECT_FLOAT_EQ(y, -(float(row.dy) * row.fy));
-        if (row.dx > 0.0)
+        if (row.dx > 0.0) {
             EXPECT_LT(x, 0.0f) << "a narrower bill moves left, never right";
-        if (row.dy > 0.0)
+        }
+        if (row.dy > 0.0) {
             EXPECT_LT(y, 0.0f) << "a lower bill moves up, never down";
+        }
     }
 }
 

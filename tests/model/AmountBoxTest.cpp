@@ -363,7 +363,7 @@ TEST(AmountDraw, DesignShowsTheGridWithoutDigits)
 
 TEST(AmountDraw, TemplatePrintedInDesign)
 {
-    // The box (300, 200, 800, 300) at 360 dpi both ways: (425, 283, 1133, 425);
+    // The box (300, 200, 800, 300) at 360 x 180 dpi: (425, 141, 1133, 212);
     // ten columns of 70 with 8 over; the labels 56 dots high (a font of 40).
     CDesignCurrency part;
     part.m_rcTemplate = CRect(300, 200, 800, 300);
@@ -373,20 +373,20 @@ TEST(AmountDraw, TemplatePrintedInDesign)
     const auto& records = dc->Records();
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records[0].kind, DcOp::Rectangle);
-    EXPECT_EQ(records[0].rect, CRect(425, 283, 1133, 425));
+    EXPECT_EQ(records[0].rect, CRect(425, 141, 1133, 212));
     EXPECT_EQ(records[0].pen.color, RGB(0, 0, 255));
     ASSERT_EQ(records[1].kind, DcOp::Line);
-    EXPECT_EQ(records[1].points[0], CPoint(496, 283));
-    EXPECT_EQ(records[1].points[1], CPoint(496, 425));
+    EXPECT_EQ(records[1].points[0], CPoint(496, 141));
+    EXPECT_EQ(records[1].points[1], CPoint(496, 212));
     ASSERT_EQ(records[10].kind, DcOp::Line);
-    EXPECT_EQ(records[10].points[0], CPoint(425, 339));
+    EXPECT_EQ(records[10].points[0], CPoint(425, 197));
     const auto texts = TextRecords(*dc);
     ASSERT_EQ(texts.size(), 11u);
     EXPECT_EQ(texts[0].text, "千");
     EXPECT_EQ(texts[9].text, "分");
     // The sign stands in the rightmost column, below the labels.
     EXPECT_EQ(texts[10].text, "￥");
-    EXPECT_EQ(texts[10].rect, CRect(1062, 339, 1133, 425));
+    EXPECT_EQ(texts[10].rect, CRect(1062, 197, 1133, 212));
     EXPECT_EQ(texts[10].font.lfHeight, 56);
     EXPECT_EQ(texts[10].bkMode, TRANSPARENT);
 }

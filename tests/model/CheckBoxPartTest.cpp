@@ -29,8 +29,9 @@ TEST(CheckBoxText, TicksOnYesOrANonZeroNumber)
             CDesignCheckBox box(CRect(0, 0, 16, 16));
             box.SetText(row.text);
             EXPECT_EQ(box.GetText(), row.answer) << row.name << (withView ? " with a view" : " alone");
-            if (CCheckButton* button = box.Button())
+            if (CCheckButton* button = box.Button()) {
                 EXPECT_EQ(button->m_nState, row.answer == "是" ? 1 : 0) << row.name;
+            }
         }
     }
 }

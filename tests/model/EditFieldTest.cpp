@@ -380,14 +380,14 @@ TEST(EditPart, TheInputWindowFollowsZoomScrollAndSettings)
 TEST(EditPart, DesignDrawing)
 {
     // On a printer (the template printed in design): a plain rectangle of the
-    // template rectangle at the horizontal resolution, not filled.
+    // template rectangle at each axis' resolution (360 x 180), not filled.
     CDesignEdit part;
     part.m_rcTemplate = CRect(300, 200, 800, 300);
     const auto dc = DotMatrixPage();
     part.Draw(*dc);
     ASSERT_EQ(dc->Records().size(), 1u);
     EXPECT_EQ(dc->Records()[0].kind, DcOp::Rectangle);
-    EXPECT_EQ(dc->Records()[0].rect, CRect(425, 283, 1133, 425));
+    EXPECT_EQ(dc->Records()[0].rect, CRect(425, 141, 1133, 212));
     EXPECT_EQ(dc->Records()[0].brush.style, BS_NULL);
 
     // On the screen: a sunken white field over the zoomed rectangle, widened

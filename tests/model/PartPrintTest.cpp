@@ -208,7 +208,7 @@ TEST_F(PartPrinting, PartsNotMeantForPrintPrintNothing)
     EXPECT_TRUE(dc->Records().empty());
 }
 
-TEST_F(PartPrinting, TemplatePrintedInDesignModeUsesTheHorizontalResolutionOnly)
+TEST_F(PartPrinting, TemplatePrintedInDesignModeUsesEachAxisOwnResolution)
 {
     CDesignLabel label;
     label.m_rcTemplate = CRect(300, 200, 800, 300);
@@ -216,7 +216,8 @@ TEST_F(PartPrinting, TemplatePrintedInDesignModeUsesTheHorizontalResolutionOnly)
     label.Draw(*dc);
     ASSERT_FALSE(dc->Records().empty());
     EXPECT_EQ(dc->Records()[0].kind, DcOp::Rectangle);
-    EXPECT_EQ(dc->Records()[0].rect, CRect(425, 283, 1133, 425));
+    // x at 360 dpi: 300 -> 425.2, 800 -> 1133.9; y at 180 dpi: 200 -> 141.7, 300 -> 212.6.
+    EXPECT_EQ(dc->Records()[0].rect, CRect(425, 141, 1133, 212));
     EXPECT_EQ(dc->Records()[0].rop2, R2_COPYPEN);
     EXPECT_EQ(dc->Records().back().font.lfHeight, 51);
 }

@@ -51,8 +51,9 @@ TEST_P(SerialValues, ShowsEachPlaceAndTheGuard)
         const QString overlay = box->Overlay()->GetWindowText();
         EXPECT_EQ(overlay, row.overlays.at(row.highest - place)) << "place " << place;
         EXPECT_EQ(box->text(), place < len ? QString(row.value.at(len - 1 - place)) : QString()) << "place " << place;
-        if (place == row.guardPlace)
+        if (place == row.guardPlace) {
             EXPECT_EQ(box->Overlay()->m_lf.lfFaceName, kWingdings2Face);
+        }
     }
 }
 
@@ -88,7 +89,7 @@ struct ColumnRow {
     std::vector<std::pair<int, int>> columns;   // left, right from the left
 };
 
-void PrintTo(const ColumnRow& row, std::ostream* os) { *os << row.name; }
+[[maybe_unused]] void PrintTo(const ColumnRow& row, std::ostream* os) { *os << row.name; }
 
 TEST(SerialColumns, EveryColumnIsOnePixelWiderThanItsShare)
 {

@@ -158,13 +158,18 @@ TEST_F(PrintSetup, TheUsersOwnSizeIsHandedBackByTheFeedDirection)
         EXPECT_EQ(applied->paperWidth, row.expectedWidth);
         EXPECT_EQ(applied->paperLength, row.expectedLength);
         EXPECT_EQ(applied->orientation, row.expectedOrientation);
-        // Opened again, the dialog shows what the printer holds.
+        // Opened again, the dialog shows the size as typed, and applying it
+        // unchanged hands the printer the same paper.
         ProgramPrinter::Select(applied);
         PrintSetupModel again;
         again.Open();
         EXPECT_TRUE(again.SizeEditable());
-        EXPECT_EQ(again.m_nPaperWidth, row.expectedWidth);
-        EXPECT_EQ(again.m_nPaperHeight, row.expectedLength);
+        EXPECT_EQ(again.m_nPaperWidth, 1750);
+        EXPECT_EQ(again.m_nPaperHeight, 930);
+        const std::optional<PrinterChoice> reapplied = again.Apply();
+        ASSERT_TRUE(reapplied.has_value());
+        EXPECT_EQ(reapplied->paperWidth, row.expectedWidth);
+        EXPECT_EQ(reapplied->paperLength, row.expectedLength);
         ProgramPrinter::Select(std::nullopt);
     }
 }

@@ -10,6 +10,7 @@
 #include "printing/CPrintSetupDlg.h"
 #include "printing/CTemplatePreviewPage.h"
 
+#include <QPrinterInfo>
 #include <QRadioButton>
 
 namespace {
@@ -145,10 +146,13 @@ TEST_F(TemplatePrintTest, PrintingTheTemplateKeepsTheProgramsPrinterAsChosen)
         chosen = dialog.Choice();
         return dialog.result();
     });
-    // The test's queue is known to the settings only, so the job cannot start.
+    // The queue is known to the settings; the job starts only where a print
+    // scheduler has it too (another test of this run may have started one).
+    const bool scheduled = !QPrinterInfo::printerInfo(kTestQueue).isNull();
     MessageLog messages;
     CPrintSetupCommands::OnPrintBill(view);
-    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("找不到打印机，请确认打印机连接正确！")});
+    EXPECT_EQ(messages.Texts(),
+              scheduled ? QStringList{} : QStringList{QStringLiteral("找不到打印机，请确认打印机连接正确！")});
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->paperNumber, 4);
     EXPECT_EQ(chosen->orientation, PrinterChoice::kPortrait);
