@@ -2,7 +2,7 @@
 // display): a user logs in to an account set made as "新建账套" makes one and
 // works with the bill. Screenshots are kept in the build tree (e2e/).
 
-#include "Interceptors.h"
+#include "MainWindowFixture.h"
 #include "LogIn.h"
 #include "LoginStateScope.h"
 #include "TempProgram.h"
@@ -37,54 +37,19 @@
 
 namespace {
 
-const QString kSet = QStringLiteral("演示账套");
-const QString kPassword = QStringLiteral("口令pw");
-
-QString ScreenshotPath(const QString& name)
-{
-    const QString folder = QStringLiteral(VELLIX_BINARY_DIR "/e2e");
-    QDir().mkpath(folder);
-    return folder + '/' + name + QStringLiteral(".png");
-}
-
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs on a real X server";
-        ASSERT_TRUE(SeedProgramFolder());
-        CAccountSetFields fields;
-        fields.Name = kSet;
-        QString error;
-        ASSERT_TRUE(CreateAccountSet(fields, {QStringLiteral("北京市")}, &error)) << error.toStdString();
-        ASSERT_TRUE(WriteAdministratorPassword(kPassword));
-        // The splash window would sit over the main window for its seconds.
-        program.WriteFile(QStringLiteral("splash.ini"), QByteArray());
-    }
-
-    void TearDown() override
-    {
-        theApp.ExitInstance();
-        OpenRegistry()->clear();
-    }
-
-    // Starts the program as a user does and logs in as the administrator.
+    // Xvfb has no window manager to maximise the window: it gets the screen
+    // as a maximised window would have it, and the focus.
     void StartAndLogIn()
     {
-        ModalLog login([](QDialog& d) { return LogIn(d, kAdministratorName, kPassword); });
-        ASSERT_TRUE(theApp.InitInstance({}));
-        ASSERT_EQ(login.Dialogs(), QStringList{QStringLiteral("CLoginDlg")});
-        ASSERT_NE(theApp.MainFrame(), nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(theApp.MainFrame()));
-        // Xvfb has no window manager to maximise the window: give it the
-        // screen as a maximised window would have it.
+        MainWindowFixture::StartAndLogIn();
+        if (HasFatalFailure())
+            return;
         theApp.MainFrame()->setGeometry(theApp.MainFrame()->screen()->availableGeometry());
         theApp.MainFrame()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(theApp.MainFrame()));
     }
-
-    LoginStateScope loginState;
-    TempProgram program;
 };
 
 TEST_F(MainWindowTest, LoginOpensTheSetsSampleChequeInTheMainWindow)

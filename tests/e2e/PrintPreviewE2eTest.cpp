@@ -2,7 +2,7 @@
 // toolbar's "预览" shows the filled bill in the main window's place, and the
 // main window comes back where the preview was.
 
-#include "Interceptors.h"
+#include "MainWindowFixture.h"
 #include "LogIn.h"
 #include "LoginStateScope.h"
 #include "TempProgram.h"
@@ -29,31 +29,7 @@
 
 namespace {
 
-const QString kSet = QStringLiteral("演示账套");
-const QString kPassword = QStringLiteral("口令pw");
-
-class PrintPreviewE2e : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs on a real X server";
-        ASSERT_TRUE(SeedProgramFolder());
-        CAccountSetFields fields;
-        fields.Name = kSet;
-        QString error;
-        ASSERT_TRUE(CreateAccountSet(fields, {QStringLiteral("北京市")}, &error)) << error.toStdString();
-        ASSERT_TRUE(WriteAdministratorPassword(kPassword));
-        program.WriteFile(QStringLiteral("splash.ini"), QByteArray());
-    }
-    void TearDown() override
-    {
-        theApp.ExitInstance();
-        OpenRegistry()->clear();
-    }
-
-    LoginStateScope loginState;
-    TempProgram program;
-};
+using PrintPreviewE2e = MainWindowFixture;
 
 int RedPixels(const QImage& image)
 {
@@ -69,13 +45,8 @@ int RedPixels(const QImage& image)
 
 TEST_F(PrintPreviewE2e, ThePreviewShowsTheBillInTheMainWindowsPlace)
 {
-    {
-        ModalLog login([](QDialog& d) { return LogIn(d, kAdministratorName, kPassword); });
-        ASSERT_TRUE(theApp.InitInstance({}));
-    }
+    StartAndLogIn();
     CMainFrame* frame = theApp.MainFrame();
-    ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     frame->setGeometry(QRect(20, 30, 900, 650));
     ASSERT_EQ(theApp.m_nViewMode, 1);
 
@@ -106,9 +77,7 @@ TEST_F(PrintPreviewE2e, ThePreviewShowsTheBillInTheMainWindowsPlace)
         auto& preview = dynamic_cast<CPrintPreviewDlg&>(d);
         if (preview.PageWnd())
             red = RedPixels(preview.PageWnd()->grab().toImage());
-        const QString folder = QStringLiteral(VELLIX_BINARY_DIR "/e2e");
-        QDir().mkpath(folder);
-        d.grab().save(folder + QStringLiteral("/print-preview.png"));
+        d.grab().save(ScreenshotPath(QStringLiteral("print-preview")));
         d.setGeometry(60, 70, 700, 500);
         return IDOK;
     });

@@ -4,7 +4,7 @@
 // set's daily log.
 
 #include "CupsServer.h"
-#include "Interceptors.h"
+#include "MainWindowFixture.h"
 #include "LogIn.h"
 #include "LoginStateScope.h"
 #include "TempProgram.h"
@@ -31,31 +31,7 @@
 
 namespace {
 
-const QString kSet = QStringLiteral("演示账套");
-const QString kPassword = QStringLiteral("口令pw");
-
-class PrintFromTheMainWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs on a real X server";
-        ASSERT_TRUE(SeedProgramFolder());
-        CAccountSetFields fields;
-        fields.Name = kSet;
-        QString error;
-        ASSERT_TRUE(CreateAccountSet(fields, {QStringLiteral("北京市")}, &error)) << error.toStdString();
-        ASSERT_TRUE(WriteAdministratorPassword(kPassword));
-        program.WriteFile(QStringLiteral("splash.ini"), QByteArray());
-    }
-    void TearDown() override
-    {
-        theApp.ExitInstance();
-        OpenRegistry()->clear();
-    }
-
-    LoginStateScope loginState;
-    TempProgram program;
-};
+using PrintFromTheMainWindow = MainWindowFixture;
 
 TEST_F(PrintFromTheMainWindow, TheSampleChequeReachesThePostScriptQueue)
 {
@@ -66,13 +42,8 @@ TEST_F(PrintFromTheMainWindow, TheSampleChequeReachesThePostScriptQueue)
     ASSERT_TRUE(Profile::WriteString(ini, model, kKeyBox, QStringLiteral("0")));
     ASSERT_TRUE(Profile::WriteString(ini, model, kKeyPaper, QStringLiteral("256")));
     ASSERT_TRUE(server->ClearOutput(queue));
-    {
-        ModalLog login([](QDialog& d) { return LogIn(d, kAdministratorName, kPassword); });
-        ASSERT_TRUE(theApp.InitInstance({}));
-    }
+    StartAndLogIn();
     CMainFrame* frame = theApp.MainFrame();
-    ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     ASSERT_EQ(theApp.m_nViewMode, 1);
 
     QString shownPrinter;

@@ -1,0 +1,69 @@
+#pragma once
+// What every test on the real main window starts from: a program folder
+// seeded from the build with one account set of 北京市, the administrator's
+// password, and no splash window; the program ends after each test.
+
+#include "Interceptors.h"
+#include "LogIn.h"
+#include "LoginStateScope.h"
+#include "TempProgram.h"
+#include "accounts/AccountSetCreation.h"
+#include "accounts/UserStore.h"
+#include "app/CChequeApp.h"
+#include "platform/Folders.h"
+#include "platform/Registry.h"
+#include "view/CMainFrame.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+inline const QString kSet = QStringLiteral("演示账套");
+inline const QString kPassword = QStringLiteral("口令pw");
+
+// Screenshots are kept in the build tree.
+inline QString ScreenshotPath(const QString& name)
+{
+    const QString folder = QStringLiteral(VELLIX_BINARY_DIR "/e2e");
+    QDir().mkpath(folder);
+    return folder + '/' + name + QStringLiteral(".png");
+}
+
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs on a real X server";
+        ASSERT_TRUE(SeedProgramFolder());
+        CAccountSetFields fields;
+        fields.Name = kSet;
+        QString error;
+        ASSERT_TRUE(CreateAccountSet(fields, {QStringLiteral("北京市")}, &error)) << error.toStdString();
+        ASSERT_TRUE(WriteAdministratorPassword(kPassword));
+        // The splash window would sit over the main window for its seconds.
+        program.WriteFile(QStringLiteral("splash.ini"), QByteArray());
+    }
+
+    void TearDown() override
+    {
+        theApp.ExitInstance();
+        OpenRegistry()->clear();
+    }
+
+    // Starts the program as a user does and logs in as the administrator;
+    // the main window is shown when it returns.
+    void StartAndLogIn()
+    {
+        ModalLog login([](QDialog& d) { return LogIn(d, kAdministratorName, kPassword); });
+        ASSERT_TRUE(theApp.InitInstance({}));
+        ASSERT_EQ(login.Dialogs(), QStringList{QStringLiteral("CLoginDlg")});
+        ASSERT_NE(theApp.MainFrame(), nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(theApp.MainFrame()));
+    }
+
+    LoginStateScope loginState;
+    TempProgram program;
+};
