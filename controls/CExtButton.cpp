@@ -4,6 +4,7 @@
 #include "platform/Dc.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -213,4 +214,16 @@ void CExtButton::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The second press of a double click is a press like the first.
     mousePressEvent(event);
+}
+
+OkCancelButtons AddOkCancelRow(QBoxLayout* layout, QWidget* dialog)
+{
+    const OkCancelButtons buttons{new CExtButton(QStringLiteral("确定"), dialog),
+                                  new CExtButton(QStringLiteral("取消"), dialog)};
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(buttons.ok);
+    row->addWidget(buttons.cancel);
+    layout->addLayout(row);
+    return buttons;
 }

@@ -85,3 +85,13 @@ private:
 
     QImage m_keyedStrip;
 };
+
+class QBoxLayout;
+
+// The dialogs' closing row: "确定" and "取消" at the right end of a row
+// added to layout, made as children of dialog.
+struct OkCancelButtons {
+    CExtButton* ok;
+    CExtButton* cancel;
+};
+OkCancelButtons AddOkCancelRow(QBoxLayout* layout, QWidget* dialog);

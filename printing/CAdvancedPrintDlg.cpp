@@ -53,13 +53,9 @@ CAdvancedPrintDlg::CAdvancedPrintDlg(QWidget* parent) : CExtDialog(parent)
     note->setWordWrap(true);
     outer->addWidget(note);
 
-    m_btnOK = new CExtButton(QStringLiteral("确定"), this);
-    m_btnCancel = new CExtButton(QStringLiteral("取消"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_btnOK);
-    buttons->addWidget(m_btnCancel);
-    outer->addLayout(buttons);
+    const OkCancelButtons closing = AddOkCancelRow(outer, this);
+    m_btnOK = closing.ok;
+    m_btnCancel = closing.cancel;
     connect(m_btnOK, &QPushButton::clicked, this, &CAdvancedPrintDlg::OnOK);
     connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -40,13 +40,9 @@ CPicturePathDlg::CPicturePathDlg(QWidget* parent) : CExtDialog(parent)
     radioLayout->addLayout(pathRow);
     outer->addWidget(radios);
 
-    m_btnOK = new CExtButton(QStringLiteral("确定"), this);
-    m_btnCancel = new CExtButton(QStringLiteral("取消"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_btnOK);
-    buttons->addWidget(m_btnCancel);
-    outer->addLayout(buttons);
+    const OkCancelButtons closing = AddOkCancelRow(outer, this);
+    m_btnOK = closing.ok;
+    m_btnCancel = closing.cancel;
 
     connect(m_radioBuiltIn, &QPushButton::clicked, this, &CPicturePathDlg::OnChoice);
     connect(m_radioNew, &QPushButton::clicked, this, &CPicturePathDlg::OnChoice);

@@ -15,13 +15,9 @@ CPrinterListDlg::CPrinterListDlg(QWidget* parent) : CExtDialog(parent)
     outer->setContentsMargins(12, 10, 12, 10);
     m_listPrinters = new QListWidget(this);
     outer->addWidget(m_listPrinters);
-    m_btnOK = new CExtButton(QStringLiteral("确定"), this);
-    m_btnCancel = new CExtButton(QStringLiteral("取消"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_btnOK);
-    buttons->addWidget(m_btnCancel);
-    outer->addLayout(buttons);
+    const OkCancelButtons closing = AddOkCancelRow(outer, this);
+    m_btnOK = closing.ok;
+    m_btnCancel = closing.cancel;
     connect(m_btnOK, &QPushButton::clicked, this, &CPrinterListDlg::OnOK);
     connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_listPrinters, &QListWidget::itemDoubleClicked, this, &CPrinterListDlg::OnOK);
