@@ -12,6 +12,7 @@
 #include "platform/Messages.h"
 #include "core/Paths.h"
 #include "controls/CSplashWnd.h"
+#include "designer/CDesignFormatCommands.h"
 #include "platform/Folders.h"
 #include "platform/Profile.h"
 #include "platform/Text.h"
@@ -157,6 +158,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     SetApplicationCommands(m_pAppCommands.get());
     RegisterRecordTables();
     RegisterPrintCommands();
+    RegisterFormatCommands();
     RegisterPreviewCommands();
     // The frame and its view exist before the bill is read, so that the
     // bill's parts make their input windows on the view as they are read.
@@ -208,6 +210,7 @@ int CChequeApp::ExitInstance()
     CChequeDoc::SetCallerNotifier({});
     m_pMainFrame.reset();
     UnregisterPrintCommands();
+    UnregisterFormatCommands();
     SetApplicationCommands(nullptr);
     UnregisterPreviewCommands();
     UnregisterRecordTables();

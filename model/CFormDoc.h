@@ -129,6 +129,11 @@ public:
     // Moves every part by (-dx, -dy), unchecked.
     void MoveAllObjects(int dx, int dy);
 
+    // Records one undo step of an edit: a copy of the part as it is now, at
+    // its list index; count is the number of steps of the one user action.
+    // Every new step empties the redo stack.
+    void PushUndo(int index, int action, int count, const CDesignObject& part, const QString& text);
+
     // --- hooks ---------------------------------------------------------------
     void SetObserver(IFormDocObserver* observer) { m_pObserver = observer; }
     // The view's undo and redo stacks; null stacks record nothing.
@@ -165,7 +170,6 @@ private:
     // caller owns it then.
     std::unique_ptr<CDesignObject> Detach(CDesignObject* part);
     void RemoveAndDelete(CDesignObject* part);
-    void PushUndo(int index, int action, int count, const CDesignObject& part, const QString& text);
     const CUndoStep* NewestUndo() const;
     CRect PageRectOnScreen() const;
     void InvalidatePageArea() const;

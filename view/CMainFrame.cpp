@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 
+#include "view/CFormatBar.h"
 #include "view/CPickTemplateDlg.h"
 #include "view/CShortBar.h"
 #include "view/CShortBarDlg.h"
@@ -200,6 +201,11 @@ CMainFrame::CMainFrame(CChequeDoc& doc)
     setAcceptDrops(true);
 
     CreateToolBars(m_bFillMode);
+    // The format bar on a row of its own below the design tools; its buttons
+    // and boxes are commands like any other.
+    auto* formatBar = new CFormatBar(this);
+    connect(formatBar, &CFormatBar::CommandChosen, this, [this](int id) { m_router.Route(id); });
+    AddFormatBar(formatBar);
     CreateMenuBar();
     // The template pane at the left and the quick selection bar at the bottom
     // open the bills they offer in the view.
@@ -536,11 +542,17 @@ void CMainFrame::AddQuickBar(QToolBar* bar)
     addToolBar(Qt::BottomToolBarArea, bar);
 }
 
+QToolBar* CMainFrame::FormatBar() const { return m_pFormatBar; }
+
 void CMainFrame::AddFormatBar(QToolBar* bar)
 {
     if (!bar)
         return;
     m_pFormatBar = bar;
+    // Its buttons follow their commands' states like the other toolbars'.
+    for (QAction* action : bar->actions())
+        if (const int id = action->data().toInt(); id > 0)
+            m_toolbarActions.emplace(id, action);
     bar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, bar);

@@ -65,6 +65,8 @@ public:
     void NewBill();
     CTemplateTreeBar* TreeBar() const { return m_pTreeBar; }
     CShortBar* ShortBar() const { return m_pShortBar; }
+    // The format bar the frame added (null before AddFormatBar).
+    QToolBar* FormatBar() const;
 
     // True when the frame draws its own caption: the per-user setting does not
     // ask for the system's title bar, and the platform lets a window place

@@ -111,6 +111,13 @@ inline constexpr int ID_TOOL_PASSWORD = 32931;
 inline constexpr int ID_TOOL_SPACED_EDIT = 32942;
 inline constexpr int ID_TOOL_CHECKBOX = 33119;
 
+// Design: the format bar's font and text-alignment commands
+inline constexpr int ID_FORMAT_BOLD = 33104;        // "加粗"
+inline constexpr int ID_FORMAT_ITALIC = 33105;      // "倾斜"
+inline constexpr int ID_FORMAT_TEXT_LEFT = 33114;   // "居左"
+inline constexpr int ID_FORMAT_TEXT_CENTER = 33115; // "居中"
+inline constexpr int ID_FORMAT_TEXT_RIGHT = 33116;  // "居右"
+
 // Design: layout and template
 inline constexpr int ID_ALIGN_LEFT = 32874;
 inline constexpr int ID_ALIGN_TOP = 32871;
