@@ -1,7 +1,7 @@
 #pragma once
 // The main window: the bill view with the mode tabs below it, the menu bar of
 // the start mode pruned by the settings, the main toolbar with the zoom box,
-// the design tools toolbar, the status bar, and its own drawn caption and
+// the design tools toolbar, the format bar, the status bar, and its own drawn caption and
 // border (unless the user chose the system's title bar). Every menu and
 // toolbar command goes by its id to the view, then to the frame, then to the
 // application; what nobody handles is disabled.
@@ -74,10 +74,10 @@ public:
     static bool UsesDrawnCaption();
     bool DrawsCaption() const { return m_bDrawnCaption; }
 
-    // Where the panes built elsewhere join the frame: the template pane
-    // docks at the left (command 32773 toggles it), the quick selection bar
-    // at the bottom (33158 is the view's), the format bar at the top after the
-    // design tools (33113 is the view's).
+    // Where the panes join the frame: the template pane docks at the left
+    // (command 32773 toggles it), the quick selection bar at the bottom, the
+    // format bar at the top after the design tools (33158 and 33113 are the
+    // designer's); the format bar's buttons follow their commands' states.
     void AddTreePane(QDockWidget* pane);
     void AddQuickBar(QToolBar* bar);
     void AddFormatBar(QToolBar* bar);
