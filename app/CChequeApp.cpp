@@ -26,6 +26,7 @@
 #include "view/CommandRouter.h"
 #include "printing/CBillPrinter.h"
 #include "printing/PrintCommands.h"
+#include "designer/DesignCommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -157,6 +158,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     SetApplicationCommands(m_pAppCommands.get());
     RegisterRecordTables();
     RegisterPrintCommands();
+    RegisterDesignCommands();
     RegisterPreviewCommands();
     // The frame and its view exist before the bill is read, so that the
     // bill's parts make their input windows on the view as they are read.
@@ -208,6 +210,7 @@ int CChequeApp::ExitInstance()
     CChequeDoc::SetCallerNotifier({});
     m_pMainFrame.reset();
     UnregisterPrintCommands();
+    UnregisterDesignCommands();
     SetApplicationCommands(nullptr);
     UnregisterPreviewCommands();
     UnregisterRecordTables();
