@@ -515,8 +515,6 @@ void CChequeView::mousePressEvent(QMouseEvent* event)
         design->MousePress(*this, ClientPoint(event), event->modifiers() & Qt::ControlModifier);
         return;
     }
-    if (m_nViewMode == kModeFill && event->button() == Qt::LeftButton)
-        setFocus(Qt::MouseFocusReason);
     QAbstractScrollArea::mousePressEvent(event);
 }
 
