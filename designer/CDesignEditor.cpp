@@ -340,10 +340,26 @@ void CDesignEditor::OnMouseMove(const CPoint& viewPoint)
     }
     CDesignObject* current = m_form.GetCurrentPart();
     if (current && (m_bDragging || !m_bMoveSelection)) {
-        current->OnMouseMove(m_scratch, page.x, page.y);
+        CPoint target = page;
+        if (m_bDragging && current->m_bTracking && current->m_nType == kKindLine && current->m_nHitCode == kHitBody)
+            target = ClampLineMove(*current, page);
+        current->OnMouseMove(m_scratch, target.x, target.y);
         if (m_bDragging)
             Repaint();
     }
+}
+
+CPoint CDesignEditor::ClampLineMove(const CDesignObject& line, const CPoint& page) const
+{
+    // Both end points of the moved line stay on the page (page pixels at 100 %).
+    RECT sheet{0, 0, m_form.m_nPageWidth, m_form.m_nPageHeight};
+    ScaleRectToScreen(sheet);
+    const CRect ends = Normalized(line.m_rcScreen);
+    const int minDx = sheet.left - ends.left, maxDx = sheet.right - ends.right;
+    const int minDy = sheet.top - ends.top, maxDy = sheet.bottom - ends.bottom;
+    const int dx = std::clamp(page.x - line.m_ptPress.x, minDx, std::max(minDx, maxDx));
+    const int dy = std::clamp(page.y - line.m_ptPress.y, minDy, std::max(minDy, maxDy));
+    return CPoint(line.m_ptPress.x + dx, line.m_ptPress.y + dy);
 }
 
 void CDesignEditor::OnLButtonUp(const CPoint& viewPoint)
@@ -405,7 +421,9 @@ void CDesignEditor::OnLButtonUp(const CPoint& viewPoint)
     if (m_bDragging) {
         if (CDesignObject* current = m_form.GetCurrentPart()) {
             std::unique_ptr<CDesignObject> before = current->Clone();
-            const CPoint page = ToPagePoint(viewPoint);
+            CPoint page = ToPagePoint(ClampToPage(viewPoint));
+            if (current->m_bTracking && current->m_nType == kKindLine && current->m_nHitCode == kHitBody)
+                page = ClampLineMove(*current, page);
             current->OnLButtonUp(m_scratch, page.x, page.y);
             // A date part always records its step, also for a click.
             if (!(current->m_rcScreen == before->m_rcScreen) || current->m_nType == kKindDate)

@@ -141,6 +141,8 @@ public:
 
 private:
     CPoint ClampToPage(const CPoint& p) const;
+    // A page point for a line dragged by its body, so that both ends stay on the page.
+    CPoint ClampLineMove(const CDesignObject& line, const CPoint& page) const;
     void PushStep(int index, int action, int group, const CDesignObject& part);
     void SelectionChanged();
     void Repaint();

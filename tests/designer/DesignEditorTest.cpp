@@ -477,3 +477,17 @@ TEST_F(DesignEditorTest, OverlayShowsTheBandAndTheMovedOutlines)
     EXPECT_EQ(overlay.rects[1], CRect(55, 13, 75, 23));
     editor.OnLButtonUp(CPoint(20, 18));
 }
+
+TEST_F(DesignEditorTest, ADraggedLineKeepsBothEndsOnThePage)
+{
+    // The page is 800 x 400: a line from (20, 50) to (60, 50) dragged 100 to the left stops at x 0.
+    auto line = std::make_unique<CDesignLine>(20, 50, 60, 50);
+    CDesignObject* p = line.get();
+    form.InsertObject(std::move(line));
+    form.ClearSelection();
+    editor.OnLButtonDown(CPoint(40, 50));
+    ASSERT_TRUE(editor.m_bDragging);
+    editor.OnMouseMove(CPoint(0, 60));
+    editor.OnLButtonUp(CPoint(0, 60));
+    EXPECT_EQ(p->m_rcScreen, CRect(0, 60, 40, 60));
+}
