@@ -79,6 +79,19 @@ void CopyObjectFields(CDesignObject& target, const CDesignObject& source)
     target.RepositionChild();
 }
 
+QByteArray StoredBytes(const CDesignObject& part)
+{
+    CArchive out(CArchive::store);
+    const_cast<CDesignObject&>(part).Serialize(out);
+    return out.Buffer();
+}
+
+// Every stored setting and the place on the screen are the same.
+bool SameState(const CDesignObject& a, const CDesignObject& b)
+{
+    return a.IsEqual(&b, 0) && a.m_rcScreen == b.m_rcScreen && StoredBytes(a) == StoredBytes(b);
+}
+
 // The part moves from TAB place oldTab to newTab and the part that held
 // newTab takes oldTab: the two swap places, the others keep theirs.
 void TakeTabPlace(CFormDoc& form, CDesignObject& part, int oldTab, int newTab)
@@ -663,7 +676,7 @@ bool CDesignEditor::EditObjectProperties()
         onPartChanged(*before, *part);
     if (part->m_nType == kKindDropdown && onRefillDropdown)
         onRefillDropdown(*part);
-    if (!part->IsEqual(before.get(), 0) || part->m_strName != before->m_strName)
+    if (!SameState(*part, *before))
         PushStep(m_form.GetObjectIndex(part), kUndoChanged, 1, *before);
     SelectionChanged();
     Repaint();

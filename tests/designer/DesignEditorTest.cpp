@@ -6,6 +6,7 @@
 #include "model/CDesignEdit.h"
 #include "model/CDesignLabel.h"
 #include "model/CDesignLine.h"
+#include "model/IPropertyDialogs.h"
 
 #include <QtGlobal>
 
@@ -490,4 +491,62 @@ TEST_F(DesignEditorTest, ADraggedLineKeepsBothEndsOnThePage)
     editor.OnMouseMove(CPoint(0, 60));
     editor.OnLButtonUp(CPoint(0, 60));
     EXPECT_EQ(p->m_rcScreen, CRect(0, 60, 40, 60));
+}
+
+namespace {
+
+// The rectangle's sheet as a user fills it: a TAB place and the print switch, or Cancel.
+class RectSheetAnswers : public IPropertyDialogs {
+public:
+    bool EditLabel(LabelProperties&) override { return false; }
+    bool EditLine(LineProperties&) override { return false; }
+    bool EditRect(RectProperties& values) override
+    {
+        ++opened;
+        if (!confirm)
+            return false;
+        values.tabNumber = tabNumber;
+        values.printed = true;
+        return true;
+    }
+    bool confirm = true;
+    int tabNumber = 0;
+    int opened = 0;
+};
+
+} // namespace
+
+TEST_F(DesignEditorTest, PropertyEditSwapsTabPlacesAndRecordsOneStep)
+{
+    CDesignObject* a = AddLabel("A", CRect(10, 10, 30, 20));
+    editor.SetTool(kToolRect);
+    Drag(CPoint(100, 100), CPoint(150, 130));
+    CDesignObject* rect = form.GetCurrentPart();
+    AddLabel("C", CRect(90, 10, 110, 20));
+    ASSERT_EQ(rect->m_nTabOrder, 2);
+    form.SelectObject(rect);
+    undo.Clear();
+
+    RectSheetAnswers sheet;
+    SetPropertyDialogs(&sheet);
+    sheet.confirm = false;
+    editor.OnKeyDown(Qt::Key_Return);
+    EXPECT_EQ(sheet.opened, 1) << "Enter opens the current part's sheet";
+    EXPECT_EQ(undo.GetCount(), 0) << "Cancel changes nothing";
+
+    sheet.confirm = true;
+    sheet.tabNumber = 9;   // beyond the last place: the last
+    editor.OnProperties();
+    SetPropertyDialogs(nullptr);
+    EXPECT_EQ(rect->m_nTabOrder, 3);
+    EXPECT_EQ(form.GetTabOrder().last(), rect);
+    EXPECT_EQ(form.GetTabOrder().first(), a);
+    EXPECT_EQ(form.FindObject("C")->m_nTabOrder, 2) << "the part that held place 3 takes place 2";
+    ASSERT_EQ(undo.GetCount(), 1);
+    EXPECT_EQ(undo.Peek()->pObject->m_bPrint, 0) << "the step holds the state before the sheet";
+    EXPECT_EQ(rect->m_bPrint, 1);
+
+    editor.Undo();
+    EXPECT_EQ(rect->m_bPrint, 0);
+    EXPECT_EQ(rect->m_nTabOrder, 2);
 }
