@@ -27,6 +27,7 @@
 #include "view/CommandRouter.h"
 #include "printing/CBillPrinter.h"
 #include "printing/PrintCommands.h"
+#include "designer/DesignCommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -158,6 +159,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     SetApplicationCommands(m_pAppCommands.get());
     RegisterRecordTables();
     RegisterPrintCommands();
+    RegisterDesignCommands();
     RegisterFormatCommands();
     RegisterPreviewCommands();
     // The frame and its view exist before the bill is read, so that the
@@ -211,6 +213,7 @@ int CChequeApp::ExitInstance()
     m_pMainFrame.reset();
     UnregisterPrintCommands();
     UnregisterFormatCommands();
+    UnregisterDesignCommands();
     SetApplicationCommands(nullptr);
     UnregisterPreviewCommands();
     UnregisterRecordTables();

@@ -85,9 +85,6 @@ bool CDesignFormatCommands::OnCommand(int id)
     case ID_VIEW_QUICK_BAR:
         OnQuickBar(*view);
         return true;
-    case ID_TOOL_CHECKBOX:
-        OnCheckBoxTool(*view);
-        return true;
     default:
         return false;
     }
@@ -130,10 +127,6 @@ bool CDesignFormatCommands::QueryCommand(int id, CommandState& state) const
         state = CommandState{true, frame && ShownBar(frame->ShortBar())};
         return true;
     }
-    case ID_TOOL_CHECKBOX:
-        state = CommandState{!view->GetDocument().GetPathName().isEmpty() && InDesignMode(*view),
-                             view->m_nTool == kCheckBoxTool};
-        return true;
     default:
         return false;
     }
@@ -156,13 +149,6 @@ void CDesignFormatCommands::OnQuickBar(CChequeView& view)
     view.m_bShowQuickBar = !view.m_bShowQuickBar;
     if (IMainFrameBars* bars = MainFrameBars())
         bars->ShowQuickBar(view.m_bShowQuickBar);
-}
-
-void CDesignFormatCommands::OnCheckBoxTool(CChequeView& view)
-{
-    view.m_nTool = kCheckBoxTool;
-    view.GetDocument().GetFormDoc().ClearSelection();
-    view.viewport()->setCursor(Qt::CrossCursor);
 }
 
 void CDesignFormatCommands::UpdateFormatBar()

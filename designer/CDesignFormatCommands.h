@@ -19,8 +19,6 @@ class CFormatBar;
 
 class CDesignFormatCommands : public ICommandTarget {
 public:
-    // The check-box tool's number among the view's tools.
-    static constexpr int kCheckBoxTool = 13;
     // How often the selection is looked at for a refresh of the format bar.
     static constexpr int kRefreshMs = 200;
 
@@ -59,7 +57,6 @@ private:
 
     void OnFormatBar(CChequeView& view);
     void OnQuickBar(CChequeView& view);
-    void OnCheckBoxTool(CChequeView& view);
 
     CFormatCommands m_format;
     Snapshot m_last;
@@ -71,3 +68,4 @@ void RegisterFormatCommands();
 void UnregisterFormatCommands();
 // The registered commands, null when none are.
 CDesignFormatCommands* FormatCommands();
+

@@ -14,6 +14,7 @@
 #include "platform/Profile.h"
 #include "platform/Text.h"
 #include "view/CChequeDoc.h"
+#include "view/IDesignInput.h"
 #include "view/Rulers.h"
 #include "view/ViewCommandIds.h"
 
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMainWindow>
 #include <QPainter>
 #include <QScreen>
@@ -489,6 +491,85 @@ void CChequeView::paintEvent(QPaintEvent* event)
     Dc dc(painter);
     const QRect r = event->rect();
     OnDraw(dc, CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()));
+    if (IDesignInput* design = GetDesignInput(); design && m_nViewMode == kModeDesign)
+        design->PaintOverlay(*this, dc);
+}
+
+// ---- design-mode input -------------------------------------------------------------------
+
+namespace {
+
+CPoint ClientPoint(const QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    return CPoint(p.x(), p.y());
+}
+
+} // namespace
+
+void CChequeView::mousePressEvent(QMouseEvent* event)
+{
+    IDesignInput* design = GetDesignInput();
+    if (m_nViewMode == kModeDesign && design && event->button() == Qt::LeftButton) {
+        setFocus(Qt::MouseFocusReason);
+        design->MousePress(*this, ClientPoint(event), event->modifiers() & Qt::ControlModifier);
+        return;
+    }
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void CChequeView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (IDesignInput* design = GetDesignInput(); design && m_nViewMode == kModeDesign) {
+        design->MouseMove(*this, ClientPoint(event), event->buttons() & Qt::LeftButton);
+        return;
+    }
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void CChequeView::mouseReleaseEvent(QMouseEvent* event)
+{
+    IDesignInput* design = GetDesignInput();
+    if (m_nViewMode == kModeDesign && design && event->button() == Qt::LeftButton) {
+        design->MouseRelease(*this, ClientPoint(event));
+        return;
+    }
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void CChequeView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    IDesignInput* design = GetDesignInput();
+    if (m_nViewMode == kModeDesign && design && event->button() == Qt::LeftButton) {
+        design->DoubleClick(*this);
+        return;
+    }
+    QAbstractScrollArea::mouseDoubleClickEvent(event);
+}
+
+void CChequeView::keyPressEvent(QKeyEvent* event)
+{
+    IDesignInput* design = GetDesignInput();
+    if (m_nViewMode == kModeDesign && design &&
+        design->KeyPress(*this, event->key(), event->modifiers() & Qt::ShiftModifier,
+                         event->modifiers() & Qt::ControlModifier))
+        return;
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CChequeView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (IDesignInput* design = GetDesignInput(); design && m_nViewMode == kModeDesign)
+        design->KeyRelease(*this, event->key());
+    QAbstractScrollArea::keyReleaseEvent(event);
+}
+
+bool CChequeView::focusNextPrevChild(bool next)
+{
+    // Tab walks the parts in design mode, not the focus chain.
+    if (m_nViewMode == kModeDesign && GetDesignInput())
+        return false;
+    return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
 void CChequeView::OnRulerMarkers(int left, int right, int top, int bottom)

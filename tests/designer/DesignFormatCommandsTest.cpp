@@ -3,6 +3,8 @@
 // toggles and the check-box tool.
 
 #include "designer/CDesignFormatCommands.h"
+#include "designer/CDesignEditor.h"
+#include "designer/DesignCommands.h"
 
 #include "TempProgram.h"
 #include "controls/CExtComboBox.h"
@@ -39,6 +41,8 @@ protected:
         m_doc.OnNewDocument();
         frame = std::make_unique<CMainFrame>(m_doc);
         view().OnInitialUpdate();
+        // In the program's order: the editor's commands (the tools) first.
+        RegisterDesignCommands();
         RegisterFormatCommands();
         form().m_nPageWidth = 4000;
         form().m_nPageHeight = 2000;
@@ -46,6 +50,7 @@ protected:
     void TearDown() override
     {
         UnregisterFormatCommands();
+        UnregisterDesignCommands();
         frame.reset();
         AppState().m_nViewMode = m_oldMode;
         AppState().m_nRights = m_oldRights;
@@ -221,7 +226,7 @@ TEST_F(DesignFrame, CheckBoxToolClearsTheSelection)
 
     ASSERT_TRUE(Run(ID_TOOL_CHECKBOX));
 
-    EXPECT_EQ(view().m_nTool, CDesignFormatCommands::kCheckBoxTool);
+    EXPECT_EQ(view().m_nTool, CDesignEditor::kToolCheckBox);
     EXPECT_EQ(form().GetCurrentObject(), nullptr);
     EXPECT_FALSE(a->m_bSelected);
     EXPECT_TRUE(State(ID_TOOL_CHECKBOX).checked);
