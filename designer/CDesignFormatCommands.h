@@ -68,4 +68,3 @@ void RegisterFormatCommands();
 void UnregisterFormatCommands();
 // The registered commands, null when none are.
 CDesignFormatCommands* FormatCommands();
-

@@ -226,7 +226,7 @@ TEST_F(DesignFrame, CheckBoxToolClearsTheSelection)
 
     ASSERT_TRUE(Run(ID_TOOL_CHECKBOX));
 
-    EXPECT_EQ(view().m_nTool, CDesignEditor::kToolCheckBox);
+    EXPECT_EQ(view().m_nTool, kToolCheckBox);
     EXPECT_EQ(form().GetCurrentObject(), nullptr);
     EXPECT_FALSE(a->m_bSelected);
     EXPECT_TRUE(State(ID_TOOL_CHECKBOX).checked);
