@@ -82,6 +82,16 @@ Part* AddPart(TestBillView& view, const QString& name, const CRect& templateRect
     return raw;
 }
 
+TEST(EditSheet, WithoutTheDesignerNothingOpens)
+{
+    TestBillView view;
+    auto* edit = AddPart<CDesignEdit>(view, QStringLiteral("Edit1"), CRect(0, 0, 100, 50));
+    auto* amount = AddPart<CDesignCurrency>(view, QStringLiteral("Amount1"), CRect(0, 100, 400, 200));
+    EXPECT_EQ(edit->EditProperties(), 2);
+    EXPECT_EQ(amount->EditProperties(), 2);
+    EXPECT_EQ(edit->m_rcTemplate, CRect(0, 0, 100, 50));
+}
+
 TEST(EditSheet, WidthInCentimetresIsStoredExactly)
 {
     TestBillView view;
