@@ -1,0 +1,36 @@
+#pragma once
+// The designer's dialogs registered for the parts while a test runs, so the
+// real parts open the real dialogs (answered by ModalLog), and small helpers
+// to act in a dialog the way the user does.
+
+#include "designer/CLineAttrDlg.h"
+#include "model/IPartSheets.h"
+#include "model/IPropertyDialogs.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLineEdit>
+
+class TestShapeDialogs : public IPropertyDialogs {
+public:
+    TestShapeDialogs() { SetPropertyDialogs(this); }
+    ~TestShapeDialogs() override { SetPropertyDialogs(nullptr); }
+    bool EditLabel(LabelProperties& values) override;
+    bool EditRect(RectProperties& values) override { return RunRectDialog(values); }
+    bool EditLine(LineProperties& values) override { return RunLineDialog(values); }
+};
+
+// Clicks the button and answers the dialog with the result it ended with:
+// a dialog that stayed open counts as cancelled by the user afterwards.
+inline int ClickAndAnswer(QDialog& dialog, QAbstractButton* button)
+{
+    button->click();
+    return dialog.result() == QDialog::Accepted ? 1 : 2;
+}
+
+// Types into an edit as the user does: the whole text replaced.
+inline void Type(QLineEdit* edit, const QString& text)
+{
+    edit->selectAll();
+    edit->insert(text);
+}
