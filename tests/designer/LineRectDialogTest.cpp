@@ -17,8 +17,6 @@
 
 #include <gtest/gtest.h>
 
-bool TestShapeDialogs::EditLabel(LabelProperties&) { return false; }
-
 namespace {
 
 CDesignLine MakeLine()

@@ -4,21 +4,40 @@
 // to act in a dialog the way the user does.
 
 #include "designer/CLineAttrDlg.h"
+#include "designer/CPropertyBarcodePage.h"
+#include "designer/CPropertyImagePage.h"
 #include "model/IPartSheets.h"
 #include "model/IPropertyDialogs.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTabWidget>
 
 class TestShapeDialogs : public IPropertyDialogs {
 public:
     TestShapeDialogs() { SetPropertyDialogs(this); }
     ~TestShapeDialogs() override { SetPropertyDialogs(nullptr); }
-    bool EditLabel(LabelProperties& values) override;
+    bool EditLabel(LabelProperties&) override { return false; }
     bool EditRect(RectProperties& values) override { return RunRectDialog(values); }
     bool EditLine(LineProperties& values) override { return RunLineDialog(values); }
 };
+
+class TestPartSheets : public IPartSheets {
+public:
+    TestPartSheets() { SetPartSheets(this); }
+    ~TestPartSheets() override { SetPartSheets(nullptr); }
+    bool EditDate(DateProperties&) override { return false; }
+    bool EditImage(ImageProperties& values) override { return RunImageSheet(values); }
+    bool EditBarcode(BarcodeProperties& values) override { return RunBarcodeSheet(values); }
+};
+
+// The page of a sheet as its class.
+template <class Page> Page& PageOf(QDialog& sheet, int index = 0)
+{
+    return dynamic_cast<Page&>(*dynamic_cast<CPartSheet&>(sheet).m_tabs->widget(index));
+}
 
 // Clicks the button and answers the dialog with the result it ended with:
 // a dialog that stayed open counts as cancelled by the user afterwards.
