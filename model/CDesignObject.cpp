@@ -177,6 +177,20 @@ void CDesignObject::NotifySheetChanges(const QString& oldName, bool recordingCha
         doc->NotifyRecordingChanged(*this);
 }
 
+QStringList CDesignObject::OtherPartNames() const
+{
+    QStringList names;
+    const CFormDoc* doc = ActiveTemplate();
+    if (!doc)
+        return names;
+    for (int i = 0; i < doc->GetCount(); ++i) {
+        const CDesignObject* part = doc->GetObjectAt(i);
+        if (part != this)
+            names.append(part->m_strName);
+    }
+    return names;
+}
+
 void CDesignObject::MakeUniqueName(const QString& prefix)
 {
     const CFormDoc* doc = ActiveTemplate();

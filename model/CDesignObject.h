@@ -15,6 +15,7 @@
 #include "platform/Dc.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -129,6 +130,9 @@ public:
     // Takes the first of prefix0, prefix1, ... that no part of the open
     // template bears (exact comparison).
     void MakeUniqueName(const QString& prefix);
+    // The names of every other part of the open template, for the name
+    // checks of the property sheets (empty without an open template).
+    QStringList OtherPartNames() const;
     // A new part of the given kind: its type code and its first free name.
     void InitKind(int kind);
     // After a confirmed property sheet: tells the open template a new name
