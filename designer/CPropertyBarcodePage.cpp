@@ -1,6 +1,7 @@
 #include "designer/CPropertyBarcodePage.h"
 
 #include "controls/CBarcodeWnd.h"
+#include "designer/CPropertySheet.h"
 #include "designer/SheetWidgets.h"
 #include "platform/Messages.h"
 
@@ -13,7 +14,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-CPropertyBarcodePage::CPropertyBarcodePage(BarcodePageModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+CPropertyBarcodePage::CPropertyBarcodePage(BarcodePageModel& model, QWidget* parent) : CPropertyPage(QStringLiteral("普通"), parent), m_model(model)
 {
     auto* outer = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
@@ -86,7 +87,7 @@ void CPropertyBarcodePage::OnPreview()
     m_preview->update();
 }
 
-bool CPropertyBarcodePage::ApplyPage()
+bool CPropertyBarcodePage::OnApply()
 {
     ReadControls();
     const QString message = m_model.Apply();
@@ -100,10 +101,9 @@ bool RunBarcodeSheet(BarcodeProperties& values)
 {
     BarcodePageModel model;
     model.Load(values, SheetFields::OtherPartNames());
-    CPartSheet sheet(QStringLiteral("条形码属性"));
-    auto* page = new CPropertyBarcodePage(model);
-    sheet.AddPage(page, page, QStringLiteral("普通"));
-    if (RunModal(sheet) != IDOK)
+    CPropertySheet sheet(QStringLiteral("条形码属性"));
+    sheet.AddPage(new CPropertyBarcodePage(model));
+    if (!RunPropertySheet(sheet))
         return false;
     model.Save(values);
     return true;

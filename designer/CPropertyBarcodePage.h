@@ -2,9 +2,8 @@
 // The page "普通" of the bar-code sheet "条形码属性", with a live preview.
 
 #include "designer/BarcodePageModel.h"
-#include "designer/CPartSheet.h"
+#include "designer/CPropertyPage.h"
 
-#include <QWidget>
 
 class CBarcodeWnd;
 class QCheckBox;
@@ -12,14 +11,14 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-class CPropertyBarcodePage : public QWidget, public ISheetPage {
+class CPropertyBarcodePage : public CPropertyPage {
     Q_OBJECT
 
 public:
     explicit CPropertyBarcodePage(BarcodePageModel& model, QWidget* parent = nullptr);
     ~CPropertyBarcodePage() override;
 
-    bool ApplyPage() override;
+    bool OnApply() override;
     // "预览": the preview shows the typed data in the page's kind.
     void OnPreview();
 

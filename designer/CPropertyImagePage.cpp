@@ -1,5 +1,6 @@
 #include "designer/CPropertyImagePage.h"
 
+#include "designer/CPropertySheet.h"
 #include "designer/SheetWidgets.h"
 #include "platform/Messages.h"
 
@@ -26,7 +27,7 @@ QComboBox* MakeList(const QStringList& entries, const QString& text, QWidget* pa
 
 } // namespace
 
-CPropertyImagePage::CPropertyImagePage(ImagePageModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+CPropertyImagePage::CPropertyImagePage(ImagePageModel& model, QWidget* parent) : CPropertyPage(QStringLiteral("普通"), parent), m_model(model)
 {
     auto* outer = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
@@ -116,7 +117,7 @@ void CPropertyImagePage::OnBrowse()
         m_editPath->setText(files.first());
 }
 
-bool CPropertyImagePage::ApplyPage()
+bool CPropertyImagePage::OnApply()
 {
     ReadControls();
     const QString message = m_model.Apply();
@@ -130,10 +131,9 @@ bool RunImageSheet(ImageProperties& values)
 {
     ImagePageModel model;
     model.Load(values, SheetFields::OtherPartNames());
-    CPartSheet sheet(QStringLiteral("图像属性"));
-    auto* page = new CPropertyImagePage(model);
-    sheet.AddPage(page, page, QStringLiteral("普通"));
-    if (RunModal(sheet) != IDOK)
+    CPropertySheet sheet(QStringLiteral("图像属性"));
+    sheet.AddPage(new CPropertyImagePage(model));
+    if (!RunPropertySheet(sheet))
         return false;
     model.Save(values);
     return true;

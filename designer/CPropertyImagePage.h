@@ -1,10 +1,9 @@
 #pragma once
 // The page "普通" of the picture sheet "图像属性".
 
-#include "designer/CPartSheet.h"
+#include "designer/CPropertyPage.h"
 #include "designer/ImagePageModel.h"
 
-#include <QWidget>
 
 class QCheckBox;
 class QComboBox;
@@ -12,14 +11,14 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class CPropertyImagePage : public QWidget, public ISheetPage {
+class CPropertyImagePage : public CPropertyPage {
     Q_OBJECT
 
 public:
     explicit CPropertyImagePage(ImagePageModel& model, QWidget* parent = nullptr);
     ~CPropertyImagePage() override;
 
-    bool ApplyPage() override;
+    bool OnApply() override;
     // "浏览(&B)...": an open-file dialog for pictures; its file becomes the path.
     void OnBrowse();
 

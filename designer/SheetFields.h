@@ -4,6 +4,8 @@
 // against the other parts of the open template. Each check gives the value
 // or the message to show while the sheet stays open.
 
+#include "designer/SheetChecks.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,31 +16,14 @@ class CDesignObject;
 
 namespace SheetFields {
 
-inline const QString kEmptyNameMessage = QStringLiteral("对象名称不能为空！");
-inline const QString kDuplicateNameMessage = QStringLiteral("已有该同名对象，请重新命名对象名称！");
-inline const QString kBadMeasureMessage = QStringLiteral("不是有效的度量单位！");
-
 // The measure edits: 0 to 1000 cm in steps of 0.1, shown with two decimals.
-inline constexpr double kMeasureMinimum = 0.0;
-inline constexpr double kMeasureMaximum = 1000.0;
-inline constexpr double kMeasureStep = 0.1;
-inline constexpr int kMeasureDecimals = 2;
+inline constexpr double kMeasureMinimum = kSheetMeasureMinimum;
+inline constexpr double kMeasureMaximum = kSheetMeasureMaximum;
+inline constexpr double kMeasureStep = kSheetMeasureStep;
+inline constexpr int kMeasureDecimals = kSheetMeasureDecimals;
 
-// The TAB number edits take 0 to 1000.
-inline constexpr int kTabMinimum = 0;
-inline constexpr int kTabMaximum = 1000;
-
-// A position as its edit shows it: "2.35 厘米".
-QString MeasureText(double centimetres);
-
-// A typed position: cut at the first "厘米", it must be a numeric text; the
-// value is its longest leading decimal number (0 when empty). Nothing when
-// the text is not a measure.
-std::optional<double> ReadMeasure(const QString& text);
-
-// Reads the four (or more) position texts; on any bad one nothing is written
-// and the measure message is given back.
-QString ReadMeasures(const QStringList& texts, double* values);
+using ::MeasureText;
+using ::ReadMeasure;
 
 // The position edits of a page. A text left as it was shown keeps the value
 // it was loaded from, so a position shown rounded (a password height of

@@ -154,7 +154,7 @@ TEST(ImageSheet, NameChecks)
         ModalLog modal([&](QDialog& d) {
             CPropertyImagePage& page = PageOf<CPropertyImagePage>(d);
             Type(page.m_editName, QString::fromUtf8(row.typed));
-            return ClickAndAnswer(d, dynamic_cast<CPartSheet&>(d).m_btnOK);
+            return ClickAndAnswer(d, Sheet(d).OkButton());
         });
         const bool accepted = QString::fromUtf8(row.message).isEmpty();
         EXPECT_EQ(open.image->EditProperties(), accepted ? 1 : 2);
@@ -185,7 +185,7 @@ TEST(ImageSheet, PositionsAreTakenExactly)
             CPropertyImagePage& page = PageOf<CPropertyImagePage>(d);
             Type(page.m_editPosition[0], QString::fromUtf8(row.left));
             Type(page.m_editPosition[2], QString::fromUtf8(row.width));
-            return ClickAndAnswer(d, dynamic_cast<CPartSheet&>(d).m_btnOK);
+            return ClickAndAnswer(d, Sheet(d).OkButton());
         });
         EXPECT_EQ(open.image->EditProperties(), 1);
         EXPECT_EQ(open.image->m_rcTemplate, row.stored);
@@ -207,7 +207,7 @@ TEST(ImageSheet, BrowsedPathIsLostOnCancel)
             CPropertyImagePage& page = PageOf<CPropertyImagePage>(d);
             page.m_btnBrowse->click();
             shownPath = page.m_editPath->text();
-            return ClickAndAnswer(d, ok ? dynamic_cast<CPartSheet&>(d).m_btnOK : dynamic_cast<CPartSheet&>(d).m_btnCancel);
+            return ClickAndAnswer(d, ok ? Sheet(d).OkButton() : Sheet(d).CancelButton());
         });
         EXPECT_EQ(open.image->EditProperties(), ok ? 1 : 2);
         EXPECT_EQ(shownPath, QStringLiteral("/tmp/新.jpg"));
@@ -277,7 +277,7 @@ TEST(BarcodeSheet, KindChoicePreviewAndWriteBack)
         QString sampleShown, previewed;
         ModalLog modal([&](QDialog& d) {
             CPropertyBarcodePage& page = PageOf<CPropertyBarcodePage>(d);
-            EXPECT_EQ(dynamic_cast<CPartSheet&>(d).windowTitle(), QStringLiteral("条形码属性"));
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("条形码属性"));
             EXPECT_EQ(page.m_comboKind->count(), kBarcodeKindCount);
             page.m_comboKind->setCurrentIndex(kBarcodeCode39);
             Q_EMIT page.m_comboKind->activated(kBarcodeCode39);
@@ -287,7 +287,7 @@ TEST(BarcodeSheet, KindChoicePreviewAndWriteBack)
             previewed = page.m_preview->GetText();
             page.m_checkNotPrinted->setChecked(true);
             Type(page.m_editPosition[2], "1.15");
-            return ClickAndAnswer(d, ok ? dynamic_cast<CPartSheet&>(d).m_btnOK : dynamic_cast<CPartSheet&>(d).m_btnCancel);
+            return ClickAndAnswer(d, ok ? Sheet(d).OkButton() : Sheet(d).CancelButton());
         });
         EXPECT_EQ(barcode->EditProperties(), ok ? 1 : 2);
         EXPECT_EQ(sampleShown, BarcodeKindSample(kBarcodeCode39));

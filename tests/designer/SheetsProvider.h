@@ -6,6 +6,7 @@
 #include "designer/CLineAttrDlg.h"
 #include "designer/CPropertyBarcodePage.h"
 #include "designer/CPropertyImagePage.h"
+#include "designer/CPropertySheet.h"
 #include "model/IPartSheets.h"
 #include "model/IPropertyDialogs.h"
 
@@ -33,10 +34,12 @@ public:
     bool EditBarcode(BarcodeProperties& values) override { return RunBarcodeSheet(values); }
 };
 
+inline CPropertySheet& Sheet(QDialog& dialog) { return dynamic_cast<CPropertySheet&>(dialog); }
+
 // The page of a sheet as its class.
 template <class Page> Page& PageOf(QDialog& sheet, int index = 0)
 {
-    return dynamic_cast<Page&>(*dynamic_cast<CPartSheet&>(sheet).m_tabs->widget(index));
+    return dynamic_cast<Page&>(*Sheet(sheet).GetPage(index));
 }
 
 // Clicks the button and answers the dialog with the result it ended with:
