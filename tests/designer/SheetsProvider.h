@@ -5,8 +5,10 @@
 
 #include "designer/CLineAttrDlg.h"
 #include "designer/CPropertyBarcodePage.h"
+#include "designer/CPropertyCheckPage.h"
 #include "designer/CPropertyImagePage.h"
 #include "designer/CPropertySheet.h"
+#include "model/IInputPartDialogs.h"
 #include "model/IPartSheets.h"
 #include "model/IPropertyDialogs.h"
 
@@ -32,6 +34,16 @@ public:
     bool EditDate(DateProperties&) override { return false; }
     bool EditImage(ImageProperties& values) override { return RunImageSheet(values); }
     bool EditBarcode(BarcodeProperties& values) override { return RunBarcodeSheet(values); }
+};
+
+class TestInputDialogs : public IInputPartDialogs {
+public:
+    TestInputDialogs() { SetInputPartDialogs(this); }
+    ~TestInputDialogs() override { SetInputPartDialogs(nullptr); }
+    bool EditSerialEdit(SerialEditProperties&) override { return false; }
+    bool EditPassword(PasswordProperties&) override { return false; }
+    bool EditCheckBox(CheckBoxProperties& values) override { return RunCheckBoxSheet(values); }
+    bool EditDropdown(DropdownProperties&) override { return false; }
 };
 
 inline CPropertySheet& Sheet(QDialog& dialog) { return dynamic_cast<CPropertySheet&>(dialog); }
