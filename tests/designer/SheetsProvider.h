@@ -6,6 +6,9 @@
 #include "designer/CLineAttrDlg.h"
 #include "designer/CPropertyBarcodePage.h"
 #include "designer/CPropertyCheckPage.h"
+#include "designer/CPropertyDroplistPage.h"
+#include "designer/CPropertyLabelPage.h"
+#include "designer/CPropertyPasswordPage.h"
 #include "designer/CPropertyImagePage.h"
 #include "designer/CPropertySheet.h"
 #include "model/IInputPartDialogs.h"
@@ -22,7 +25,7 @@ class TestShapeDialogs : public IPropertyDialogs {
 public:
     TestShapeDialogs() { SetPropertyDialogs(this); }
     ~TestShapeDialogs() override { SetPropertyDialogs(nullptr); }
-    bool EditLabel(LabelProperties&) override { return false; }
+    bool EditLabel(LabelProperties& values) override { return RunLabelSheet(values); }
     bool EditRect(RectProperties& values) override { return RunRectDialog(values); }
     bool EditLine(LineProperties& values) override { return RunLineDialog(values); }
 };
@@ -41,9 +44,9 @@ public:
     TestInputDialogs() { SetInputPartDialogs(this); }
     ~TestInputDialogs() override { SetInputPartDialogs(nullptr); }
     bool EditSerialEdit(SerialEditProperties&) override { return false; }
-    bool EditPassword(PasswordProperties&) override { return false; }
+    bool EditPassword(PasswordProperties& values) override { return RunPasswordSheet(values); }
     bool EditCheckBox(CheckBoxProperties& values) override { return RunCheckBoxSheet(values); }
-    bool EditDropdown(DropdownProperties&) override { return false; }
+    bool EditDropdown(DropdownProperties& values) override { return RunDropdownSheet(values); }
 };
 
 inline CPropertySheet& Sheet(QDialog& dialog) { return dynamic_cast<CPropertySheet&>(dialog); }
