@@ -13,6 +13,7 @@
 #include "model/CExpression.h"
 #include "model/CFormDoc.h"
 #include "model/FieldText.h"
+#include "model/IEditPartSheets.h"
 #include "platform/Text.h"
 
 #include <QStringList>
@@ -404,4 +405,73 @@ void CDesignCurrency::Serialize(CArchive& ar)
     m_strPacked = m_strSpare2;
     UnpackSettings(m_strPacked);
     RepositionChild();
+}
+
+// ---- the property sheet ----------------------------------------------------------------
+
+int CDesignCurrency::EditProperties()
+{
+    IEditPartSheets* sheets = GetEditPartSheets();
+    if (!sheets)
+        return 2;
+    AmountProperties before;
+    before.name = m_strName;
+    before.recorded = m_bRecord != 0;
+    before.notPrinted = m_bPrint == 0;
+    before.showSymbol = m_bCurrencySign != 0;
+    before.readOnly = m_bReadOnly != 0;
+    before.transparent = m_bTransparent != 0;
+    before.showColumns = m_bHeader != 0;
+    before.symbol = m_nSpare3;
+    before.highestUnit = m_nHighest;
+    before.lowestUnit = m_nLowest;
+    before.lineColour = m_crLine;
+    before.capital = m_bCapital != 0;
+    before.tabNumber = m_nTabOrder;
+    before.left = m_rcTemplate.left * kCentimetresPerTemplateUnit;
+    before.top = m_rcTemplate.top * kCentimetresPerTemplateUnit;
+    before.width = m_rcTemplate.Width() * kCentimetresPerTemplateUnit;
+    before.height = m_rcTemplate.Height() * kCentimetresPerTemplateUnit;
+    before.font = m_lf;
+    before.dataLink = m_strDataLink;
+    before.otherNames = OtherPartNames();
+
+    AmountProperties v = before;
+    if (!sheets->EditAmount(v))
+        return 2;
+
+    const QString oldName = m_strName;
+    const std::int32_t oldRecord = m_bRecord;
+    const std::int32_t oldLowest = m_nLowest;
+    m_strName = v.name;
+    m_bRecord = v.recorded ? 1 : 0;
+    m_bPrint = v.notPrinted ? 0 : 1;
+    m_bCurrencySign = v.showSymbol ? 1 : 0;
+    m_bReadOnly = v.readOnly ? 1 : 0;
+    m_bTransparent = v.transparent ? 1 : 0;
+    m_bHeader = v.showColumns ? 1 : 0;
+    m_nSpare3 = v.symbol;
+    m_nHighest = v.highestUnit;
+    m_nLowest = v.lowestUnit;
+    m_crLine = v.lineColour;
+    m_bCapital = v.capital ? 1 : 0;
+    m_nTabOrder = v.tabNumber == 0 ? 1 : v.tabNumber;
+    m_lf = v.font;
+    m_strDataLink = v.dataLink;
+    if (v.left != before.left || v.top != before.top || v.width != before.width || v.height != before.height) {
+        m_rcTemplate = CRect(CentimetresToTemplate(v.left), CentimetresToTemplate(v.top),
+                             CentimetresToTemplate(v.left + v.width), CentimetresToTemplate(v.top + v.height));
+        m_rcScreen = ScaleRect(m_rcTemplate.left, m_rcTemplate.top, m_rcTemplate.right, m_rcTemplate.bottom,
+                               kScreenUnitsPerTemplateUnit);
+    }
+    if (CFormDoc* doc = ActiveTemplate()) {
+        if (m_strName != oldName)
+            doc->NotifyObjectRenamed(*this, oldName);
+        if (m_bRecord != oldRecord)
+            doc->NotifyRecordingChanged(*this);
+        if (m_nLowest != oldLowest)
+            doc->NotifyDigitsChanged(*this);
+    }
+    InvalidateView();
+    return 1;
 }

@@ -37,9 +37,9 @@ public:
     void DrawPreview(Dc& dc) override;
     void ShowChild(bool show) override;
     void RepositionChild() override;
-    // The property sheet belongs to the designer, which does not offer it
-    // yet: nothing changes.
-    int EditProperties() override { return 2; }
+    // Opens the designer's sheet "金额明细栏属性" (2 when none is registered
+    // or the user cancelled); 1 when the part took the new values.
+    int EditProperties() override;
     bool IsEqual(const CDesignObject* other, int flags) const override;
     void SetValue(CDesignObject* changed, const QString& text, int message) override;
     bool SetFont(const LOGFONT& font) override;

@@ -649,6 +649,7 @@ int CDesignDate::EditProperties()
     before.height = m_rcTemplate.Height() * kCentimetresPerTemplateUnit;
     before.font = m_lf;
     before.dataLink = m_strDataLink;
+    before.otherNames = OtherPartNames();
 
     DateProperties v = before;
     if (!sheets->EditDate(v))

@@ -13,6 +13,7 @@
 #include "model/PartFrames.h"
 #include "model/FieldText.h"
 #include "model/GridFormula.h"
+#include "model/IEditPartSheets.h"
 #include "model/SymbolGlyphs.h"
 #include "platform/Text.h"
 
@@ -518,4 +519,105 @@ void CDesignEdit::Serialize(CArchive& ar)
     m_strPacked = m_strSpare2;
     UnpackSettings(m_strPacked);
     RepositionChild();
+}
+
+// ---- the property sheet ----------------------------------------------------------------
+
+namespace {
+// The vertically-centred bit of the stored alignment.
+constexpr std::int32_t kVerticalCentreBit = 8;
+constexpr int kVerticalCentreIndex = 1;
+} // namespace
+
+int CDesignEdit::EditProperties()
+{
+    IEditPartSheets* sheets = GetEditPartSheets();
+    if (!sheets)
+        return 2;
+    CFormDoc* doc = ActiveTemplate();
+    EditBoxProperties before;
+    before.name = m_strName;
+    before.nameReadOnly = doc && doc->IsRequiredElement(this);
+    before.defaultText = m_strDefault;
+    before.horizontalAlign = m_nHAlign & ~kVerticalCentreBit;
+    before.verticalAlign = m_nVAlign;
+    before.numbersOnly = m_bNumeric != 0;
+    before.decimals = m_nDecimals;
+    before.zeroPad = m_bZeroFill != 0;
+    before.currencySymbol = m_strSpare1;
+    before.amountWords = m_bAmountWords != 0;
+    before.amountWordsKind = m_nCapitalStyle;
+    before.suffix = m_nSuffix;
+    before.prefix = m_nPrefix;
+    before.recorded = m_bRecord != 0;
+    before.readOnly = m_bReadOnly != 0;
+    before.notPrinted = m_bPrint == 0;
+    before.spread = m_dwSpare1 != 0;
+    before.border = m_bBorder != 0;
+    before.autoShrink = m_bFitFont != 0;
+    before.autoPercent = m_bAutoPercent != 0;
+    before.thousands = m_dwSpare2 != 0;
+    before.autoSerial = m_bAutoSerial != 0;
+    before.multiLine = m_bMultiLine == 1;
+    before.tabNumber = m_nTabOrder;
+    before.left = m_rcTemplate.left * kCentimetresPerTemplateUnit;
+    before.top = m_rcTemplate.top * kCentimetresPerTemplateUnit;
+    before.width = m_rcTemplate.Width() * kCentimetresPerTemplateUnit;
+    before.height = m_rcTemplate.Height() * kCentimetresPerTemplateUnit;
+    before.font = m_lf;
+    before.dataLink = m_strDataLink;
+    before.otherNames = OtherPartNames();
+
+    EditBoxProperties v = before;
+    if (!sheets->EditEdit(v))
+        return 2;
+
+    const QString oldName = m_strName;
+    const std::int32_t oldRecord = m_bRecord;
+    const std::int32_t oldNumeric = m_bNumeric;
+    const std::int32_t oldDecimals = m_nDecimals;
+    m_strName = before.nameReadOnly ? before.name : v.name;
+    m_strDefault = v.defaultText;
+    m_nHAlign = v.horizontalAlign + (v.verticalAlign == kVerticalCentreIndex ? kVerticalCentreBit : 0);
+    m_nVAlign = v.verticalAlign;
+    m_bNumeric = v.numbersOnly ? 1 : 0;
+    m_nDecimals = v.decimals;
+    m_bZeroFill = v.zeroPad ? 1 : 0;
+    m_strSpare1 = v.currencySymbol;
+    m_bAmountWords = v.amountWords ? 1 : 0;
+    m_nCapitalStyle = v.amountWordsKind;
+    m_nSuffix = v.suffix;
+    m_nPrefix = v.prefix;
+    m_bRecord = v.recorded ? 1 : 0;
+    m_bReadOnly = v.readOnly ? 1 : 0;
+    m_bPrint = v.notPrinted ? 0 : 1;
+    m_dwSpare1 = v.spread ? 1 : 0;
+    m_bBorder = v.border ? 1 : 0;
+    m_bFitFont = v.autoShrink ? 1 : 0;
+    m_bAutoPercent = v.autoPercent ? 1 : 0;
+    m_dwSpare2 = v.thousands ? 1 : 0;
+    m_bAutoSerial = v.autoSerial ? 1 : 0;
+    m_bMultiLine = v.multiLine ? 1 : 0;
+    m_nTabOrder = v.tabNumber == 0 ? 1 : v.tabNumber;
+    m_lf = v.font;
+    m_strDataLink = v.dataLink;
+    if (v.left != before.left || v.top != before.top || v.width != before.width || v.height != before.height) {
+        m_rcTemplate = CRect(CentimetresToTemplate(v.left), CentimetresToTemplate(v.top),
+                             CentimetresToTemplate(v.left + v.width), CentimetresToTemplate(v.top + v.height));
+        m_rcScreen = ScaleRect(m_rcTemplate.left, m_rcTemplate.top, m_rcTemplate.right, m_rcTemplate.bottom,
+                               kScreenUnitsPerTemplateUnit);
+    }
+    if (doc) {
+        if (m_strName != oldName)
+            doc->NotifyObjectRenamed(*this, oldName);
+        if (m_bRecord != oldRecord)
+            doc->NotifyRecordingChanged(*this);
+        if (m_bNumeric != oldNumeric)
+            doc->NotifyFieldKindChanged(*this);
+        if (m_nDecimals != oldDecimals)
+            doc->NotifyDigitsChanged(*this);
+    }
+    RepositionChild();
+    InvalidateView();
+    return 1;
 }

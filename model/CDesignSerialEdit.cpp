@@ -331,6 +331,7 @@ int CDesignSerialEdit::EditProperties()
     before.width = m_rcTemplate.Width() * kCentimetresPerTemplateUnit;
     before.height = m_rcTemplate.Height() * kCentimetresPerTemplateUnit;
     before.editWidth = m_nEditWidth * kCentimetresPerTemplateUnit;
+    before.otherNames = OtherPartNames();
 
     SerialEditProperties v = before;
     if (!dialogs->EditSerialEdit(v))

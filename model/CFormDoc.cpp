@@ -721,6 +721,12 @@ void CFormDoc::NotifyRecordingChanged(CDesignObject& part)
         m_pObserver->ObjectRecordingChanged(*this, part);
 }
 
+void CFormDoc::NotifyFieldKindChanged(CDesignObject& part)
+{
+    if (m_pObserver)
+        m_pObserver->ObjectFieldKindChanged(*this, part);
+}
+
 void CFormDoc::NotifyDigitsChanged(CDesignObject& part)
 {
     if (m_pObserver)

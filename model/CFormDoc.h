@@ -137,6 +137,7 @@ public:
     void NotifyObjectRenamed(CDesignObject& part, const QString& oldName);
     void NotifyRecordingChanged(CDesignObject& part);
     void NotifyDigitsChanged(CDesignObject& part);
+    void NotifyFieldKindChanged(CDesignObject& part);
 
     // --- background picture ------------------------------------------------------
     const std::optional<CDib>& GetBackground() const { return m_background; }

@@ -23,4 +23,7 @@ public:
     virtual void ObjectRecordingChanged(CFormDoc& doc, CDesignObject& part) = 0;
     // After the decimal places of the part's recorded value changed.
     virtual void ObjectDigitsChanged(CFormDoc& doc, CDesignObject& part) = 0;
+    // After an edit part's numbers-only switch changed, so its recorded value
+    // changes between text and number.
+    virtual void ObjectFieldKindChanged(CFormDoc& doc, CDesignObject& part) {}
 };

@@ -9,6 +9,7 @@
 #include "platform/Geometry.h"
 
 #include <QString>
+#include <QStringList>
 
 // "间隔编辑框属性": general page, font page, data-source page.
 struct SerialEditProperties {
@@ -24,6 +25,7 @@ struct SerialEditProperties {
     bool autoShrink = false;     // "字体自动缩小"
     double left = 0, top = 0, width = 0, height = 0;
     double editWidth = 0;        // "编辑框宽度："
+    QStringList otherNames;      // the template's other parts, for the name check
 };
 
 // "支票密码属性": password page and font page.

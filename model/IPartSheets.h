@@ -9,6 +9,7 @@
 #include "platform/Geometry.h"
 
 #include <QString>
+#include <QStringList>
 
 // "日期属性": the date page, the font page and the data-source page.
 struct DateProperties {
@@ -26,6 +27,7 @@ struct DateProperties {
     LOGFONT font;
     QString dataLink;              // the formula
     bool customFormula = true;     // the data-source page's choice
+    QStringList otherNames;        // the template's other parts, for the name check
 };
 
 // "图像属性": the page "普通".
