@@ -1,7 +1,5 @@
 #include "designer/SheetFields.h"
 
-#include "core/NumberText.h"
-#include "model/CDesignObject.h"
 #include "model/CFormDoc.h"
 #include "model/IBillView.h"
 
