@@ -18,6 +18,7 @@
 #include "platform/Text.h"
 #include "platform/Registry.h"
 #include "platform/Termination.h"
+#include "designer/CPartSheetsProvider.h"
 #include "printing/CPrintSetupCommands.h"
 #include "records/CRecordTablesObserver.h"
 #include "view/CChequeDoc.h"
@@ -161,6 +162,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterPrintCommands();
     RegisterDesignCommands();
     RegisterFormatCommands();
+    RegisterPartSheets();
     RegisterPreviewCommands();
     // The frame and its view exist before the bill is read, so that the
     // bill's parts make their input windows on the view as they are read.
@@ -212,6 +214,7 @@ int CChequeApp::ExitInstance()
     CChequeDoc::SetCallerNotifier({});
     m_pMainFrame.reset();
     UnregisterPrintCommands();
+    UnregisterPartSheets();
     UnregisterFormatCommands();
     UnregisterDesignCommands();
     SetApplicationCommands(nullptr);

@@ -105,7 +105,7 @@ struct CheckTemplate {
 
 TEST(CheckBoxSheet, OkWritesBackAndCancelDoesNot)
 {
-    TestInputDialogs dialogs;
+    PartSheetsScope dialogs;
     for (const bool ok : {true, false}) {
         CheckTemplate open(QStringLiteral("B"));
         QStringList groupEntries;
@@ -140,7 +140,7 @@ TEST(CheckBoxSheet, OkWritesBackAndCancelDoesNot)
 TEST(CheckBoxSheet, AGroupNotListedIsKeptAsItIs)
 {
     // "A" is left out of the list behind "AB"; opening and confirming keeps "A".
-    TestInputDialogs dialogs;
+    PartSheetsScope dialogs;
     CheckTemplate open(QStringLiteral("A"));
     open.view.Doc().GetObjectAt(0)->m_strName = QStringLiteral("first");
     dynamic_cast<CDesignCheckBox*>(open.view.Doc().GetObjectAt(0))->m_strGroup = QStringLiteral("AB");
@@ -160,7 +160,7 @@ TEST(CheckBoxSheet, NameChecks)
         const char* typed;
         const char* message;
     } rows[] = {{"check1", "已有该同名对象，请重新命名对象名称！"}, {"", "对象名称不能为空！"}, {"选项", ""}};
-    TestInputDialogs dialogs;
+    PartSheetsScope dialogs;
     for (const auto& row : rows) {
         CheckTemplate open{QString()};
         MessageLog messages;

@@ -146,7 +146,7 @@ TEST(ImageSheet, NameChecks)
         {"图像2", "", "图像2"},             // its own name
         {" 图像3 ", "", "图像3"},           // blanks trimmed
     };
-    TestPartSheets sheets;
+    PartSheetsScope sheets;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.typed);
         OpenTemplate open;
@@ -177,7 +177,7 @@ TEST(ImageSheet, PositionsAreTakenExactly)
         {"2.51 厘米", "0.07", CRect(251, 100, 258, 200)},
         {"", "1-2", CRect(0, 100, 100, 200)},
     };
-    TestPartSheets sheets;
+    PartSheetsScope sheets;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.left);
         OpenTemplate open;
@@ -194,7 +194,7 @@ TEST(ImageSheet, PositionsAreTakenExactly)
 
 TEST(ImageSheet, BrowsedPathIsLostOnCancel)
 {
-    TestPartSheets sheets;
+    PartSheetsScope sheets;
     for (const bool ok : {true, false}) {
         OpenTemplate open;
         open.image->m_strPath = QStringLiteral("/old/a.bmp");
@@ -263,7 +263,7 @@ TEST(BarcodePageModel, TheKindIsTheEntryOfTheTypedName)
 
 TEST(BarcodeSheet, KindChoicePreviewAndWriteBack)
 {
-    TestPartSheets sheets;
+    PartSheetsScope sheets;
     for (const bool ok : {true, false}) {
         TestBillView view;
         auto part = std::make_unique<CDesignBarCode>();

@@ -39,7 +39,7 @@ TEST(LabelSheet, AlignmentAndLineModes)
         {"code 0 shows no entry and stays", 0, 1, "", false, true, 0, 0, 1},
         {"code 0 centred", 8, 0, "", true, false, 0, 8, 0},
     };
-    TestShapeDialogs dialogs;
+    PartSheetsScope dialogs;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         CDesignLabel label;
@@ -70,7 +70,7 @@ TEST(LabelSheet, AlignmentAndLineModes)
 
 TEST(LabelSheet, OkWritesBackCancelDoesNot)
 {
-    TestShapeDialogs dialogs;
+    PartSheetsScope dialogs;
     for (const bool ok : {true, false}) {
         CDesignLabel label;
         label.m_strText = QStringLiteral("收款人");
@@ -102,7 +102,7 @@ TEST(LabelSheet, TabNumberRange)
         const char* message;
         int stored;
     } rows[] = {{"0", "", 1}, {"1000", "", 1000}, {"1001", "请输入一个介于 0 和 1000 之间的整数。", 2}};
-    TestShapeDialogs dialogs;
+    PartSheetsScope dialogs;
     for (const auto& row : rows) {
         CDesignLabel label;
         label.m_nTabOrder = 2;
@@ -194,7 +194,7 @@ TEST(DropdownSheet, RequiredElementKeepsItsName)
 
 TEST(DropdownSheet, EntriesSortAndWriteBackOnTheRealPart)
 {
-    TestInputDialogs dialogs;
+    PartSheetsScope dialogs;
     for (const bool ok : {true, false}) {
         TestBillView view;
         auto other = std::make_unique<CDesignDropdown>();
@@ -233,7 +233,7 @@ TEST(DropdownSheet, EntriesSortAndWriteBackOnTheRealPart)
 
 TEST(DropdownSheet, DuplicateNameIgnoringCaseIsRefused)
 {
-    TestInputDialogs dialogs;
+    PartSheetsScope dialogs;
     TestBillView view;
     auto other = std::make_unique<CDesignDropdown>();
     other->m_strName = QStringLiteral("Drop1");
@@ -260,7 +260,7 @@ TEST(PasswordSheet, HeightShownAtTwoThirdsIsKept)
         int height;
         const char* shown;
     } rows[] = {{45, "0.30 厘米"}, {44, "0.29 厘米"}, {46, "0.31 厘米"}, {47, "0.31 厘米"}, {49, "0.33 厘米"}};
-    TestInputDialogs dialogs;
+    PartSheetsScope dialogs;
     for (const auto& row : rows) {
         CDesignPassword password;
         password.m_rcTemplate = CRect(100, 100, 400, 100 + row.height);
@@ -277,7 +277,7 @@ TEST(PasswordSheet, HeightShownAtTwoThirdsIsKept)
 
 TEST(PasswordSheet, OkWritesBackCancelDoesNot)
 {
-    TestInputDialogs dialogs;
+    PartSheetsScope dialogs;
     for (const bool ok : {true, false}) {
         CDesignPassword password;
         password.m_strName = QStringLiteral("密码");

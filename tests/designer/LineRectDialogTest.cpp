@@ -42,7 +42,7 @@ CLineAttrDlg& AsDialog(QDialog& d) { return dynamic_cast<CLineAttrDlg&>(d); }
 
 TEST(LineDialog, ShowsTheEndPointsAndTheWidth)
 {
-    TestShapeDialogs dialogs;
+    PartSheetsScope dialogs;
     CDesignLine line = MakeLine();
     QStringList shown;
     int widthEntry = -2, sampleWidth = 0, sampleKind = 0;
@@ -68,7 +68,7 @@ TEST(LineDialog, ShowsTheEndPointsAndTheWidth)
 
 TEST(LineDialog, OkWritesBackAndCancelLeavesThePart)
 {
-    TestShapeDialogs dialogs;
+    PartSheetsScope dialogs;
     for (const bool ok : {true, false}) {
         CDesignLine line = MakeLine();
         ModalLog modal([&](QDialog& d) {
@@ -101,7 +101,7 @@ TEST(LineDialog, OkWritesBackAndCancelLeavesThePart)
 
 TEST(RectDialog, WidthAndHeightGiveTheRightAndBottom)
 {
-    TestShapeDialogs dialogs;
+    PartSheetsScope dialogs;
     CDesignRect rect = MakeRect();
     QString caption;
     QStringList shown;
@@ -123,7 +123,7 @@ TEST(RectDialog, WidthAndHeightGiveTheRightAndBottom)
 
 TEST(LineDialog, OkUntouchedKeepsTheRectangle)
 {
-    TestShapeDialogs dialogs;
+    PartSheetsScope dialogs;
     CDesignLine line = MakeLine();
     line.m_rcTemplate = CRect(7, 251, 333, 1001);
     ModalLog modal([&](QDialog& d) { return ClickAndAnswer(d, AsDialog(d).m_btnOK); });
@@ -145,7 +145,7 @@ TEST(LineDialog, BadTextsKeepTheDialogOpen)
         {"TAB number above the range", 4, "1001", "请输入一个介于 0 和 1000 之间的整数。"},
         {"no TAB number", 4, "", "请输入一个整数。"},
     };
-    TestShapeDialogs dialogs;
+    PartSheetsScope dialogs;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         CDesignLine line = MakeLine();
@@ -168,7 +168,7 @@ TEST(LineDialog, BadTextsKeepTheDialogOpen)
 
 TEST(LineDialog, OneArrowStepIsOneMillimetre)
 {
-    TestShapeDialogs dialogs;
+    PartSheetsScope dialogs;
     CDesignLine line = MakeLine();
     ModalLog modal([&](QDialog& d) {
         CLineAttrDlg& dlg = AsDialog(d);

@@ -4,6 +4,7 @@
 // to act in a dialog the way the user does.
 
 #include "designer/CLineAttrDlg.h"
+#include "designer/CPartSheetsProvider.h"
 #include "designer/CPropertyBarcodePage.h"
 #include "designer/CPropertyCheckPage.h"
 #include "designer/CPropertyDroplistPage.h"
@@ -21,32 +22,13 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-class TestShapeDialogs : public IPropertyDialogs {
+// The program's own registration of the sheets, for the length of a test.
+class PartSheetsScope {
 public:
-    TestShapeDialogs() { SetPropertyDialogs(this); }
-    ~TestShapeDialogs() override { SetPropertyDialogs(nullptr); }
-    bool EditLabel(LabelProperties& values) override { return RunLabelSheet(values); }
-    bool EditRect(RectProperties& values) override { return RunRectDialog(values); }
-    bool EditLine(LineProperties& values) override { return RunLineDialog(values); }
-};
-
-class TestPartSheets : public IPartSheets {
-public:
-    TestPartSheets() { SetPartSheets(this); }
-    ~TestPartSheets() override { SetPartSheets(nullptr); }
-    bool EditDate(DateProperties&) override { return false; }
-    bool EditImage(ImageProperties& values) override { return RunImageSheet(values); }
-    bool EditBarcode(BarcodeProperties& values) override { return RunBarcodeSheet(values); }
-};
-
-class TestInputDialogs : public IInputPartDialogs {
-public:
-    TestInputDialogs() { SetInputPartDialogs(this); }
-    ~TestInputDialogs() override { SetInputPartDialogs(nullptr); }
-    bool EditSerialEdit(SerialEditProperties&) override { return false; }
-    bool EditPassword(PasswordProperties& values) override { return RunPasswordSheet(values); }
-    bool EditCheckBox(CheckBoxProperties& values) override { return RunCheckBoxSheet(values); }
-    bool EditDropdown(DropdownProperties& values) override { return RunDropdownSheet(values); }
+    PartSheetsScope() { RegisterPartSheets(); }
+    ~PartSheetsScope() { UnregisterPartSheets(); }
+    PartSheetsScope(const PartSheetsScope&) = delete;
+    PartSheetsScope& operator=(const PartSheetsScope&) = delete;
 };
 
 inline CPropertySheet& Sheet(QDialog& dialog) { return dynamic_cast<CPropertySheet&>(dialog); }

@@ -3,6 +3,11 @@
 // redoes, saves, and the saved file holds what he left.
 
 #include "MainWindowFixture.h"
+#include "designer/CPropertyEditPage.h"
+#include "designer/CPropertySheet.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 #include "app/CChequeApp.h"
 #include "core/Scaling.h"
 #include "model/CDesignObject.h"
@@ -72,6 +77,8 @@ QList<PartSeen> PartsOf(const CFormDoc& form)
 
 } // namespace
 
+const QString kEditName = QStringLiteral("收款人开户行名称");
+
 TEST_F(DesignerE2eTest, PartsDrawnUndoneAndRedoneAreSavedAsLeft)
 {
     StartAndLogIn();
@@ -93,6 +100,23 @@ TEST_F(DesignerE2eTest, PartsDrawnUndoneAndRedoneAreSavedAsLeft)
     const QPoint dateFrom(120, 140), dateTo(300, 165);
     const QPoint lineFrom(340, 200), lineTo(160, 200);
     Draw(Cmd::ID_TOOL_EDIT, editFrom, editTo);
+    // A property set in the new part's sheet, as the user does: its name.
+    {
+        ModalLog sheet([](QDialog& d) {
+            auto& properties = dynamic_cast<CPropertySheet&>(d);
+            auto* page = dynamic_cast<CPropertyEditPage*>(properties.GetPage(0));
+            if (!page)
+                return int(QDialog::Rejected);
+            page->Fields().NameEdit()->setText(kEditName);
+            properties.OkButton()->click();
+            return d.result();
+        });
+        ASSERT_TRUE(Enabled(Cmd::ID_PROPERTIES));
+        Run(Cmd::ID_PROPERTIES);
+        EXPECT_EQ(sheet.Dialogs().size(), 1);
+        ASSERT_EQ(form.GetCount(), sample.size() + 1);
+        EXPECT_EQ(form.GetObjectAt(int(sample.size()))->m_strName, kEditName);
+    }
     Draw(Cmd::ID_TOOL_DATE, dateFrom, dateTo);
     Draw(Cmd::ID_TOOL_LINE, lineFrom, lineTo);
     ASSERT_EQ(form.GetCount(), sample.size() + 3);
@@ -110,10 +134,8 @@ TEST_F(DesignerE2eTest, PartsDrawnUndoneAndRedoneAreSavedAsLeft)
     QTest::qWait(50);
     EXPECT_TRUE(theApp.MainFrame()->grab().toImage().save(ScreenshotPath(QStringLiteral("designer-parts"))));
 
-    // (The integrator adds here: set a property of the edit part in its sheet.)
-
     const QList<PartSeen> expected = sample + QList<PartSeen>{
-        {kKindEdit, edit->m_strName, PagePoint(editFrom)},
+        {kKindEdit, kEditName, PagePoint(editFrom)},
         {kKindDate, date->m_strName, PagePoint(dateFrom)},
     };
 
