@@ -100,7 +100,7 @@ bool CPropertyBarcodePage::OnApply()
 bool RunBarcodeSheet(BarcodeProperties& values)
 {
     BarcodePageModel model;
-    model.Load(values, SheetFields::OtherPartNames());
+    model.Load(values, values.otherNames);
     CPropertySheet sheet(QStringLiteral("条形码属性"));
     sheet.AddPage(new CPropertyBarcodePage(model));
     if (!RunPropertySheet(sheet))

@@ -83,7 +83,7 @@ bool CPropertyCheckPage::OnApply()
 bool RunCheckBoxSheet(CheckBoxProperties& values)
 {
     CheckPageModel model;
-    model.Load(values, SheetFields::OtherPartNames(), CheckPageModel::GroupEntries(CheckPageModel::TemplateGroups()));
+    model.Load(values, values.otherNames, CheckPageModel::GroupEntries(CheckPageModel::TemplateGroups()));
     CPropertySheet sheet(QStringLiteral("检查框属性"));
     sheet.AddPage(new CPropertyCheckPage(model));
     auto* source = new CDataSourcePage(values.dataLink, false);

@@ -118,7 +118,7 @@ bool CPropertyDatalist::OnApply()
 bool RunDropdownSheet(DropdownProperties& values)
 {
     DropdownPageModel model;
-    model.Load(values, SheetFields::OtherPartNames());
+    model.Load(values, values.otherNames);
     CPropertySheet sheet(QStringLiteral("下拉框属性"));
     sheet.AddPage(new CPropertyDroplistPage(model));
     sheet.AddPage(new CPropertyDatalist(model));

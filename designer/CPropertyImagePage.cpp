@@ -130,7 +130,7 @@ bool CPropertyImagePage::OnApply()
 bool RunImageSheet(ImageProperties& values)
 {
     ImagePageModel model;
-    model.Load(values, SheetFields::OtherPartNames());
+    model.Load(values, values.otherNames);
     CPropertySheet sheet(QStringLiteral("图像属性"));
     sheet.AddPage(new CPropertyImagePage(model));
     if (!RunPropertySheet(sheet))

@@ -71,7 +71,7 @@ bool CPropertyPasswordPage::OnApply()
 bool RunPasswordSheet(PasswordProperties& values)
 {
     PasswordPageModel model;
-    model.Load(values, SheetFields::OtherPartNames());
+    model.Load(values, values.otherNames);
     CPropertySheet sheet(QStringLiteral("支票密码属性"));
     sheet.AddPage(new CPropertyPasswordPage(model));
     auto* font = new CPropertyFontPage(values.font);

@@ -1,7 +1,5 @@
 #include "designer/SheetFields.h"
 
-#include "model/CFormDoc.h"
-#include "model/IBillView.h"
 
 #include <QRegularExpression>
 
@@ -48,22 +46,6 @@ int LeadingInteger(const QString& text)
 QString CheckName(const QString& trimmedName, const QStringList& otherNames)
 {
     return NameProblem(trimmedName, otherNames).value_or(QString());
-}
-
-QStringList OtherPartNames()
-{
-    QStringList names;
-    const IBillView* view = GetBillView();
-    const CFormDoc* doc = view ? view->Template() : nullptr;
-    if (!doc)
-        return names;
-    const CDesignObject* edited = doc->GetCurrentObject();
-    for (int i = 0; i < doc->GetCount(); ++i) {
-        const CDesignObject* part = doc->GetObjectAt(i);
-        if (part && part != edited)
-            names.append(part->m_strName);
-    }
-    return names;
 }
 
 } // namespace SheetFields

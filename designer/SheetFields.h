@@ -59,9 +59,4 @@ int LeadingInteger(const QString& text);
 // an empty result means the name may be taken.
 QString CheckName(const QString& trimmedName, const QStringList& otherNames);
 
-// The names of the open template's parts other than the one being edited
-// (the document's current part, else the only selected one). Empty without
-// an open template.
-QStringList OtherPartNames();
-
 } // namespace SheetFields

@@ -131,6 +131,7 @@ int CDesignBarCode::EditProperties()
     if (!sheets)
         return 2;
     BarcodeProperties before;
+    before.otherNames = OtherPartNames();
     before.name = m_strName;
     before.kind = m_nBarKind;
     before.text = m_strBarText;

@@ -207,6 +207,7 @@ int CDesignCheckBox::EditProperties()
     if (!dialogs)
         return 2;
     CheckBoxProperties before;
+    before.otherNames = OtherPartNames();
     before.dataLink = m_strDataLink;
     before.left = m_rcTemplate.left * kCentimetresPerTemplateUnit;
     before.top = m_rcTemplate.top * kCentimetresPerTemplateUnit;

@@ -387,6 +387,7 @@ int CDesignDropdown::EditProperties()
     if (!dialogs)
         return 2;
     DropdownProperties before;
+    before.otherNames = OtherPartNames();
     before.horizontalAlign = m_nHAlign;
     before.verticalAlign = m_nVAlign;
     before.sortOrder = m_nSortOrder;

@@ -253,6 +253,7 @@ int CDesignImage::EditProperties()
     if (!sheets)
         return 2;
     ImageProperties before;
+    before.otherNames = OtherPartNames();
     before.name = m_strName;
     before.path = m_strPath;
     before.alignment = m_nAlign;

@@ -233,6 +233,7 @@ int CDesignPassword::EditProperties()
     if (!dialogs)
         return 2;
     PasswordProperties before;
+    before.otherNames = OtherPartNames();
     before.font = m_lf;
     before.transparent = m_bTransparent != 0;
     before.tabNumber = m_nTabOrder;

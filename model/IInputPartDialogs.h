@@ -37,6 +37,7 @@ struct PasswordProperties {
     COLORREF lineColour = RGB(0, 0, 0);   // "线条颜色："
     int type = 0;                // 0 "类型1", 1 "类型2"
     QString name;
+    QStringList otherNames;        // the template's other parts, for the name check
     bool notPrinted = false;     // "不打印数据"
     // The height shown is two thirds of the part's height.
     double left = 0, top = 0, width = 0, height = 0;
@@ -47,6 +48,7 @@ struct CheckBoxProperties {
     QString dataLink;
     double left = 0, top = 0, width = 0, height = 0;
     QString name;
+    QStringList otherNames;        // the template's other parts, for the name check
     bool frame = false;          // "打印边框"
     bool readOnly = false;       // "只读"
     bool recording = false;      // "记录数据"
@@ -66,6 +68,7 @@ struct DropdownProperties {
     LOGFONT font;
     double left = 0, top = 0, width = 0, height = 0;
     QString name;
+    QStringList otherNames;        // the template's other parts, for the name check
     bool fitFont = false;        // "字体自动缩小"
     bool wordWrap = false;       // "自动换行"
     bool recording = false;      // "在记录查询中记录数据"

@@ -33,6 +33,7 @@ struct DateProperties {
 // "图像属性": the page "普通".
 struct ImageProperties {
     QString name;
+    QStringList otherNames;        // the template's other parts, for the name check
     QString path;
     int alignment = 0;             // one horizontal bit (1, 4, 2) plus one vertical bit (8, 32, 16)
     bool stretch = false;          // "拉申"
@@ -45,6 +46,7 @@ struct ImageProperties {
 // "条形码属性": the page "普通".
 struct BarcodeProperties {
     QString name;
+    QStringList otherNames;        // the template's other parts, for the name check
     int kind = 0;                  // index into the bar-code kinds
     QString text;                  // "数据:"
     bool recorded = false;         // "在记录查询中记录数据"
