@@ -1,6 +1,5 @@
 #include "designer/SheetFields.h"
 
-
 #include <QRegularExpression>
 
 namespace SheetFields {
