@@ -1,5 +1,7 @@
 #include "designer/CPropertyCurrencyPage.h"
 
+#include "designer/GeneralFontSourceSheet.h"
+
 #include "controls/CColorButton.h"
 #include "designer/CDataSourcePage.h"
 #include "designer/CPropertyFontPage.h"
@@ -87,18 +89,5 @@ bool CPropertyCurrencyPage::OnApply()
 
 bool RunAmountSheet(AmountProperties& values)
 {
-    CPropertySheet sheet(QStringLiteral("金额明细栏属性"));
-    auto* general = new CPropertyCurrencyPage(values);
-    auto* font = new CPropertyFontPage(values.font);
-    auto* source = new CDataSourcePage(values.dataLink, false);
-    sheet.AddPage(general);
-    sheet.AddPage(font);
-    sheet.AddPage(source);
-    if (!RunPropertySheet(sheet))
-        return false;
-    const QString link = source->Link();
-    values = general->Model().values;
-    values.font = font->Font();
-    values.dataLink = link;
-    return true;
+    return RunGeneralFontSourceSheet<CPropertyCurrencyPage>(QStringLiteral("金额明细栏属性"), values);
 }

@@ -1,5 +1,7 @@
 #include "designer/CPropertyDatePage.h"
 
+#include "designer/GeneralFontSourceSheet.h"
+
 #include "designer/CDataSourcePage.h"
 #include "designer/CPropertyFontPage.h"
 #include "designer/CPropertySheet.h"
@@ -73,19 +75,5 @@ bool CPropertyDatePage::OnApply()
 
 bool RunDateSheet(DateProperties& values)
 {
-    CPropertySheet sheet(QStringLiteral("日期属性"));
-    auto* general = new CPropertyDatePage(values);
-    auto* font = new CPropertyFontPage(values.font);
-    auto* source = new CDataSourcePage(values.dataLink, false);
-    sheet.AddPage(general);
-    sheet.AddPage(font);
-    sheet.AddPage(source);
-    if (!RunPropertySheet(sheet))
-        return false;
-    const QString link = source->Link();
-    values = general->Model().values;
-    values.font = font->Font();
-    values.dataLink = link;
-    values.customFormula = true;
-    return true;
+    return RunGeneralFontSourceSheet<CPropertyDatePage>(QStringLiteral("日期属性"), values);
 }

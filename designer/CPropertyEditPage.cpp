@@ -1,5 +1,7 @@
 #include "designer/CPropertyEditPage.h"
 
+#include "designer/GeneralFontSourceSheet.h"
+
 #include "designer/CDataSourcePage.h"
 #include "designer/CPropertyFontPage.h"
 #include "designer/CPropertySheet.h"
@@ -141,18 +143,5 @@ bool CPropertyEditPage::OnApply()
 
 bool RunEditSheet(EditBoxProperties& values)
 {
-    CPropertySheet sheet(QStringLiteral("编辑栏属性"));
-    auto* general = new CPropertyEditPage(values);
-    auto* font = new CPropertyFontPage(values.font);
-    auto* source = new CDataSourcePage(values.dataLink, false);
-    sheet.AddPage(general);
-    sheet.AddPage(font);
-    sheet.AddPage(source);
-    if (!RunPropertySheet(sheet))
-        return false;
-    const QString link = source->Link();
-    values = general->Model().values;
-    values.font = font->Font();
-    values.dataLink = link;
-    return true;
+    return RunGeneralFontSourceSheet<CPropertyEditPage>(QStringLiteral("编辑栏属性"), values);
 }

@@ -1,5 +1,7 @@
 #include "designer/CPropertySEditPage.h"
 
+#include "designer/GeneralFontSourceSheet.h"
+
 #include "designer/CDataSourcePage.h"
 #include "designer/CPropertyFontPage.h"
 #include "designer/CPropertySheet.h"
@@ -87,19 +89,5 @@ bool CPropertySEditPage::OnApply()
 
 bool RunSerialEditSheet(SerialEditProperties& values)
 {
-    CPropertySheet sheet(QStringLiteral("间隔编辑框属性"));
-    sheet.ShowApplyButton(true);
-    auto* general = new CPropertySEditPage(values);
-    auto* font = new CPropertyFontPage(values.font);
-    auto* source = new CDataSourcePage(values.dataLink, false);
-    sheet.AddPage(general);
-    sheet.AddPage(font);
-    sheet.AddPage(source);
-    if (!RunPropertySheet(sheet))
-        return false;
-    const QString link = source->Link();
-    values = general->Model().values;
-    values.font = font->Font();
-    values.dataLink = link;
-    return true;
+    return RunGeneralFontSourceSheet<CPropertySEditPage>(QStringLiteral("间隔编辑框属性"), values, true);
 }
