@@ -330,9 +330,7 @@ void CDesignDate::Draw(Dc& dc)
     const auto zoomed = [zoom](const CRect& r) { return ScaleRect(r.left, r.top, r.right, r.bottom, zoom); };
     DrawCaptions(dc, zoomed(FirstBox()), zoomed(SecondBox()), zoomed(RightBox()), kCentredCaption, true);
 
-    dc.SetROP2(R2_NOTXORPEN);
-    if (m_bSelected)
-        DrawTracker(dc);
+    FinishDesignDraw(dc, m_bSelected);
     dc.SelectFont(oldFont);
     RepositionChild();
     ShowChild(false);

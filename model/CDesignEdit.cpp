@@ -392,15 +392,10 @@ void CDesignEdit::Draw(Dc& dc)
         dc.SelectBrush(oldBrush);
         return;
     }
-    if (m_rcScreen.Width() < m_nMinWidth)
-        m_rcScreen.right = m_rcScreen.left + m_nMinWidth;
-    if (m_rcScreen.Height() < m_nMinHeight)
-        m_rcScreen.bottom = m_rcScreen.top + m_nMinHeight;
+    GrowScreenToMinimum();
     dc.SetROP2(R2_COPYPEN);
     PartFrames::EditFrame(dc, ScaleRect(m_rcScreen.left, m_rcScreen.top, m_rcScreen.right, m_rcScreen.bottom, Zoom()));
-    dc.SetROP2(R2_NOTXORPEN);
-    if (m_bSelected)
-        DrawTracker(dc);
+    FinishDesignDraw(dc, m_bSelected);
     ShowChild(false);
     RepositionChild();
 }

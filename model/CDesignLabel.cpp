@@ -158,9 +158,7 @@ void CDesignLabel::Draw(Dc& dc)
         const double zoom = Zoom();
         r = ScaleRect(m_rcScreen.left, m_rcScreen.top, m_rcScreen.right, m_rcScreen.bottom, zoom);
         dc.Rectangle(r);
-        dc.SetROP2(R2_NOTXORPEN);
-        if (m_bSelected)
-            DrawTracker(dc);
+        FinishDesignDraw(dc, m_bSelected);
         RepositionChild();
         fontHeight = int(m_lf.lfHeight * kScreenUnitsPerTemplateUnit * zoom);
     }

@@ -246,6 +246,11 @@ protected:
     CRect RubberRect(const CPoint& p) const;
     // Keeps a minimum width and height by moving the dragged sides.
     void KeepMinimum(CRect& rect, int minWidth, int minHeight) const;
+    // Grows the screen rectangle rightward and downward to the minimum size.
+    void GrowScreenToMinimum();
+    // The common end of a design drawing: back to the XOR pen, then the
+    // handles when wanted.
+    void FinishDesignDraw(Dc& dc, bool withTracker);
 
     OwnedWidget<QWidget> m_pWnd;
 };

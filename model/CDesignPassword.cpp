@@ -138,9 +138,7 @@ void CDesignPassword::Draw(Dc& dc)
     dc.SelectFont(oldFont);
     dc.SelectPen(oldPen);
     dc.SetBkMode(oldBkMode);
-    dc.SetROP2(R2_NOTXORPEN);
-    if (m_bSelected && !dc.IsPrinting())
-        DrawTracker(dc);
+    FinishDesignDraw(dc, m_bSelected && !dc.IsPrinting());
     RepositionChild();
     ShowChild(false);
 }

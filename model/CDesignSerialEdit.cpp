@@ -181,9 +181,7 @@ void CDesignSerialEdit::Draw(Dc& dc)
     const LOGFONT oldFont = dc.SelectFont(font);
     dc.SetROP2(R2_COPYPEN);
     PartFrames::EditFrame(dc, r);
-    dc.SetROP2(R2_NOTXORPEN);
-    if (m_bSelected && !dc.IsPrinting())
-        DrawTracker(dc);
+    FinishDesignDraw(dc, m_bSelected && !dc.IsPrinting());
     DrawLabels(dc, r, editWidth, true);
     dc.SelectFont(oldFont);
     RepositionChild();
