@@ -246,14 +246,8 @@ void CDesignCurrency::SetValue(CDesignObject* changed, const QString& text, int 
 
 void CDesignCurrency::Draw(Dc& dc)
 {
-    if (m_nDisplayMode == kDisplayFill) {
-        ShowChild(true);
+    if (LeavesDrawingToChild())
         return;
-    }
-    if (m_nDisplayMode != kDisplayDesign) {
-        ShowChild(false);
-        return;
-    }
     const bool printing = dc.IsPrinting();
     const DcPen oldPen = dc.SelectPen(DcPen{PS_SOLID, 1, m_crLine});
     LOGFONT font = m_lf;

@@ -282,10 +282,8 @@ void CDesignDate::DrawCaptions(Dc& dc, const CRect& first, const CRect& second, 
 
 void CDesignDate::Draw(Dc& dc)
 {
-    if (m_nDisplayMode != kDisplayDesign) {
-        ShowChild(m_nDisplayMode == kDisplayFill);
+    if (LeavesDrawingToChild())
         return;
-    }
 
     LOGFONT font = m_lf;
     if (dc.IsPrinting()) {

@@ -229,14 +229,8 @@ void CDesignDropdown::RepositionChild()
 
 void CDesignDropdown::Draw(Dc& dc)
 {
-    if (m_nDisplayMode == kDisplayFill) {
-        ShowChild(true);
+    if (LeavesDrawingToChild())
         return;
-    }
-    if (m_nDisplayMode != kDisplayDesign) {
-        ShowChild(false);
-        return;
-    }
     if (dc.IsPrinting()) {
         const CRect r = ToPrinterUnshifted(dc, m_rcTemplate);
         const int b = std::min(r.Width(), ToDevice(kPrinterButtonWidth, dc.GetDeviceCaps(LOGPIXELSX)));

@@ -174,10 +174,8 @@ void CDesignImage::DrawPicture(Dc& dc)
 
 void CDesignImage::Draw(Dc& dc)
 {
-    if (m_nDisplayMode != kDisplayDesign) {
-        ShowChild(m_nDisplayMode == kDisplayFill);
+    if (LeavesDrawingToChild())
         return;
-    }
     EnsurePictureLoaded();
     if (dc.IsPrinting()) {
         DrawPicture(dc);

@@ -133,14 +133,8 @@ void CDesignLabel::DrawLabelText(Dc& dc, const CRect& r, int fontHeight, int fon
 
 void CDesignLabel::Draw(Dc& dc)
 {
-    if (m_nDisplayMode == kDisplayFill) {
-        ShowChild(true);
+    if (LeavesDrawingToChild())
         return;
-    }
-    if (m_nDisplayMode != kDisplayDesign) {
-        ShowChild(false);
-        return;
-    }
 
     unsigned flags = AlignFormat(m_nAlign) | DT_NOPREFIX;
     if (m_bMultiLine)

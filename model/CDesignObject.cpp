@@ -503,6 +503,14 @@ void CDesignObject::FinishDesignDraw(Dc& dc, bool withTracker)
         DrawTracker(dc);
 }
 
+bool CDesignObject::LeavesDrawingToChild()
+{
+    if (m_nDisplayMode == kDisplayDesign)
+        return false;
+    ShowChild(m_nDisplayMode == kDisplayFill);
+    return true;
+}
+
 void CDesignObject::KeepMinimum(CRect& r, int w, int h) const
 {
     // Only the sides the handle drags move, so the rectangle never turns inside out.

@@ -251,6 +251,9 @@ protected:
     // The common end of a design drawing: back to the XOR pen, then the
     // handles when wanted.
     void FinishDesignDraw(Dc& dc, bool withTracker);
+    // Outside design the in-place window stands for the part: shown in fill
+    // mode, hidden otherwise. True then, and the kind draws nothing.
+    bool LeavesDrawingToChild();
 
     OwnedWidget<QWidget> m_pWnd;
 };

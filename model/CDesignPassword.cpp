@@ -106,14 +106,8 @@ void CDesignPassword::DrawFace(Dc& dc, const PasswordLayout& layout)
 
 void CDesignPassword::Draw(Dc& dc)
 {
-    if (m_nDisplayMode == kDisplayFill) {
-        ShowChild(true);
+    if (LeavesDrawingToChild())
         return;
-    }
-    if (m_nDisplayMode != kDisplayDesign) {
-        ShowChild(false);
-        return;
-    }
     const int oldBkMode = dc.SetBkMode(TRANSPARENT);
     const DcPen oldPen = dc.SelectPen(DcPen{PS_SOLID, 1, m_crLine});
     CRect r;

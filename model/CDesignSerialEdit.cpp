@@ -156,14 +156,8 @@ void CDesignSerialEdit::DrawLabels(Dc& dc, const CRect& r, int editWidth, bool b
 
 void CDesignSerialEdit::Draw(Dc& dc)
 {
-    if (m_nDisplayMode == kDisplayFill) {
-        ShowChild(true);
+    if (LeavesDrawingToChild())
         return;
-    }
-    if (m_nDisplayMode != kDisplayDesign) {
-        ShowChild(false);
-        return;
-    }
     CRect r;
     int editWidth = 0;
     LOGFONT font = m_lf;
