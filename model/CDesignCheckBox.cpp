@@ -172,11 +172,7 @@ int CDesignCheckBox::Print(Dc& dc)
     return 1;
 }
 
-void CDesignCheckBox::DrawPreview(Dc& dc)
-{
-    if (m_bFrame)
-        dc.Rectangle(m_rcScreen);
-}
+void CDesignCheckBox::DrawPreview(Dc& dc) { DrawPreviewBorder(dc, m_bFrame != 0); }
 
 void CDesignCheckBox::RepositionChild()
 {

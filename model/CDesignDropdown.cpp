@@ -261,11 +261,7 @@ void CDesignDropdown::Draw(Dc& dc)
     RepositionChild();
 }
 
-void CDesignDropdown::DrawPreview(Dc& dc)
-{
-    if (m_bBorder)
-        dc.Rectangle(m_rcScreen);
-}
+void CDesignDropdown::DrawPreview(Dc& dc) { DrawPreviewBorder(dc, m_bBorder != 0); }
 
 int CDesignDropdown::Print(Dc& dc)
 {

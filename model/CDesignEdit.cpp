@@ -400,11 +400,7 @@ void CDesignEdit::Draw(Dc& dc)
     RepositionChild();
 }
 
-void CDesignEdit::DrawPreview(Dc& dc)
-{
-    if (m_bBorder)
-        dc.Rectangle(m_rcScreen);
-}
+void CDesignEdit::DrawPreview(Dc& dc) { DrawPreviewBorder(dc, m_bBorder != 0); }
 
 int CDesignEdit::Print(Dc& dc)
 {

@@ -511,6 +511,12 @@ bool CDesignObject::LeavesDrawingToChild()
     return true;
 }
 
+void CDesignObject::DrawPreviewBorder(Dc& dc, bool border) const
+{
+    if (border)
+        dc.Rectangle(m_rcScreen);
+}
+
 void CDesignObject::KeepMinimum(CRect& r, int w, int h) const
 {
     // Only the sides the handle drags move, so the rectangle never turns inside out.

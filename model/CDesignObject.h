@@ -254,6 +254,8 @@ protected:
     // Outside design the in-place window stands for the part: shown in fill
     // mode, hidden otherwise. True then, and the kind draws nothing.
     bool LeavesDrawingToChild();
+    // The outline some kinds show in the print preview when their border is on.
+    void DrawPreviewBorder(Dc& dc, bool border) const;
 
     OwnedWidget<QWidget> m_pWnd;
 };
