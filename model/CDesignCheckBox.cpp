@@ -126,10 +126,8 @@ void CDesignCheckBox::Draw(Dc& dc)
     }
     if (dc.IsPrinting()) {
         const double f = dc.GetDeviceCaps(LOGPIXELSX) * kInchesPerTemplateUnit;
-        const DcBrush oldBrush = dc.SelectBrush(StockBrush(NULL_BRUSH));
-        PartFrames::EditFrame(dc, ScaleRect(m_rcTemplate.left, m_rcTemplate.top, m_rcTemplate.right,
-                                            m_rcTemplate.bottom, f));
-        dc.SelectBrush(oldBrush);
+        PartFrames::HollowEditFrame(
+            dc, ScaleRect(m_rcTemplate.left, m_rcTemplate.top, m_rcTemplate.right, m_rcTemplate.bottom, f));
         return;
     }
     GrowScreenToMinimum();

@@ -387,9 +387,7 @@ void CDesignEdit::Draw(Dc& dc)
         return;
     }
     if (dc.IsPrinting()) {
-        const DcBrush oldBrush = dc.SelectBrush(StockBrush(NULL_BRUSH));
-        PartFrames::EditFrame(dc, ToPrinterUnshifted(dc, m_rcTemplate));
-        dc.SelectBrush(oldBrush);
+        PartFrames::HollowEditFrame(dc, ToPrinterUnshifted(dc, m_rcTemplate));
         return;
     }
     GrowScreenToMinimum();
