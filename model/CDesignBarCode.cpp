@@ -76,10 +76,8 @@ bool CDesignBarCode::DrawBarcode(Dc& dc)
 
 void CDesignBarCode::Draw(Dc& dc)
 {
-    if (m_nDisplayMode != kDisplayDesign) {
-        ShowChild(m_nDisplayMode == kDisplayFill);
+    if (LeavesDrawingToChild())
         return;
-    }
     DrawBarcode(dc);
     // The outline is left unfilled so that it does not cover the bars.
     const DcBrush oldBrush = dc.SelectBrush(StockBrush(NULL_BRUSH));

@@ -126,24 +126,17 @@ void CDesignCheckBox::Draw(Dc& dc)
     }
     if (dc.IsPrinting()) {
         const double f = dc.GetDeviceCaps(LOGPIXELSX) * kInchesPerTemplateUnit;
-        const DcBrush oldBrush = dc.SelectBrush(StockBrush(NULL_BRUSH));
-        PartFrames::EditFrame(dc, ScaleRect(m_rcTemplate.left, m_rcTemplate.top, m_rcTemplate.right,
-                                            m_rcTemplate.bottom, f));
-        dc.SelectBrush(oldBrush);
+        PartFrames::HollowEditFrame(
+            dc, ScaleRect(m_rcTemplate.left, m_rcTemplate.top, m_rcTemplate.right, m_rcTemplate.bottom, f));
         return;
     }
-    if (m_rcScreen.Width() < m_nMinWidth)
-        m_rcScreen.right = m_rcScreen.left + m_nMinWidth;
-    if (m_rcScreen.Height() < m_nMinHeight)
-        m_rcScreen.bottom = m_rcScreen.top + m_nMinHeight;
+    GrowScreenToMinimum();
     dc.SetROP2(R2_COPYPEN);
     const CRect r = ScaleRect(m_rcScreen.left, m_rcScreen.top, m_rcScreen.right, m_rcScreen.bottom, Zoom());
     DrawSunkenEdge(dc, r);
     if (m_bInitState)
         DrawGlyph(dc, r, (r.bottom - r.top) * kDecipointsPerUnit);
-    dc.SetROP2(R2_NOTXORPEN);
-    if (m_bSelected)
-        DrawTracker(dc);
+    FinishDesignDraw(dc, m_bSelected);
     ShowChild(false);
     RepositionChild();
 }
@@ -177,11 +170,7 @@ int CDesignCheckBox::Print(Dc& dc)
     return 1;
 }
 
-void CDesignCheckBox::DrawPreview(Dc& dc)
-{
-    if (m_bFrame)
-        dc.Rectangle(m_rcScreen);
-}
+void CDesignCheckBox::DrawPreview(Dc& dc) { DrawPreviewBorder(dc, m_bFrame != 0); }
 
 void CDesignCheckBox::RepositionChild()
 {

@@ -246,14 +246,8 @@ void CDesignCurrency::SetValue(CDesignObject* changed, const QString& text, int 
 
 void CDesignCurrency::Draw(Dc& dc)
 {
-    if (m_nDisplayMode == kDisplayFill) {
-        ShowChild(true);
+    if (LeavesDrawingToChild())
         return;
-    }
-    if (m_nDisplayMode != kDisplayDesign) {
-        ShowChild(false);
-        return;
-    }
     const bool printing = dc.IsPrinting();
     const DcPen oldPen = dc.SelectPen(DcPen{PS_SOLID, 1, m_crLine});
     LOGFONT font = m_lf;
@@ -262,10 +256,7 @@ void CDesignCurrency::Draw(Dc& dc)
         box = ToPrinterUnshifted(dc, m_rcTemplate);
         font.lfHeight = ToDevice(m_lf.lfHeight, dc.GetDeviceCaps(LOGPIXELSX));
     } else {
-        if (m_rcScreen.Width() < m_nMinWidth)
-            m_rcScreen.right = m_rcScreen.left + m_nMinWidth;
-        if (m_rcScreen.Height() < m_nMinHeight)
-            m_rcScreen.bottom = m_rcScreen.top + m_nMinHeight;
+        GrowScreenToMinimum();
         const double zoom = Zoom();
         box = ScaleRect(m_rcScreen.left, m_rcScreen.top, m_rcScreen.right, m_rcScreen.bottom, zoom);
         font.lfHeight = int(m_lf.lfHeight * zoom * kScreenUnitsPerTemplateUnit);
@@ -285,9 +276,7 @@ void CDesignCurrency::Draw(Dc& dc)
         const AmountColumns columns(box.left, box.Width(), m_nHighest, m_nLowest);
         DrawInColumn(dc, area, columns, columns.Count(), Sign());
     }
-    dc.SetROP2(R2_NOTXORPEN);
-    if (m_bSelected && !printing)
-        DrawTracker(dc);
+    FinishDesignDraw(dc, m_bSelected && !printing);
     dc.SetBkMode(oldMode);
     dc.SelectFont(oldFont);
     dc.SelectPen(oldPen);

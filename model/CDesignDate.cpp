@@ -282,10 +282,8 @@ void CDesignDate::DrawCaptions(Dc& dc, const CRect& first, const CRect& second, 
 
 void CDesignDate::Draw(Dc& dc)
 {
-    if (m_nDisplayMode != kDisplayDesign) {
-        ShowChild(m_nDisplayMode == kDisplayFill);
+    if (LeavesDrawingToChild())
         return;
-    }
 
     LOGFONT font = m_lf;
     if (dc.IsPrinting()) {
@@ -330,9 +328,7 @@ void CDesignDate::Draw(Dc& dc)
     const auto zoomed = [zoom](const CRect& r) { return ScaleRect(r.left, r.top, r.right, r.bottom, zoom); };
     DrawCaptions(dc, zoomed(FirstBox()), zoomed(SecondBox()), zoomed(RightBox()), kCentredCaption, true);
 
-    dc.SetROP2(R2_NOTXORPEN);
-    if (m_bSelected)
-        DrawTracker(dc);
+    FinishDesignDraw(dc, m_bSelected);
     dc.SelectFont(oldFont);
     RepositionChild();
     ShowChild(false);

@@ -229,14 +229,8 @@ void CDesignDropdown::RepositionChild()
 
 void CDesignDropdown::Draw(Dc& dc)
 {
-    if (m_nDisplayMode == kDisplayFill) {
-        ShowChild(true);
+    if (LeavesDrawingToChild())
         return;
-    }
-    if (m_nDisplayMode != kDisplayDesign) {
-        ShowChild(false);
-        return;
-    }
     if (dc.IsPrinting()) {
         const CRect r = ToPrinterUnshifted(dc, m_rcTemplate);
         const int b = std::min(r.Width(), ToDevice(kPrinterButtonWidth, dc.GetDeviceCaps(LOGPIXELSX)));
@@ -255,28 +249,19 @@ void CDesignDropdown::Draw(Dc& dc)
         DrawComboButton(dc, button);
         return;
     }
-    if (m_rcScreen.Width() < m_nMinWidth)
-        m_rcScreen.right = m_rcScreen.left + m_nMinWidth;
-    if (m_rcScreen.Height() < m_nMinHeight)
-        m_rcScreen.bottom = m_rcScreen.top + m_nMinHeight;
+    GrowScreenToMinimum();
     dc.SetROP2(R2_COPYPEN);
     CRect r = ScaleRect(m_rcScreen.left, m_rcScreen.top, m_rcScreen.right, m_rcScreen.bottom, Zoom());
     PartFrames::EditFrame(dc, r);
     r.DeflateRect(kButtonInset, kButtonInset);
     const int width = r.Width() < kScreenButtonWidth + 1 ? r.Width() : kScreenButtonWidth;
     DrawComboButton(dc, CRect(r.right - width, r.top, r.right, r.bottom));
-    dc.SetROP2(R2_NOTXORPEN);
-    if (m_bSelected)
-        DrawTracker(dc);
+    FinishDesignDraw(dc, m_bSelected);
     ShowChild(false);
     RepositionChild();
 }
 
-void CDesignDropdown::DrawPreview(Dc& dc)
-{
-    if (m_bBorder)
-        dc.Rectangle(m_rcScreen);
-}
+void CDesignDropdown::DrawPreview(Dc& dc) { DrawPreviewBorder(dc, m_bBorder != 0); }
 
 int CDesignDropdown::Print(Dc& dc)
 {

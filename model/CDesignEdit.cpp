@@ -387,29 +387,18 @@ void CDesignEdit::Draw(Dc& dc)
         return;
     }
     if (dc.IsPrinting()) {
-        const DcBrush oldBrush = dc.SelectBrush(StockBrush(NULL_BRUSH));
-        PartFrames::EditFrame(dc, ToPrinterUnshifted(dc, m_rcTemplate));
-        dc.SelectBrush(oldBrush);
+        PartFrames::HollowEditFrame(dc, ToPrinterUnshifted(dc, m_rcTemplate));
         return;
     }
-    if (m_rcScreen.Width() < m_nMinWidth)
-        m_rcScreen.right = m_rcScreen.left + m_nMinWidth;
-    if (m_rcScreen.Height() < m_nMinHeight)
-        m_rcScreen.bottom = m_rcScreen.top + m_nMinHeight;
+    GrowScreenToMinimum();
     dc.SetROP2(R2_COPYPEN);
     PartFrames::EditFrame(dc, ScaleRect(m_rcScreen.left, m_rcScreen.top, m_rcScreen.right, m_rcScreen.bottom, Zoom()));
-    dc.SetROP2(R2_NOTXORPEN);
-    if (m_bSelected)
-        DrawTracker(dc);
+    FinishDesignDraw(dc, m_bSelected);
     ShowChild(false);
     RepositionChild();
 }
 
-void CDesignEdit::DrawPreview(Dc& dc)
-{
-    if (m_bBorder)
-        dc.Rectangle(m_rcScreen);
-}
+void CDesignEdit::DrawPreview(Dc& dc) { DrawPreviewBorder(dc, m_bBorder != 0); }
 
 int CDesignEdit::Print(Dc& dc)
 {

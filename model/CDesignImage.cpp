@@ -174,10 +174,8 @@ void CDesignImage::DrawPicture(Dc& dc)
 
 void CDesignImage::Draw(Dc& dc)
 {
-    if (m_nDisplayMode != kDisplayDesign) {
-        ShowChild(m_nDisplayMode == kDisplayFill);
+    if (LeavesDrawingToChild())
         return;
-    }
     EnsurePictureLoaded();
     if (dc.IsPrinting()) {
         DrawPicture(dc);
@@ -188,9 +186,7 @@ void CDesignImage::Draw(Dc& dc)
     }
     dc.SetROP2(R2_COPYPEN);
     dc.Rectangle(ScaleRect(m_rcScreen.left, m_rcScreen.top, m_rcScreen.right, m_rcScreen.bottom, Zoom()));
-    dc.SetROP2(R2_NOTXORPEN);
-    if (m_bSelected)
-        DrawTracker(dc);
+    FinishDesignDraw(dc, m_bSelected);
     DrawPicture(dc);
     ShowChild(false);
     RepositionChild();

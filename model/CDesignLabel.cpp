@@ -133,14 +133,8 @@ void CDesignLabel::DrawLabelText(Dc& dc, const CRect& r, int fontHeight, int fon
 
 void CDesignLabel::Draw(Dc& dc)
 {
-    if (m_nDisplayMode == kDisplayFill) {
-        ShowChild(true);
+    if (LeavesDrawingToChild())
         return;
-    }
-    if (m_nDisplayMode != kDisplayDesign) {
-        ShowChild(false);
-        return;
-    }
 
     unsigned flags = AlignFormat(m_nAlign) | DT_NOPREFIX;
     if (m_bMultiLine)
@@ -158,9 +152,7 @@ void CDesignLabel::Draw(Dc& dc)
         const double zoom = Zoom();
         r = ScaleRect(m_rcScreen.left, m_rcScreen.top, m_rcScreen.right, m_rcScreen.bottom, zoom);
         dc.Rectangle(r);
-        dc.SetROP2(R2_NOTXORPEN);
-        if (m_bSelected)
-            DrawTracker(dc);
+        FinishDesignDraw(dc, m_bSelected);
         RepositionChild();
         fontHeight = int(m_lf.lfHeight * kScreenUnitsPerTemplateUnit * zoom);
     }

@@ -58,9 +58,7 @@ void CDesignLine::Draw(Dc& dc)
     }
     Segment(dc, ScaleRect(m_rcScreen.left, m_rcScreen.top, m_rcScreen.right, m_rcScreen.bottom, Zoom()),
             DcPen{PS_SOLID, m_nLineWidth, m_crLine});
-    dc.SetROP2(R2_NOTXORPEN);
-    if (m_nDisplayMode == kDisplayDesign && m_bSelected)
-        DrawTracker(dc);
+    FinishDesignDraw(dc, m_nDisplayMode == kDisplayDesign && m_bSelected);
 }
 
 void CDesignLine::DrawTracker(Dc& dc)

@@ -488,6 +488,35 @@ CRect CDesignObject::RubberRect(const CPoint& p) const
     }
 }
 
+void CDesignObject::GrowScreenToMinimum()
+{
+    if (m_rcScreen.Width() < m_nMinWidth)
+        m_rcScreen.right = m_rcScreen.left + m_nMinWidth;
+    if (m_rcScreen.Height() < m_nMinHeight)
+        m_rcScreen.bottom = m_rcScreen.top + m_nMinHeight;
+}
+
+void CDesignObject::FinishDesignDraw(Dc& dc, bool withTracker)
+{
+    dc.SetROP2(R2_NOTXORPEN);
+    if (withTracker)
+        DrawTracker(dc);
+}
+
+bool CDesignObject::LeavesDrawingToChild()
+{
+    if (m_nDisplayMode == kDisplayDesign)
+        return false;
+    ShowChild(m_nDisplayMode == kDisplayFill);
+    return true;
+}
+
+void CDesignObject::DrawPreviewBorder(Dc& dc, bool border) const
+{
+    if (border)
+        dc.Rectangle(m_rcScreen);
+}
+
 void CDesignObject::KeepMinimum(CRect& r, int w, int h) const
 {
     // Only the sides the handle drags move, so the rectangle never turns inside out.

@@ -246,6 +246,16 @@ protected:
     CRect RubberRect(const CPoint& p) const;
     // Keeps a minimum width and height by moving the dragged sides.
     void KeepMinimum(CRect& rect, int minWidth, int minHeight) const;
+    // Grows the screen rectangle rightward and downward to the minimum size.
+    void GrowScreenToMinimum();
+    // The common end of a design drawing: back to the XOR pen, then the
+    // handles when wanted.
+    void FinishDesignDraw(Dc& dc, bool withTracker);
+    // Outside design the in-place window stands for the part: shown in fill
+    // mode, hidden otherwise. True then, and the kind draws nothing.
+    bool LeavesDrawingToChild();
+    // The outline some kinds show in the print preview when their border is on.
+    void DrawPreviewBorder(Dc& dc, bool border) const;
 
     OwnedWidget<QWidget> m_pWnd;
 };

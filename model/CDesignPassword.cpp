@@ -106,14 +106,8 @@ void CDesignPassword::DrawFace(Dc& dc, const PasswordLayout& layout)
 
 void CDesignPassword::Draw(Dc& dc)
 {
-    if (m_nDisplayMode == kDisplayFill) {
-        ShowChild(true);
+    if (LeavesDrawingToChild())
         return;
-    }
-    if (m_nDisplayMode != kDisplayDesign) {
-        ShowChild(false);
-        return;
-    }
     const int oldBkMode = dc.SetBkMode(TRANSPARENT);
     const DcPen oldPen = dc.SelectPen(DcPen{PS_SOLID, 1, m_crLine});
     CRect r;
@@ -138,9 +132,7 @@ void CDesignPassword::Draw(Dc& dc)
     dc.SelectFont(oldFont);
     dc.SelectPen(oldPen);
     dc.SetBkMode(oldBkMode);
-    dc.SetROP2(R2_NOTXORPEN);
-    if (m_bSelected && !dc.IsPrinting())
-        DrawTracker(dc);
+    FinishDesignDraw(dc, m_bSelected && !dc.IsPrinting());
     RepositionChild();
     ShowChild(false);
 }

@@ -54,9 +54,7 @@ void CDesignRect::Draw(Dc& dc)
     }
     RectangleWithPen(dc, ScaleRect(m_rcScreen.left, m_rcScreen.top, m_rcScreen.right, m_rcScreen.bottom, Zoom()),
                      m_nLineWidth);
-    dc.SetROP2(R2_NOTXORPEN);
-    if (m_nDisplayMode == kDisplayDesign && m_bSelected)
-        DrawTracker(dc);
+    FinishDesignDraw(dc, m_nDisplayMode == kDisplayDesign && m_bSelected);
 }
 
 int CDesignRect::Print(Dc& dc)

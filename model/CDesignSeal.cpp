@@ -42,9 +42,7 @@ void CDesignSeal::Draw(Dc& dc)
     r.DeflateRect(inset, inset);
     DrawStar(dc, r.left, r.top, r.right, r.bottom, m_crColour, m_crColour);
 
-    dc.SetROP2(R2_NOTXORPEN);
-    if (m_nDisplayMode == kDisplayDesign && m_bSelected)
-        DrawTracker(dc);
+    FinishDesignDraw(dc, m_nDisplayMode == kDisplayDesign && m_bSelected);
 }
 
 bool CDesignSeal::IsEqual(const CDesignObject* other, int flags) const

@@ -156,14 +156,8 @@ void CDesignSerialEdit::DrawLabels(Dc& dc, const CRect& r, int editWidth, bool b
 
 void CDesignSerialEdit::Draw(Dc& dc)
 {
-    if (m_nDisplayMode == kDisplayFill) {
-        ShowChild(true);
+    if (LeavesDrawingToChild())
         return;
-    }
-    if (m_nDisplayMode != kDisplayDesign) {
-        ShowChild(false);
-        return;
-    }
     CRect r;
     int editWidth = 0;
     LOGFONT font = m_lf;
@@ -181,9 +175,7 @@ void CDesignSerialEdit::Draw(Dc& dc)
     const LOGFONT oldFont = dc.SelectFont(font);
     dc.SetROP2(R2_COPYPEN);
     PartFrames::EditFrame(dc, r);
-    dc.SetROP2(R2_NOTXORPEN);
-    if (m_bSelected && !dc.IsPrinting())
-        DrawTracker(dc);
+    FinishDesignDraw(dc, m_bSelected && !dc.IsPrinting());
     DrawLabels(dc, r, editWidth, true);
     dc.SelectFont(oldFont);
     RepositionChild();

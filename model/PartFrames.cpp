@@ -27,6 +27,13 @@ void EditFrame(Dc& dc, const CRect& rect)
     dc.FillSolidRect(r, kWhite);
 }
 
+void HollowEditFrame(Dc& dc, const CRect& rect)
+{
+    const DcBrush oldBrush = dc.SelectBrush(StockBrush(NULL_BRUSH));
+    EditFrame(dc, rect);
+    dc.SelectBrush(oldBrush);
+}
+
 void PushButtonFace(Dc& dc, const CRect& rect)
 {
     CRect r = rect;

@@ -10,6 +10,9 @@ namespace PartFrames {
 // highlight, then black and the scroll-bar colour) around a white field.
 void EditFrame(Dc& dc, const CRect& rect);
 
+// The same with no fill, as the input kinds outline themselves on paper.
+void HollowEditFrame(Dc& dc, const CRect& rect);
+
 // A raised push-button face filling rect.
 void PushButtonFace(Dc& dc, const CRect& rect);
 
