@@ -90,20 +90,9 @@ void ImagePageModel::OnAlignmentChanged()
 
 QString ImagePageModel::Apply()
 {
-    const SheetFields::TabCheck tab = SheetFields::CheckTabNumber(m_strTabOrder);
-    if (!tab.value)
-        return tab.message;
-    const QString name = m_strName.trimmed();
-    const QString badName = SheetFields::CheckName(name, m_otherNames);
-    if (!badName.isEmpty())
-        return badName;
-    SheetFields::MeasureGroup position = m_position;
-    const QString badMeasure = position.Apply();
-    if (!badMeasure.isEmpty())
-        return badMeasure;
-    m_strName = name;
-    m_nTabOrder = *tab.value;
-    m_position = position;
+    if (const QString bad = SheetFields::ApplyGeneralFields(m_strName, m_strTabOrder, m_nTabOrder, m_position, m_otherNames);
+        !bad.isEmpty())
+        return bad;
     OnAlignmentChanged();
     return QString();
 }

@@ -47,4 +47,22 @@ QString CheckName(const QString& trimmedName, const QStringList& otherNames)
     return NameProblem(trimmedName, otherNames).value_or(QString());
 }
 
+QString ApplyGeneralFields(QString& name, const QString& tabText, int& tabOrder, MeasureGroup& position,
+                           const QStringList& otherNames)
+{
+    const TabCheck tab = CheckTabNumber(tabText);
+    if (!tab.value)
+        return tab.message;
+    const QString trimmed = name.trimmed();
+    if (const QString bad = CheckName(trimmed, otherNames); !bad.isEmpty())
+        return bad;
+    MeasureGroup applied = position;
+    if (const QString bad = applied.Apply(); !bad.isEmpty())
+        return bad;
+    name = trimmed;
+    tabOrder = *tab.value;
+    position = applied;
+    return QString();
+}
+
 } // namespace SheetFields

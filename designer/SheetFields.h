@@ -59,4 +59,11 @@ int LeadingInteger(const QString& text);
 // an empty result means the name may be taken.
 QString CheckName(const QString& trimmedName, const QStringList& otherNames);
 
+// The checks of a general page on OK, in their order: the TAB number, the
+// name, the position. The first refusal's message, leaving every value as it
+// was; else an empty text, with the trimmed name, the TAB number and the
+// position taken.
+QString ApplyGeneralFields(QString& name, const QString& tabText, int& tabOrder, MeasureGroup& position,
+                           const QStringList& otherNames);
+
 } // namespace SheetFields
