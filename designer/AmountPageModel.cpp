@@ -41,19 +41,8 @@ QStringList AmountPageModel::CaseNames() { return {QStringLiteral("小写"), QSt
 
 std::optional<QString> AmountPageModel::Apply()
 {
-    int tab = 0;
-    QString name;
-    if (std::optional<QString> problem = CheckTabAndName(&tab, &name))
+    if (std::optional<QString> problem = ApplyGeneral(values))
         return problem;
-    double left = values.left, top = values.top, width = values.width, height = values.height;
-    if (std::optional<QString> problem = ReadAllMeasures({&left, &top, &width, &height}))
-        return problem;
-    values.name = name;
-    values.tabNumber = tab;
-    values.left = left;
-    values.top = top;
-    values.width = width;
-    values.height = height;
     if (highestIndex >= 0)
         values.highestUnit = highestIndex + kFirstHighestUnit;
     if (lowestIndex >= 0)

@@ -90,11 +90,7 @@ void CPropertyBarcodePage::OnPreview()
 bool CPropertyBarcodePage::OnApply()
 {
     ReadControls();
-    const QString message = m_model.Apply();
-    if (message.isEmpty())
-        return true;
-    SheetWidgets::ShowCheckMessage(message, this);
-    return false;
+    return SheetWidgets::Accepted(m_model.Apply(), this);
 }
 
 bool RunBarcodeSheet(BarcodeProperties& values)

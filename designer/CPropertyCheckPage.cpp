@@ -13,18 +13,6 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-namespace {
-
-QCheckBox* AddCheck(QGridLayout* grid, int row, int column, const QString& caption, bool checked, QWidget* parent)
-{
-    auto* box = new QCheckBox(caption, parent);
-    box->setChecked(checked);
-    grid->addWidget(box, row, column);
-    return box;
-}
-
-} // namespace
-
 CPropertyCheckPage::CPropertyCheckPage(CheckPageModel& model, QWidget* parent)
     : CPropertyPage(QStringLiteral("常规"), parent), m_model(model)
 {
@@ -46,11 +34,11 @@ CPropertyCheckPage::CPropertyCheckPage(CheckPageModel& model, QWidget* parent)
     m_comboGroup->setEditText(m_model.m_strGroup);
     grid->addWidget(new QLabel(QStringLiteral("编组:"), this), 2, 0);
     grid->addWidget(m_comboGroup, 2, 1);
-    m_checkRecorded = AddCheck(grid, 3, 0, QStringLiteral("记录数据"), m_model.m_bRecorded, this);
-    m_checkReadOnly = AddCheck(grid, 3, 1, QStringLiteral("只读"), m_model.m_bReadOnly, this);
-    m_checkNotPrinted = AddCheck(grid, 4, 0, QStringLiteral("不打印数据"), m_model.m_bNotPrinted, this);
-    m_checkPrintBorder = AddCheck(grid, 4, 1, QStringLiteral("打印边框"), m_model.m_bPrintBorder, this);
-    m_checkChecked = AddCheck(grid, 5, 0, QStringLiteral("选中状态"), m_model.m_bChecked, this);
+    m_checkRecorded = SheetWidgets::AddCheck(grid, 3, 0, QStringLiteral("记录数据"), m_model.m_bRecorded, this);
+    m_checkReadOnly = SheetWidgets::AddCheck(grid, 3, 1, QStringLiteral("只读"), m_model.m_bReadOnly, this);
+    m_checkNotPrinted = SheetWidgets::AddCheck(grid, 4, 0, QStringLiteral("不打印数据"), m_model.m_bNotPrinted, this);
+    m_checkPrintBorder = SheetWidgets::AddCheck(grid, 4, 1, QStringLiteral("打印边框"), m_model.m_bPrintBorder, this);
+    m_checkChecked = SheetWidgets::AddCheck(grid, 5, 0, QStringLiteral("选中状态"), m_model.m_bChecked, this);
     m_editTabOrder = new QLineEdit(m_model.m_strTabOrder, this);
     m_editTabOrder->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), m_editTabOrder));
     grid->addWidget(new QLabel(QStringLiteral("TAB键顺序："), this), 6, 0);
@@ -73,11 +61,7 @@ bool CPropertyCheckPage::OnApply()
     m_model.m_bChecked = m_checkChecked->isChecked();
     m_model.m_strTabOrder = m_editTabOrder->text();
     SheetWidgets::ReadPositionGroup(m_model.m_position, m_editPosition, 4);
-    const QString message = m_model.Apply();
-    if (message.isEmpty())
-        return true;
-    SheetWidgets::ShowCheckMessage(message, this);
-    return false;
+    return SheetWidgets::Accepted(m_model.Apply(), this);
 }
 
 bool RunCheckBoxSheet(CheckBoxProperties& values)

@@ -27,14 +27,6 @@ QComboBox* AddList(QGridLayout* grid, int row, const QString& label, const QStri
     return combo;
 }
 
-QCheckBox* AddCheck(QGridLayout* grid, int row, int column, const QString& caption, bool checked, QWidget* parent)
-{
-    auto* box = new QCheckBox(caption, parent);
-    box->setChecked(checked);
-    grid->addWidget(box, row, column);
-    return box;
-}
-
 } // namespace
 
 CPropertyDroplistPage::CPropertyDroplistPage(DropdownPageModel& model, QWidget* parent)
@@ -51,12 +43,12 @@ CPropertyDroplistPage::CPropertyDroplistPage(DropdownPageModel& model, QWidget* 
                                 m_model.m_nHAlign, this);
     m_comboVertical = AddList(grid, 3, QStringLiteral("垂直对齐方式"), DropdownPageModel::VerticalEntries(),
                               m_model.m_nVAlign, this);
-    m_checkRecorded = AddCheck(grid, 4, 0, QStringLiteral("在记录查询中记录数据"), m_model.m_bRecorded, this);
-    m_checkNotPrinted = AddCheck(grid, 4, 1, QStringLiteral("不打印数据"), m_model.m_bNotPrinted, this);
-    m_checkAutoWrap = AddCheck(grid, 5, 0, QStringLiteral("自动换行"), m_model.m_bAutoWrap, this);
-    m_checkAutoShrink = AddCheck(grid, 5, 1, QStringLiteral("字体自动缩小"), m_model.m_bAutoShrink, this);
-    m_checkBorder = AddCheck(grid, 6, 0, QStringLiteral("显示边框"), m_model.m_bBorder, this);
-    m_checkReadOnly = AddCheck(grid, 6, 1, QStringLiteral("只读"), m_model.m_bReadOnly, this);
+    m_checkRecorded = SheetWidgets::AddCheck(grid, 4, 0, QStringLiteral("在记录查询中记录数据"), m_model.m_bRecorded, this);
+    m_checkNotPrinted = SheetWidgets::AddCheck(grid, 4, 1, QStringLiteral("不打印数据"), m_model.m_bNotPrinted, this);
+    m_checkAutoWrap = SheetWidgets::AddCheck(grid, 5, 0, QStringLiteral("自动换行"), m_model.m_bAutoWrap, this);
+    m_checkAutoShrink = SheetWidgets::AddCheck(grid, 5, 1, QStringLiteral("字体自动缩小"), m_model.m_bAutoShrink, this);
+    m_checkBorder = SheetWidgets::AddCheck(grid, 6, 0, QStringLiteral("显示边框"), m_model.m_bBorder, this);
+    m_checkReadOnly = SheetWidgets::AddCheck(grid, 6, 1, QStringLiteral("只读"), m_model.m_bReadOnly, this);
     m_editTabOrder = new QLineEdit(m_model.m_strTabOrder, this);
     m_editTabOrder->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), m_editTabOrder));
     grid->addWidget(new QLabel(QStringLiteral("TAB键顺序："), this), 7, 0);
@@ -92,11 +84,7 @@ bool CPropertyDroplistPage::OnApply()
     m_model.m_bReadOnly = m_checkReadOnly->isChecked();
     m_model.m_strTabOrder = m_editTabOrder->text();
     SheetWidgets::ReadPositionGroup(m_model.m_position, m_editPosition, 4);
-    const QString message = m_model.Apply();
-    if (message.isEmpty())
-        return true;
-    SheetWidgets::ShowCheckMessage(message, this);
-    return false;
+    return SheetWidgets::Accepted(m_model.Apply(), this);
 }
 
 CPropertyDatalist::CPropertyDatalist(DropdownPageModel& model, QWidget* parent)

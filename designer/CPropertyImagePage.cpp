@@ -120,11 +120,7 @@ void CPropertyImagePage::OnBrowse()
 bool CPropertyImagePage::OnApply()
 {
     ReadControls();
-    const QString message = m_model.Apply();
-    if (message.isEmpty())
-        return true;
-    SheetWidgets::ShowCheckMessage(message, this);
-    return false;
+    return SheetWidgets::Accepted(m_model.Apply(), this);
 }
 
 bool RunImageSheet(ImageProperties& values)

@@ -76,11 +76,7 @@ bool CPropertyLabelPage::OnApply()
     m_model.m_bBorder = m_checkBorder->isChecked();
     m_model.m_strTabOrder = m_editTabOrder->text();
     SheetWidgets::ReadPositionGroup(m_model.m_position, m_editPosition, 4);
-    const QString message = m_model.Apply();
-    if (message.isEmpty())
-        return true;
-    SheetWidgets::ShowCheckMessage(message, this);
-    return false;
+    return SheetWidgets::Accepted(m_model.Apply(), this);
 }
 
 bool RunLabelSheet(LabelProperties& values)

@@ -35,18 +35,7 @@ void DatePageModel::SetNotPrinted(bool notPrinted)
 
 std::optional<QString> DatePageModel::Apply()
 {
-    int tab = 0;
-    QString name;
-    if (std::optional<QString> problem = CheckTabAndName(&tab, &name))
+    if (std::optional<QString> problem = ApplyGeneral(values))
         return problem;
-    double left = values.left, top = values.top, width = values.width, height = values.height;
-    if (std::optional<QString> problem = ReadAllMeasures({&left, &top, &width, &height}))
-        return problem;
-    values.name = nameLocked ? values.name : name;
-    values.tabNumber = tab;
-    values.left = left;
-    values.top = top;
-    values.width = width;
-    values.height = height;
     return std::nullopt;
 }

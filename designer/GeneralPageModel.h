@@ -32,6 +32,27 @@ protected:
     // text left as it was loaded keeps the loaded value (the caller starts
     // the values at those), so an untouched position never moves.
     std::optional<QString> ReadAllMeasures(const QList<double*>& values) const;
+    // Both checks, then the name (kept when locked), the TAB number and the
+    // position into values; the values stay as they were when a check fails.
+    template <class Values>
+    std::optional<QString> ApplyGeneral(Values& values) const
+    {
+        int tab = 0;
+        QString name;
+        if (std::optional<QString> problem = CheckTabAndName(&tab, &name))
+            return problem;
+        double left = values.left, top = values.top, width = values.width, height = values.height;
+        if (std::optional<QString> problem = ReadAllMeasures({&left, &top, &width, &height}))
+            return problem;
+        if (!nameLocked)
+            values.name = name;
+        values.tabNumber = tab;
+        values.left = left;
+        values.top = top;
+        values.width = width;
+        values.height = height;
+        return std::nullopt;
+    }
 
 private:
     QStringList m_loadedTexts;

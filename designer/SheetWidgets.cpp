@@ -7,11 +7,20 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace SheetWidgets {
+
+QCheckBox* AddCheck(QGridLayout* grid, int row, int column, const QString& caption, bool checked, QWidget* parent)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setChecked(checked);
+    grid->addWidget(box, row, column);
+    return box;
+}
 
 QLineEdit* AddMeasureEdit(QGridLayout* grid, int row, int column, const QString& label, const QString& text,
                           QWidget* parent)
@@ -70,6 +79,14 @@ ButtonRow MakeButtonRow(QDialog* dialog)
 void ShowCheckMessage(const QString& text, QWidget* parent)
 {
     ShowMessage(text, QString(), MB_OK | MB_ICONWARNING, parent);
+}
+
+bool Accepted(const QString& message, QWidget* parent)
+{
+    if (message.isEmpty())
+        return true;
+    ShowCheckMessage(message, parent);
+    return false;
 }
 
 } // namespace SheetWidgets

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class QCheckBox;
 class QDialog;
 class QGridLayout;
 class QLineEdit;
@@ -14,6 +15,9 @@ class QPushButton;
 class QWidget;
 
 namespace SheetWidgets {
+
+// A check box at (row, column) of grid, checked as given.
+QCheckBox* AddCheck(QGridLayout* grid, int row, int column, const QString& caption, bool checked, QWidget* parent);
 
 // A labelled edit at (row, column) of grid with spin arrows of 0.1 cm from
 // 0 to 1000, showing text.
@@ -37,5 +41,8 @@ ButtonRow MakeButtonRow(QDialog* dialog);
 
 // A check's message: OK button only.
 void ShowCheckMessage(const QString& text, QWidget* parent);
+// True for an empty check message; else shows it and answers false, so the
+// sheet stays open.
+bool Accepted(const QString& message, QWidget* parent);
 
 } // namespace SheetWidgets
