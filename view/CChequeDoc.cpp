@@ -124,17 +124,22 @@ void CChequeDoc::LeaveBill()
 {
     SaveRecentFile();
     const CChequeView* view = GetChequeView();
-    if (view && view->GetViewMode() == kModeFill && FileExists(m_strPathName)) {
-        bool save = true;
-        // What was filled in goes into the template silently, but a read-only
-        // template is only written when the user says so.
-        if (IsReadOnlyFile(m_strPathName))
-            save = ShowMessage(QStringLiteral("票据模板 %1 是只读文件。\n是否仍要把填写的内容保存到该模板中？")
-                                   .arg(m_strPathName),
-                               QString(), MB_YESNO | MB_ICONQUESTION) == IDYES;
-        if (save)
-            OnSaveDocument(m_strPathName);
-    }
+    if (view && view->GetViewMode() == kModeFill)
+        SaveOpenBill();
+}
+
+bool CChequeDoc::SaveOpenBill()
+{
+    if (m_strPathName.isEmpty() || !FileExists(m_strPathName))
+        return false;
+    // What was filled in goes into the template silently, but a read-only
+    // template is only written when the user says so.
+    if (IsReadOnlyFile(m_strPathName)
+        && ShowMessage(QStringLiteral("票据模板 %1 是只读文件。\n是否仍要把填写的内容保存到该模板中？")
+                           .arg(m_strPathName),
+                       QString(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    return OnSaveDocument(m_strPathName);
 }
 
 void CChequeDoc::SaveRecentFile()

@@ -44,6 +44,12 @@ public:
     // and, in fill mode, saves what was typed into its template (a read-only
     // template only when the user says so).
     void LeaveBill();
+    // The one silent save of the open bill before a command leaves it or
+    // builds on its file: writes the bill to its own path when that file
+    // exists (a read-only template only when the user says so). True when
+    // the file now holds the bill; false when there was none to write, the
+    // user kept a read-only file, or the write failed (already told).
+    bool SaveOpenBill();
     void DeleteContents();
 
     // Writes the bill's path, relative to the account set's folder and with

@@ -626,6 +626,8 @@ bool CMainFrame::OnCommand(int id)
     }
 }
 
+CTemplateTree* CMainFrame::TemplateTree() const { return m_pTreeBar ? m_pTreeBar->Tree() : nullptr; }
+
 bool CMainFrame::OpenBill(const QString& path)
 {
     m_doc.LeaveBill();

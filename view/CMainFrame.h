@@ -57,12 +57,6 @@ public:
     // Title from the program's name and the open bill.
     void UpdateTitle();
 
-    // Leaves the open bill (remembered, what was typed saved) and opens the
-    // template at path in the view; a file that cannot be read leaves an
-    // empty bill. False when it could not be read.
-    bool OpenBill(const QString& path);
-    // Leaves the open bill and starts an empty one.
-    void NewBill();
     CTemplateTreeBar* TreeBar() const { return m_pTreeBar; }
     CShortBar* ShortBar() const { return m_pShortBar; }
     // The format bar the frame added (null before AddFormatBar).
@@ -129,6 +123,13 @@ public:
     void ShowQuickBar(bool show) override;
     void RecalcLayout() override;
     void SetStatusText(int pane, const QString& text) override;
+    CTemplateTree* TemplateTree() const override;
+    // Leaves the open bill (remembered, what was typed saved) and opens the
+    // template at path in the view; a file that cannot be read leaves an
+    // empty bill. False when it could not be read.
+    bool OpenBill(const QString& path) override;
+    // Leaves the open bill and starts an empty one.
+    void NewBill() override;
 
     // ICommandTarget: the frame's own commands.
     bool OnCommand(int id) override;

@@ -231,6 +231,10 @@ bool CTemplateTree::IsCommandAllowed(int id, const QTreeWidgetItem* item) const
         return isTemplate && !inShortcuts;
     case ID_REMOVE_SHORTCUT:
         return isTemplate && inShortcuts;
+    case ID_UPLOAD:
+        return item && isTemplate && !inShortcuts;
+    case ID_DOWNLOAD:
+        return item && !inShortcuts;
     case ID_DELETE:
     case ID_RENAME:
         return !topLevel;
@@ -251,7 +255,43 @@ void CTemplateTree::SetCommandAvailable(int id, bool available)
         m_available.remove(id);
 }
 
-bool CTemplateTree::IsCommandAvailable(int id) const { return m_available.contains(id); }
+namespace {
+QHash<int, CTemplateTree::CommandHandler>& Handlers()
+{
+    static QHash<int, CTemplateTree::CommandHandler> handlers;
+    return handlers;
+}
+} // namespace
+
+void CTemplateTree::SetCommandHandler(int id, CommandHandler handler)
+{
+    if (handler)
+        Handlers().insert(id, std::move(handler));
+    else
+        Handlers().remove(id);
+}
+
+bool CTemplateTree::HasCommandHandler(int id) { return Handlers().contains(id); }
+
+bool CTemplateTree::IsCommandAvailable(int id) const { return m_available.contains(id) || HasCommandHandler(id); }
+
+QStringList CTemplateTree::TemplateTexts(const QString& except) const
+{
+    QStringList texts;
+    const std::function<void(const QTreeWidgetItem*)> walk = [&](const QTreeWidgetItem* item) {
+        for (int i = 0; i < item->childCount(); ++i) {
+            const QTreeWidgetItem* child = item->child(i);
+            if (IsFolder(child))
+                walk(child);
+            else if (child->text(0) != except)
+                texts.append(child->text(0));
+        }
+    };
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        if (topLevelItem(i)->text(0) != kShortcutBranchText)
+            walk(topLevelItem(i));
+    return texts;
+}
 
 std::unique_ptr<QMenu> CTemplateTree::CreateContextMenu()
 {
@@ -292,8 +332,11 @@ bool CTemplateTree::OnCommand(int id)
     case ID_NEW_CHEQUE:
         Q_EMIT ViewCommandRequested(ID_VIEW_NEW_CHEQUE);
         return true;
-    default:
-        return false;
+    default: {
+        // The handler may reload the tree: it is taken out of the table first.
+        const CommandHandler handler = Handlers().value(id);
+        return handler && handler(*this);
+    }
     }
 }
 

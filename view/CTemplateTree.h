@@ -9,7 +9,10 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTreeWidget>
+
+#include <functional>
 
 #include <memory>
 
@@ -94,6 +97,18 @@ public:
     // owner says it handles them; "打开" and "刷新" are the tree's own.
     void SetCommandAvailable(int id, bool available);
     bool IsCommandAvailable(int id) const;
+    // The file operations and the template server live above the view; each
+    // registers its commands here (process-wide; a null handler removes one).
+    // A registered command is available in every tree and runs its handler.
+    using CommandHandler = std::function<bool(CTemplateTree& tree)>;
+    static void SetCommandHandler(int id, CommandHandler handler);
+    static bool HasCommandHandler(int id);
+
+    // The one walk over the templates the tree shows, for the choosers that
+    // offer template names: below every top-level item but the shortcut
+    // branch, depth first in tree order, folders entered, every other item's
+    // text; an item whose text equals except (exactly) is left out.
+    QStringList TemplateTexts(const QString& except = QString()) const;
     // The context menu for the selected item: its commands in order, each
     // action's data the command id, disabled where a rule or a missing
     // handler says so. Upload, download and "新建票据" are not in it.

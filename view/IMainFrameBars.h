@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class CTemplateTree;
+
 struct CommandState {
     bool enabled = false;
     bool checked = false;
@@ -38,6 +40,13 @@ public:
     virtual void RecalcLayout() = 0;
     // Texts of the status bar panes (pane 0 is the message pane).
     virtual void SetStatusText(int pane, const QString& text) = 0;
+    // The template pane's tree; null when the frame has none.
+    virtual CTemplateTree* TemplateTree() const = 0;
+    // Opens a bill through the frame as a double click in the tree does (the
+    // open bill is left first); false when it could not be read (an empty
+    // bill is then open). NewBill leaves the open bill for an empty one.
+    virtual bool OpenBill(const QString& path) = 0;
+    virtual void NewBill() = 0;
 };
 
 void SetMainFrameBars(IMainFrameBars* bars);

@@ -275,3 +275,39 @@ TEST(TemplateTreeBarLayout, WebPartTakesTheLowerHalf)
 }
 
 } // namespace
+
+TEST_F(TemplateTreeTest, TemplateTextsWalkEveryBranchButTheShortcutsDepthFirst)
+{
+    Make(QStringLiteral("支票/b.che"));
+    Make(QStringLiteral("支票/a/x.che"));
+    Make(QStringLiteral("支票/a/y.che"));
+    Make(QStringLiteral("支票/c/"));
+    CTemplateTree tree;
+    tree.ReloadTree();
+    QTreeWidgetItem* shortcuts = tree.InsertFolderItem(CTemplateTree::kShortcutBranchText, QString(), 0, 0, nullptr);
+    tree.InsertFileItem(m_set + QStringLiteral("/支票/b.che"), 4, 5, shortcuts);
+
+    EXPECT_EQ(tree.TemplateTexts(), (QStringList{"x", "y", "b"}));
+    EXPECT_EQ(tree.TemplateTexts(QStringLiteral("y")), (QStringList{"x", "b"}));
+}
+
+TEST_F(TemplateTreeTest, ARegisteredHandlerMakesItsCommandAvailableAndRunsOnTheTree)
+{
+    Make(QStringLiteral("支票/b.che"));
+    CTemplateTree tree;
+    tree.ReloadTree();
+    tree.SelectItem(tree.FindItemByText(QStringLiteral("b")));
+    EXPECT_FALSE(tree.OnCommand(CTemplateTree::ID_DELETE));
+
+    CTemplateTree* ranOn = nullptr;
+    CTemplateTree::SetCommandHandler(CTemplateTree::ID_DELETE, [&](CTemplateTree& t) {
+        ranOn = &t;
+        return true;
+    });
+    EXPECT_TRUE(tree.IsCommandAvailable(CTemplateTree::ID_DELETE));
+    EXPECT_TRUE(tree.OnCommand(CTemplateTree::ID_DELETE));
+    EXPECT_EQ(ranOn, &tree);
+
+    CTemplateTree::SetCommandHandler(CTemplateTree::ID_DELETE, nullptr);
+    EXPECT_FALSE(tree.IsCommandAvailable(CTemplateTree::ID_DELETE));
+}

@@ -25,6 +25,9 @@ public:
     void ShowQuickBar(bool show) override { quickBar << show; }
     void RecalcLayout() override { ++layouts; }
     void SetStatusText(int, const QString&) override {}
+    CTemplateTree* TemplateTree() const override { return nullptr; }
+    bool OpenBill(const QString&) override { return false; }
+    void NewBill() override {}
 
     QList<int> tabs;
     QList<std::pair<int, bool>> buttons;
