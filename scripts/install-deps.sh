@@ -14,6 +14,8 @@ packages=(
   libqt6sql6-psql libqt6sql6-odbc tdsodbc unixodbc postgresql
   # password verifiers and protected stored secrets
   libsodium-dev
+  # zip archives of the online update
+  libzip-dev
   # spreadsheet files: .xls read, .xlsx read (its headers need boost), .xlsx write; bar codes
   libfreexl-dev liborcus-dev libboost-dev libxlsxwriter-dev libzint-dev
   # tests and benchmarks; a bar-code reader and PDF text positions to check printed output
