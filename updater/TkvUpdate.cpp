@@ -216,8 +216,11 @@ bool TkvUpdate::HandleCheckResult()
 {
     switch (m_result) {
     case kCheckNoAnswer:
-        if (!m_automatic)
+        if (!m_automatic) {
             ShowMessage(kNoAnswer, kCaption);
+            // Nothing is in progress any more: the form does not stay up.
+            HideProgress();
+        }
         m_noAnswerTime = m_env.now();
         m_backOff = true;
         CleanUpDownload(m_installFolder);
@@ -344,7 +347,6 @@ void TkvUpdate::DownloadUpdate()
         }
         m_hint->SetMessage(m_automatic && m_forced ? kConfirmForced : kConfirmInstall);
         m_hint->show();
-        m_hint->raise();
         return;
     }
 }
