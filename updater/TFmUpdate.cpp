@@ -94,6 +94,10 @@ void TFmUpdate::showEvent(QShowEvent* event)
         m_timer1->start();
 }
 
+bool TFmUpdate::WaitingForMainProgram() const { return m_waitTimer->isActive(); }
+
+bool TFmUpdate::StartArmed() const { return m_timer1->isActive(); }
+
 void TFmUpdate::WaitTick()
 {
     if (ProcessAlive(m_waitPid)) {

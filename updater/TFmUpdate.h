@@ -28,13 +28,16 @@ public:
     void Finish();
 
     QLabel* Label() const { return m_lbUpdate; }
+    bool WaitingForMainProgram() const;
+    bool StartArmed() const;
+    // One look at the main program while waiting for its end.
+    void WaitTick();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void Timer1Timer();
-    void WaitTick();
 
     QString m_installFolder;
     QString m_backupRoot;

@@ -7,6 +7,8 @@
 #include "Interceptors.h"
 #include "UpdaterFixture.h"
 
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -269,6 +271,43 @@ TEST(TFmUpdate, AFailedBackupUnpacksNothing)
     EXPECT_EQ(form.RunUpdate(), 0);
     EXPECT_EQ(messages.Texts(), QStringList{"备份文件失败，请检查磁盘空间"});
     EXPECT_FALSE(QFileInfo::exists(ConfigPath(folder)));
+}
+
+} // namespace
+
+namespace {
+
+TEST(TFmUpdate, NothingStartsWhileTheMainProgramRuns)
+{
+    Installation install;
+    QProcess mainProgram;
+    mainProgram.start("sleep", {"600"});
+    ASSERT_TRUE(mainProgram.waitForStarted());
+    const auto before = Snapshot(install.Root());
+
+    TFmUpdate form(install.Folder(), install.BackupRoot(), mainProgram.processId());
+    form.show();
+    EXPECT_TRUE(form.WaitingForMainProgram());
+    EXPECT_FALSE(form.StartArmed());
+    form.WaitTick();
+    EXPECT_TRUE(form.WaitingForMainProgram());
+    EXPECT_FALSE(form.StartArmed());
+    EXPECT_EQ(Snapshot(install.Root()), before);
+
+    mainProgram.kill();
+    ASSERT_TRUE(mainProgram.waitForFinished());
+    form.WaitTick();
+    EXPECT_FALSE(form.WaitingForMainProgram());
+    EXPECT_TRUE(form.StartArmed());
+}
+
+TEST(TFmUpdate, WithoutAMainProgramTheStartIsArmedAtOnce)
+{
+    Installation install;
+    TFmUpdate form(install.Folder(), install.BackupRoot(), 0);
+    form.show();
+    EXPECT_FALSE(form.WaitingForMainProgram());
+    EXPECT_TRUE(form.StartArmed());
 }
 
 } // namespace
