@@ -87,8 +87,9 @@ TEST(TkvUpdate, AutomaticCheckStaysSilent)
         EXPECT_EQ(update->CheckDue(), row.checkDue) << row.what;
         EXPECT_EQ(update->CheckTimer().isActive(), row.timerRunning) << row.what;
         EXPECT_EQ(update->Notice().isVisible(), row.noticeShown) << row.what;
-        if (row.noticeShown)
+        if (row.noticeShown) {
             EXPECT_EQ(update->Notice().Description()->text(), row.description) << row.what;
+        }
     }
 }
 
