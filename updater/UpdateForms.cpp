@@ -182,6 +182,12 @@ void TfrmShowMsg::ShowFully()
     m_tmDown->start(kNoticeWaitMs);
 }
 
+void TfrmShowMsg::mousePressEvent(QMouseEvent* event)
+{
+    QWidget::mousePressEvent(event);
+    ShowFully();
+}
+
 bool TfrmShowMsg::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress)

@@ -321,3 +321,61 @@ TEST(TkvUpdate, RemovingTheDownloadFolderFollowsNoLink)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TkvUpdate, TheNoticeEitherStartsTheDownloadOrEndsTheAutomaticChecks)
+{
+    const struct {
+        const char* what;
+        QPushButton* (TfrmShowMsg::*button)() const;
+        bool downloads;
+    } rows[] = {
+        {"升 级", &TfrmShowMsg::UpdateButton, true},
+        {"不升级", &TfrmShowMsg::NoUpdateButton, false},
+        {"close button", &TfrmShowMsg::CloseButton, false},
+    };
+    for (const auto& row : rows) {
+        UpdateRig rig;
+        rig.ServePackage({{"Vellix", "new program"}}, "new update program", rig.install.Key());
+        rig.AnswerCheck("result=3\npackage=files/pkg.zip\n");
+        auto update = rig.Make();
+        MessageLog messages;
+        update->OnCheckTimer();
+        ASSERT_TRUE(update->Notice().isVisible()) << row.what;
+
+        (update->Notice().*row.button)()->click();
+        EXPECT_FALSE(update->Notice().isVisible()) << row.what;
+        EXPECT_FALSE(update->CheckDue()) << row.what;
+        EXPECT_FALSE(update->CheckTimer().isActive()) << row.what;
+        EXPECT_EQ(rig.server.CountOf("/files/pkg.zip"), row.downloads ? 1 : 0) << row.what;
+        EXPECT_EQ(update->Confirmation().isVisible(), row.downloads) << row.what;
+        if (row.downloads) {
+            EXPECT_EQ(update->Confirmation().Message()->text(), "   安装最新程序需要关闭当前客户端程序，是否继续？");
+        }
+        EXPECT_TRUE(messages.Texts().isEmpty()) << row.what;
+    }
+}
+
+TEST(TkvUpdate, AFailedDownloadIsRetriedAsAManualCheckWhileTheUserAsks)
+{
+    UpdateRig rig;
+    // The check names a package the server does not have.
+    rig.AnswerCheck("result=3\npackage=files/pkg.zip\n");
+    auto update = rig.Make();
+    MessageLog messages(IDCANCEL);
+    messages.QueueAnswer(IDOK);
+    update->OnCheckTimer();
+    update->Notice().UpdateButton()->click();
+
+    EXPECT_EQ(messages.Texts(), QStringList({"下载更新程序包失败，是否重新下载", "下载更新程序包失败，是否重新下载"}));
+    EXPECT_EQ(messages.Messages().value(0).flags, unsigned(MB_OKCANCEL | MB_ICONQUESTION));
+    EXPECT_EQ(rig.server.CountOf("/check"), 2);
+    EXPECT_EQ(rig.server.CountOf("/files/pkg.zip"), 2);
+    EXPECT_FALSE(update->Automatic());
+    EXPECT_FALSE(update->ProcessForm().isVisible());
+    EXPECT_EQ(update->ProcessForm().Bar()->value(), 0);
+    EXPECT_FALSE(QFileInfo::exists(rig.install.Downloads()));
+}
+
+} // namespace
