@@ -248,6 +248,13 @@ TEST_F(PageCommands, PrintSetupInDesignModeKeepsTheMarginsOnTheView)
         EXPECT_DOUBLE_EQ(view().m_dPrintTopMargin, 2.5);
         EXPECT_FALSE(view().m_bPrintPageBorder);
     }
+
+    // In record mode the record grid's own page set-up runs.
+    view().m_nViewMode = kModeRecord;
+    ASSERT_NE(view().RecordGrid(), nullptr);
+    ModalLog modal;
+    Run(ID_FILE_PRINT_SETUP);
+    EXPECT_EQ(modal.Dialogs(), QStringList{"QPageSetupDialog"});
 }
 
 TEST_F(PageCommands, BackgroundOkUntouchedKeepsThePictureAndTheColourKindDropsIt)
