@@ -77,8 +77,9 @@ TEST_F(ChequeTypeListTest, NamesByIdAndIdsByExactName)
     for (const auto& row : names) {
         QString name = QStringLiteral("unchanged");
         EXPECT_EQ(list.GetName(row.id, name), row.known) << row.id;
-        if (row.known)
+        if (row.known) {
             EXPECT_EQ(name, QString::fromUtf8(row.name)) << row.id;
+        }
     }
     const struct {
         const char* name;

@@ -299,8 +299,9 @@ TEST_F(PageCommands, APictureFileReplacesThePictureAndAnUnreadableOneLeavesNone)
             d.OnOK();
         });
         EXPECT_EQ(form().GetBackground().has_value(), row.picture) << row.path.toStdString();
-        if (row.picture)
+        if (row.picture) {
             EXPECT_EQ(Background().convertToFormat(QImage::Format_RGB32), chosen);
+        }
         EXPECT_EQ(form().m_crBackground, RGB(10, 20, 30));
     }
 }

@@ -269,10 +269,11 @@ TEST_F(TemplateAttrTest, BillTypeSelectionAndWhatComesBack)
         form.m_nBillType = row.id;
         Load();
         CTemplateAttrDlg dialog(model);
-        if (row.selected)
+        if (row.selected) {
             EXPECT_EQ(dialog.m_cboBillType->currentText(), QString::fromUtf8(row.selected)) << row.id;
-        else
+        } else {
             EXPECT_EQ(dialog.m_cboBillType->currentIndex(), -1) << row.id;
+        }
         dialog.OnOK();
         CFormDoc back;
         model.SaveFlags(back);
