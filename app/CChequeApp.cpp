@@ -29,6 +29,7 @@
 #include "printing/CBillPrinter.h"
 #include "printing/PrintCommands.h"
 #include "designer/DesignCommands.h"
+#include "designer/CTemplatePageCommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -161,6 +162,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterRecordTables();
     RegisterPrintCommands();
     RegisterDesignCommands();
+    RegisterTemplatePageCommands();
     RegisterFormatCommands();
     RegisterPartSheets();
     RegisterPreviewCommands();
@@ -216,6 +218,7 @@ int CChequeApp::ExitInstance()
     UnregisterPrintCommands();
     UnregisterPartSheets();
     UnregisterFormatCommands();
+    UnregisterTemplatePageCommands();
     UnregisterDesignCommands();
     SetApplicationCommands(nullptr);
     UnregisterPreviewCommands();

@@ -42,6 +42,12 @@ const ToolCommand* ToolOf(int id)
     return it == kToolCommands.end() ? nullptr : &*it;
 }
 
+std::function<void(CChequeView&)>& TemplateAttributesHandler()
+{
+    static std::function<void(CChequeView&)> handler;
+    return handler;
+}
+
 bool HasPath(const CChequeView& view) { return !view.GetDocument().GetPathName().isEmpty(); }
 
 // A ruler marker extent: client pixels, negative values as 0.
@@ -63,6 +69,10 @@ CDesignEditor& CDesignCommands::Editor(CChequeView& view)
         m_editor->onMarkRulers = [v](const CRect& r) {
             const CRect c = ClientExtent(r, v->GetScrollPosition());
             v->OnRulerMarkers(c.left, c.right, c.top, c.bottom);
+        };
+        m_editor->onTemplateAttributes = [v] {
+            if (TemplateAttributesHandler())
+                TemplateAttributesHandler()(*v);
         };
         m_editor->onPartChanged = [v](const CDesignObject& before, CDesignObject& after) {
             UpdateGridColumns(v->GetDocument().GetFormDoc(), v->BatchGrid(), v->RecordGrid(), before, after);
@@ -228,6 +238,11 @@ bool CDesignCommands::QueryCommand(int id, CommandState& state) const
     default:
         return false;
     }
+}
+
+void SetTemplateAttributesHandler(std::function<void(CChequeView&)> handler)
+{
+    TemplateAttributesHandler() = std::move(handler);
 }
 
 void RegisterDesignCommands()

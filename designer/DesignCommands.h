@@ -8,6 +8,7 @@
 #include "view/IDesignInput.h"
 #include "view/IMainFrameBars.h"
 
+#include <functional>
 #include <memory>
 
 class CChequeView;
@@ -36,6 +37,10 @@ private:
     CChequeView* m_pView = nullptr;
     std::unique_ptr<CDesignEditor> m_editor;
 };
+
+// What "属性" runs with nothing selected: the template's attributes on the
+// view. Set by the page commands when they register; unset, nothing runs.
+void SetTemplateAttributesHandler(std::function<void(CChequeView&)> handler);
 
 // Adds the designer's commands and input (once); the removal takes them out again.
 void RegisterDesignCommands();

@@ -64,8 +64,9 @@ public:
     void OnDraw(Dc& dc, const CRect& clip);
     // Draws, or draws again to remove, the ruler markers of a client extent.
     void OnRulerMarkers(int left, int right, int top, int bottom);
-    // The scroll size last set.
+    // The scroll size last set, and setting it (the page commands set theirs).
     CSize GetTotalSize() const { return m_totalSize; }
+    void SetScrollSizes(CSize total);
     CPoint GetScrollPosition() const;
 
     // Small helpers other commands call.
@@ -135,7 +136,6 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    void SetScrollSizes(CSize total);
     void CreateGrids();
     void PlaceGrids();
     void ShowGrid(CGridlet2000* grid, bool show);

@@ -18,6 +18,7 @@ inline constexpr int ID_FILE_PRINT_PREVIEW = 57609; // "打印预览"
 inline constexpr int ID_OVERPRINT = 32858;          // "套打"
 inline constexpr int ID_PRINT_DIALOG = 33176;       // "打印..."
 inline constexpr int ID_FILE_PRINT = 57607;         // "打印"
+inline constexpr int ID_FILE_PRINT_SETUP = 57606;   // "打印设置" (the print preview sends it)
 inline constexpr int ID_RECORD_BILL = 32786;        // "记录票据(&R)"
 inline constexpr int ID_LOCAL_SEARCH = 33188;       // "本地票据查询"
 inline constexpr int ID_CLEAR_BATCH = 32925;        // "清空批量数据"

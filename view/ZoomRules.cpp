@@ -70,6 +70,18 @@ CSize ZoomRules::ModeScrollSize(CSize scaledPage, double zoom, int mode, CPoint 
     return size;
 }
 
+CSize ZoomRules::CommandScrollSize(int pageWidth, int pageHeight, double zoom, int mode, CPoint rulerOrigin)
+{
+    const CPoint zoomed = ScalePoint(pageWidth, pageHeight, zoom);
+    const CPoint scaled = ScalePoint(zoomed.x, zoomed.y, kScreenUnitsPerTemplateUnit);
+    CSize size(scaled.x + kScrollMargin, scaled.y + kScrollMargin);
+    if (mode == 0) {
+        size.cx -= rulerOrigin.x;
+        size.cy -= rulerOrigin.y;
+    }
+    return size;
+}
+
 ZoomRules::Markers ZoomRules::RulerMarkers(int left, int right, int top, int bottom)
 {
     const int l = std::max(left, kMarkerMinimum);

@@ -71,6 +71,11 @@ public:
     // zoomed page plus the margin, modes 2 and 3 none (the grids cover the view).
     static CSize ModeScrollSize(CSize scaledPage, double zoom, int mode, CPoint rulerOrigin);
 
+    // The scroll size the page commands set after the page size changed: the
+    // page (0.1 mm) x zoom, then x 0.4, truncated at each step, plus the
+    // margin, in mode 0 also the rulers' room.
+    static CSize CommandScrollSize(int pageWidth, int pageHeight, double zoom, int mode, CPoint rulerOrigin);
+
     // The two ruler markers of a part's client extent: across the top ruler
     // and down the left one. Edges left of or above the rulers are moved onto
     // them; a far edge before its near edge gives a marker of no extent.
