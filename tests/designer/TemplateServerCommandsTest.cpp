@@ -32,6 +32,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 namespace {
 
 const QString kOwner = QStringLiteral("vellix_tpl_owner");
@@ -450,6 +454,30 @@ TEST_F(TemplateServerCommandsTest, AFileThatCannotBeReplacedIsSkippedAndLeavesNo
     EXPECT_TRUE(QFileInfo(Downloads() + QStringLiteral("/转账支票.che")).isDir());
     EXPECT_EQ(QDir(Downloads()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("转账支票.che")});
+}
+
+TEST_F(TemplateServerCommandsTest, AWriteThatFailsHalfwayLeavesTheOldFileWhole)
+{
+    const QString target = Downloads() + QStringLiteral("/转账支票.che");
+    program.WriteFile(QStringLiteral("帐套/甲/支票/下载/转账支票.che"), "old");
+    Store(QStringLiteral("转账支票"), kSet, TemplateBytes(2));
+    CTemplateTree tree;
+    MessageLog messages(IDYES);
+    {
+        // Files of this process may not grow past 100 bytes while the download runs.
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit small = old;
+        small.rlim_cur = 100;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        Download(tree, Downloads(), 1, 1);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    EXPECT_EQ(messages.Texts().last(), QStringLiteral("共下载模板0个."));
+    EXPECT_EQ(ReadBytes(target), QByteArray("old"));
+    EXPECT_EQ(QDir(Downloads()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("转账支票.che")});
 }
 
 TEST_F(TemplateServerCommandsTest, ServerErrorsAreReportedAndTheConnectionIsClosed)
