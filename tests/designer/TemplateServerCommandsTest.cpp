@@ -512,6 +512,33 @@ TEST_F(TemplateServerCommandsTest, ServerErrorsAreReportedAndTheConnectionIsClos
     EXPECT_EQ(QSqlDatabase::connectionNames().size(), connectionsBefore);
 }
 
+TEST_F(TemplateServerCommandsTest, AServerErrorWhileDownloadingIsReportedAndWritesNothing)
+{
+    Store(QStringLiteral("转账支票"), kSet, TemplateBytes(6));
+    CTemplateTree tree;
+    tree.ReloadTree();
+    tree.SelectItem(tree.FindItemByPath(Downloads()));
+    MessageLog messages;
+    const int connectionsBefore = QSqlDatabase::connectionNames().size();
+    ModalLog modals([&](QDialog& dialog) {
+        auto* chooser = dynamic_cast<CServerTemplateDlg*>(&dialog);
+        EXPECT_NE(chooser, nullptr);
+        if (!chooser)
+            return int(QDialog::Rejected);
+        chooser->m_grid->SelectRange(1, 1, CServerTemplateDlg::kColId, 1);
+        chooser->OnOK();
+        Owner(QStringLiteral("DROP TABLE NoteTemplet"));  // the server loses the table after the choice
+        return dialog.result();
+    });
+    tree.OnCommand(CTemplateTree::ID_DOWNLOAD);
+    ASSERT_EQ(messages.Messages().size(), 2);
+    EXPECT_TRUE(messages.Texts().first().startsWith(QStringLiteral("模板下载失败：服务器出错，其余的模板没有下载。\n技术细节：")))
+        << messages.Texts().first().toStdString();
+    EXPECT_EQ(messages.Texts().last(), QStringLiteral("共下载模板0个."));
+    EXPECT_TRUE(QDir(Downloads()).isEmpty());
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), connectionsBefore);
+}
+
 TEST_F(TemplateServerCommandsTest, AReadOnlyLoginIsRefusedByTheServerButDownloads)
 {
     // The server's administrator: the local superuser over the socket.
