@@ -222,6 +222,8 @@ bool UploadTemplate(CTemplateTree& tree)
 bool DownloadTemplates(CTemplateTree& tree)
 {
     const QString folder = tree.GetSelectedFolder();
+    if (folder.isEmpty())
+        return false;  // no folder to write into
     CSqlServerConnection connection;
     if (!OpenServer(connection))
         return true;
