@@ -30,6 +30,7 @@
 #include "printing/PrintCommands.h"
 #include "designer/DesignCommands.h"
 #include "designer/CTemplatePageCommands.h"
+#include "designer/TemplateServerCommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -166,6 +167,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterFormatCommands();
     RegisterPartSheets();
     RegisterPreviewCommands();
+    RegisterTemplateServerCommands();
     // The frame and its view exist before the bill is read, so that the
     // bill's parts make their input windows on the view as they are read.
     m_pMainFrame = std::make_unique<CMainFrame>(*m_pDocument);
@@ -222,6 +224,7 @@ int CChequeApp::ExitInstance()
     UnregisterDesignCommands();
     SetApplicationCommands(nullptr);
     UnregisterPreviewCommands();
+    UnregisterTemplateServerCommands();
     UnregisterRecordTables();
     m_pAppCommands.reset();
     m_pDocument.reset();

@@ -16,7 +16,7 @@ void SetError(QString* error, const QString& text)
         *error = text;
 }
 
-bool Run(QSqlQuery& query, const QString& sql, const QVariantList& params, QString* error)
+bool Run(QSqlQuery& query, const QString& sql, const QVariantList& params, QString* error, bool* refused = nullptr)
 {
     query.setForwardOnly(true);
     if (params.isEmpty()) {
@@ -30,7 +30,29 @@ bool Run(QSqlQuery& query, const QString& sql, const QVariantList& params, QStri
             return true;
     }
     SetError(error, DescribeSqlError(query.lastError()));
+    if (refused)
+        *refused = IsPermissionDenied(query.lastError());
     return false;
+}
+
+// Identifiers for statements that cannot take a bound name (GRANT, roles).
+QString QuotePostgresName(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString QuoteSqlServerName(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char(']'), QStringLiteral("]]"));
+    return QLatin1Char('[') + quoted + QLatin1Char(']');
+}
+
+const QString& RoleOf(TemplateServerRight right)
+{
+    return right == TemplateServerRight::Upload ? kTemplateUploaderRole : kTemplateReaderRole;
 }
 
 // Undoes the caller's work unless Commit is reached.
@@ -111,12 +133,12 @@ QStringList TemplateServerTablesSqlServer()
     };
 }
 
-bool CreateTemplateServerTables(QSqlDatabase db, QString* error)
+namespace {
+bool RunAll(QSqlDatabase& db, const QStringList& statements, QString* error)
 {
     Transaction transaction(db, error);
     if (!transaction.IsActive())
         return false;
-    const QStringList statements = IsPostgres(db) ? TemplateServerTablesPostgres() : TemplateServerTablesSqlServer();
     for (const QString& sql : statements) {
         QSqlQuery query(db);
         if (!Run(query, sql, {}, error))
@@ -124,9 +146,82 @@ bool CreateTemplateServerTables(QSqlDatabase db, QString* error)
     }
     return transaction.Commit(error);
 }
+} // namespace
 
-std::optional<int> WriteTemplateRow(QSqlDatabase db, const NoteTemplateRow& row, QString* error)
+bool CreateTemplateServerTables(QSqlDatabase db, QString* error)
 {
+    return RunAll(db, IsPostgres(db) ? TemplateServerTablesPostgres() : TemplateServerTablesSqlServer(), error);
+}
+
+QStringList TemplateServerRolesPostgres()
+{
+    QStringList statements;
+    // Roles belong to the whole cluster: another database may have made them.
+    for (const QString& role : {kTemplateReaderRole, kTemplateUploaderRole})
+        statements << QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') "
+                                     "THEN CREATE ROLE %1 NOLOGIN; END IF; END $$")
+                          .arg(role);
+    statements << QStringLiteral("GRANT SELECT ON NoteTemplet, NoteLogonInfo TO %1").arg(kTemplateReaderRole)
+               << QStringLiteral("GRANT SELECT, INSERT, UPDATE ON NoteTemplet TO %1").arg(kTemplateUploaderRole)
+               << QStringLiteral("GRANT SELECT ON NoteLogonInfo TO %1").arg(kTemplateUploaderRole);
+    return statements;
+}
+
+QStringList TemplateServerRolesSqlServer()
+{
+    QStringList statements;
+    for (const QString& role : {kTemplateReaderRole, kTemplateUploaderRole})
+        statements << QStringLiteral("IF DATABASE_PRINCIPAL_ID(N'%1') IS NULL CREATE ROLE %2")
+                          .arg(role, QuoteSqlServerName(role));
+    const QString reader = QuoteSqlServerName(kTemplateReaderRole);
+    const QString uploader = QuoteSqlServerName(kTemplateUploaderRole);
+    statements << QStringLiteral("GRANT SELECT ON NoteTemplet TO %1").arg(reader)
+               << QStringLiteral("GRANT SELECT ON NoteLogonInfo TO %1").arg(reader)
+               << QStringLiteral("GRANT SELECT, INSERT, UPDATE ON NoteTemplet TO %1").arg(uploader)
+               << QStringLiteral("GRANT SELECT ON NoteLogonInfo TO %1").arg(uploader);
+    return statements;
+}
+
+QStringList GrantTemplateServerRightPostgres(const QString& login, TemplateServerRight right)
+{
+    return {QStringLiteral("GRANT %1 TO %2").arg(QuotePostgresName(RoleOf(right)), QuotePostgresName(login))};
+}
+
+QStringList GrantTemplateServerRightSqlServer(const QString& user, TemplateServerRight right)
+{
+    return {QStringLiteral("ALTER ROLE %1 ADD MEMBER %2").arg(QuoteSqlServerName(RoleOf(right)), QuoteSqlServerName(user))};
+}
+
+bool CreateTemplateServerRoles(QSqlDatabase db, QString* error)
+{
+    return RunAll(db, IsPostgres(db) ? TemplateServerRolesPostgres() : TemplateServerRolesSqlServer(), error);
+}
+
+bool GrantTemplateServerRight(QSqlDatabase db, const QString& login, TemplateServerRight right, QString* error)
+{
+    return RunAll(db,
+                  IsPostgres(db) ? GrantTemplateServerRightPostgres(login, right)
+                                 : GrantTemplateServerRightSqlServer(login, right),
+                  error);
+}
+
+bool IsPermissionDenied(const QSqlError& error)
+{
+    // PostgreSQL gives the SQLSTATE; the ODBC driver may give SQL Server's
+    // error numbers (229, 230) or only its text.
+    const QStringList codes = error.nativeErrorCode().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString& code : codes) {
+        const QString c = code.trimmed();
+        if (c == QLatin1String("42501") || c == QLatin1String("229") || c == QLatin1String("230"))
+            return true;
+    }
+    return error.databaseText().contains(QLatin1String("permission was denied"), Qt::CaseInsensitive);
+}
+
+std::optional<int> WriteTemplateRow(QSqlDatabase db, const NoteTemplateRow& row, QString* error, bool* refused)
+{
+    if (refused)
+        *refused = false;
     Transaction transaction(db, error);
     if (!transaction.IsActive())
         return std::nullopt;
@@ -140,7 +235,7 @@ std::optional<int> WriteTemplateRow(QSqlDatabase db, const NoteTemplateRow& row,
         find.finish();
         QSqlQuery update(db);
         if (!Run(update, QStringLiteral("UPDATE NoteTemplet SET TmpData = ?, UpdateDate = ?, UpdateHost = ? WHERE ID = ?"),
-                 {NullableBytes(row.TmpData), row.UpdateDate, NullableText(row.UpdateHost), id}, error))
+                 {NullableBytes(row.TmpData), row.UpdateDate, NullableText(row.UpdateHost), id}, error, refused))
             return std::nullopt;
     } else {
         find.finish();
@@ -152,7 +247,7 @@ std::optional<int> WriteTemplateRow(QSqlDatabase db, const NoteTemplateRow& row,
         QSqlQuery insert(db);
         if (!Run(insert, sql,
                  {row.TmpName, row.AcctName, NullableBytes(row.TmpData), row.UpdateDate, NullableText(row.UpdateHost)},
-                 error))
+                 error, refused))
             return std::nullopt;
         if (!insert.next()) {
             SetError(error, QStringLiteral("服务器没有返回新模板的编号"));

@@ -2,6 +2,8 @@
 
 #include "view/TemplateTreeWalk.h"
 
+#include "core/ConnectionSettings.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFileInfo>
@@ -28,6 +30,11 @@ constexpr MenuCommand kMenuCommands[] = {
     {CTemplateTree::ID_REFRESH, "刷新"},
     {CTemplateTree::ID_IMPORT, "模版导入"},
     {CTemplateTree::ID_EXPORT, "模版导出"},
+};
+// Offered, after a separator, only in the network edition.
+constexpr MenuCommand kServerCommands[] = {
+    {CTemplateTree::ID_UPLOAD, "模板上传"},
+    {CTemplateTree::ID_DOWNLOAD, "模板下载"},
 };
 
 // The six pictures of the items, from the desktop's style.
@@ -297,14 +304,22 @@ std::unique_ptr<QMenu> CTemplateTree::CreateContextMenu()
 {
     auto menu = std::make_unique<QMenu>();
     QTreeWidgetItem* item = SelectedItem();
-    for (const MenuCommand& command : kMenuCommands) {
-        if (command.id == 0) {
-            menu->addSeparator();
-            continue;
-        }
+    const auto add = [&](const MenuCommand& command) {
         QAction* action = menu->addAction(QString::fromUtf8(command.text));
         action->setData(command.id);
         action->setEnabled(IsCommandAllowed(command.id, item) && IsCommandAvailable(command.id));
+    };
+    for (const MenuCommand& command : kMenuCommands) {
+        if (command.id == 0)
+            menu->addSeparator();
+        else
+            add(command);
+    }
+    // The program folder's server.ini makes the network edition.
+    if (QFileInfo::exists(ServerIniPath())) {
+        menu->addSeparator();
+        for (const MenuCommand& command : kServerCommands)
+            add(command);
     }
     return menu;
 }

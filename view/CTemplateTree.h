@@ -36,8 +36,8 @@ public:
         ID_REMOVE_SHORTCUT = 33118,  // "删除常用方式"
         ID_IMPORT = 33163,           // "模版导入"
         ID_EXPORT = 33164,           // "模版导出"
-        ID_UPLOAD = 33177,           // "模板上传" (never shown)
-        ID_DOWNLOAD = 33178,         // "模板下载" (never shown)
+        ID_UPLOAD = 33177,           // "模板上传" (network edition only)
+        ID_DOWNLOAD = 33178,         // "模板下载" (network edition only)
     };
     // The bill view's command that "新建支票" passes on.
     static constexpr int ID_VIEW_NEW_CHEQUE = 32932;
@@ -111,7 +111,8 @@ public:
     QStringList TemplateTexts(const QString& except = QString()) const;
     // The context menu for the selected item: its commands in order, each
     // action's data the command id, disabled where a rule or a missing
-    // handler says so. Upload, download and "新建票据" are not in it.
+    // handler says so. "新建票据" is not in it; upload and download follow,
+    // after a separator, only when the program folder has a server.ini.
     std::unique_ptr<QMenu> CreateContextMenu();
     // Runs a command of the context menu; false when it did nothing.
     bool OnCommand(int id);
