@@ -29,6 +29,7 @@
 #include "printing/CBillPrinter.h"
 #include "printing/PrintCommands.h"
 #include "designer/DesignCommands.h"
+#include "mail/MailCommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -164,6 +165,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterFormatCommands();
     RegisterPartSheets();
     RegisterPreviewCommands();
+    RegisterMailCommands();
     // The frame and its view exist before the bill is read, so that the
     // bill's parts make their input windows on the view as they are read.
     m_pMainFrame = std::make_unique<CMainFrame>(*m_pDocument);
@@ -219,6 +221,7 @@ int CChequeApp::ExitInstance()
     UnregisterDesignCommands();
     SetApplicationCommands(nullptr);
     UnregisterPreviewCommands();
+    UnregisterMailCommands();
     UnregisterRecordTables();
     m_pAppCommands.reset();
     m_pDocument.reset();
