@@ -17,6 +17,7 @@
 #include "platform/Profile.h"
 #include "platform/Registry.h"
 #include "view/CommandIds.h"
+#include "view/CommandRouter.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -279,8 +280,19 @@ TEST(Survey, ThePageComesFromTheSettingsFileOrTheDefault)
 TEST(Survey, TheCommandRunsTheDialogWithoutParent)
 {
     TempProgram program;
+    const CCommandRouter router([]() -> ICommandTarget* { return nullptr; }, nullptr);
+    EXPECT_FALSE(router.Query(Cmd::ID_ONLINE_SURVEY).enabled);
     RegisterMailCommands();
     RegisterMailCommands();   // once only
+    EXPECT_TRUE(router.Query(Cmd::ID_ONLINE_SURVEY).enabled);
+    {
+        ModalLog routed;
+        EXPECT_TRUE(router.Route(Cmd::ID_ONLINE_SURVEY));
+        EXPECT_EQ(routed.Dialogs(), QStringList{QStringLiteral("CSurveyDlg")});
+    }
+    UnregisterMailCommands();
+    EXPECT_FALSE(router.Query(Cmd::ID_ONLINE_SURVEY).enabled);
+
     CMailCommands commands;
     CommandState state;
     EXPECT_TRUE(commands.QueryCommand(Cmd::ID_ONLINE_SURVEY, state));
@@ -296,7 +308,6 @@ TEST(Survey, TheCommandRunsTheDialogWithoutParent)
     EXPECT_EQ(modals.Dialogs(), QStringList{QStringLiteral("CSurveyDlg")});
     EXPECT_EQ(parent, nullptr);
     EXPECT_FALSE(commands.OnCommand(Cmd::ID_ONLINE_UPDATE));
-    UnregisterMailCommands();
 }
 
 } // namespace
