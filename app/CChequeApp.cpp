@@ -31,6 +31,7 @@
 #include "designer/DesignCommands.h"
 #include "designer/CTemplatePageCommands.h"
 #include "designer/TemplateServerCommands.h"
+#include "mail/MailCommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -168,6 +169,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterPartSheets();
     RegisterPreviewCommands();
     RegisterTemplateServerCommands();
+    RegisterMailCommands();
     // The frame and its view exist before the bill is read, so that the
     // bill's parts make their input windows on the view as they are read.
     m_pMainFrame = std::make_unique<CMainFrame>(*m_pDocument);
@@ -225,6 +227,7 @@ int CChequeApp::ExitInstance()
     SetApplicationCommands(nullptr);
     UnregisterPreviewCommands();
     UnregisterTemplateServerCommands();
+    UnregisterMailCommands();
     UnregisterRecordTables();
     m_pAppCommands.reset();
     m_pDocument.reset();
