@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
