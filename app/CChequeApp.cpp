@@ -21,6 +21,7 @@
 #include "designer/CPartSheetsProvider.h"
 #include "printing/CPrintSetupCommands.h"
 #include "records/CRecordTablesObserver.h"
+#include "records/FillingCommands.h"
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
 #include "view/CMainFrame.h"
@@ -163,6 +164,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     SetApplicationCommands(m_pAppCommands.get());
     RegisterRecordTables();
     RegisterPrintCommands();
+    RegisterFillingCommands();
     RegisterDesignCommands();
     RegisterTemplatePageCommands();
     RegisterFormatCommands();
@@ -220,6 +222,7 @@ int CChequeApp::ExitInstance()
     CChequeDoc::SetCallerNotifier({});
     m_pMainFrame.reset();
     UnregisterPrintCommands();
+    UnregisterFillingCommands();
     UnregisterPartSheets();
     UnregisterFormatCommands();
     UnregisterTemplatePageCommands();
