@@ -28,6 +28,7 @@
 #include "view/CommandRouter.h"
 #include "printing/CBillPrinter.h"
 #include "printing/PrintCommands.h"
+#include "designer/CNewTemplateCommands.h"
 #include "designer/DesignCommands.h"
 
 #include <QApplication>
@@ -161,6 +162,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterRecordTables();
     RegisterPrintCommands();
     RegisterDesignCommands();
+    RegisterNewTemplateCommands();
     RegisterFormatCommands();
     RegisterPartSheets();
     RegisterPreviewCommands();
@@ -216,6 +218,7 @@ int CChequeApp::ExitInstance()
     UnregisterPrintCommands();
     UnregisterPartSheets();
     UnregisterFormatCommands();
+    UnregisterNewTemplateCommands();
     UnregisterDesignCommands();
     SetApplicationCommands(nullptr);
     UnregisterPreviewCommands();
