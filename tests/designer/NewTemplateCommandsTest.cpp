@@ -454,3 +454,90 @@ TEST_F(NewTemplateCommandsTest, DialogChecksTheTrimmedNameAndHandsBackItsSwitche
 }
 
 } // namespace
+
+namespace {
+
+// The new cheque is filled like the sample: the amount typed into 金额 shows
+// in capitals, in the amount box and on the stub.
+TEST_F(NewTemplateCommandsTest, TypingTheAmountOfANewChequeFillsCapitalsAmountBoxAndStub)
+{
+    NewChequeChoice choice;
+    choice.m_strName = QStringLiteral("填写支票");
+    choice.m_bStub = true;
+    choice.m_bNewStyle = true;
+    ASSERT_TRUE(CNewTemplateCommands::CreateCheque(choice));
+    const QString path = m_doc.GetPathName();
+    ASSERT_TRUE(m_doc.OnSaveDocument(path));
+    AppState().m_nViewMode = kModeFill;
+    ASSERT_TRUE(frame->OpenBill(path));
+    frame->resize(1400, 900);
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    CChequeView* view = GetChequeView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetViewMode(), kModeFill);
+
+    CDesignObject* amount = Form().FindObject(QStringLiteral("金额"));
+    ASSERT_NE(amount, nullptr);
+    QWidget* window = amount->ChildWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    QLineEdit* edit = qobject_cast<QLineEdit*>(window);
+    if (!edit)
+        edit = window->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, edit->height() / 2));
+    ASSERT_TRUE(edit->hasFocus());
+    QTest::keyClicks(edit, QStringLiteral("1200"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(Form().FindObject(QStringLiteral("大写金额"))->GetText(), QStringLiteral("壹仟贰佰元整"));
+    EXPECT_EQ(Form().FindObject(QStringLiteral("金额明细"))->GetText(), QStringLiteral("1200.00"));
+    EXPECT_EQ(Form().FindObject(QStringLiteral("存根金额"))->GetText(), QStringLiteral("￥1200.00"));
+}
+
+// Every starting layout holds the fields the program looks for on a cheque;
+// the layouts without a stub are the same body 56 mm further left.
+TEST_F(NewTemplateCommandsTest, StartingLayoutsHoldTheChequeFields)
+{
+    const QStringList fields{QStringLiteral("日期"),   QStringLiteral("收款人全称"),     QStringLiteral("金额"),
+                             QStringLiteral("用途"),   QStringLiteral("支票号码"),       QStringLiteral("付款人开户银行"),
+                             QStringLiteral("付款人账号"), QStringLiteral("大写金额")};
+    const struct {
+        const char* file;
+        bool stub, ownPassword;
+    } rows[] = {
+        {"cheque.def", true, false},
+        {"chequeNoStub.def", false, false},
+        {"Newcheque.def", true, true},
+        {"NewchequeNoStub.def", false, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        CFormDoc layout;
+        QString error;
+        ASSERT_TRUE(layout.LoadFromFile(GetAppFolder() + '/' + QString::fromLatin1(row.file), &error))
+            << error.toStdString();
+        EXPECT_EQ(layout.m_bCheque, 1);
+        for (const QString& field : fields)
+            EXPECT_NE(layout.FindObject(field), nullptr) << field.toStdString();
+        EXPECT_NE(dynamic_cast<CDesignCurrency*>(layout.FindObject(QStringLiteral("金额明细"))), nullptr);
+        EXPECT_EQ(layout.FindObject(QStringLiteral("存根金额")) != nullptr, row.stub);
+        EXPECT_EQ(dynamic_cast<CDesignPassword*>(layout.FindObject(QStringLiteral("支票密码"))) != nullptr,
+                  row.ownPassword);
+        // The date's place: 34 mm into the body, the body 56 mm in with a stub.
+        EXPECT_EQ(layout.FindObject(QStringLiteral("日期"))->m_rcTemplate.left, 340 + (row.stub ? kStubWidth : 0));
+        // Nothing lies where the command puts the title.
+        const CRect title = NewChequeChoice{.m_bStub = row.stub}.TitleRect();
+        for (int i = 0; i < layout.GetCount(); ++i) {
+            const CRect r = layout.GetObjectAt(i)->m_rcTemplate;
+            const bool frame = dynamic_cast<CDesignLabel*>(layout.GetObjectAt(i)) == nullptr &&
+                               layout.GetObjectAt(i)->m_strName.endsWith(QStringLiteral("边框"));
+            const bool overlaps = r.left < title.right && title.left < r.right && r.top < title.bottom &&
+                                  title.top < r.bottom;
+            EXPECT_TRUE(frame || !overlaps) << layout.GetObjectAt(i)->m_strName.toStdString();
+        }
+    }
+}
+
+} // namespace
