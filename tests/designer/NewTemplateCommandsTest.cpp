@@ -528,7 +528,9 @@ TEST_F(NewTemplateCommandsTest, StartingLayoutsHoldTheChequeFields)
         // The date's place: 34 mm into the body, the body 56 mm in with a stub.
         EXPECT_EQ(layout.FindObject(QStringLiteral("日期"))->m_rcTemplate.left, 340 + (row.stub ? kStubWidth : 0));
         // Nothing lies where the command puts the title.
-        const CRect title = NewChequeChoice{.m_bStub = row.stub}.TitleRect();
+        NewChequeChoice choice;
+        choice.m_bStub = row.stub;
+        const CRect title = choice.TitleRect();
         for (int i = 0; i < layout.GetCount(); ++i) {
             const CRect r = layout.GetObjectAt(i)->m_rcTemplate;
             const bool frame = dynamic_cast<CDesignLabel*>(layout.GetObjectAt(i)) == nullptr &&
