@@ -29,6 +29,7 @@
 #include "view/CommandRouter.h"
 #include "printing/CBillPrinter.h"
 #include "printing/PrintCommands.h"
+#include "designer/CNewTemplateCommands.h"
 #include "designer/DesignCommands.h"
 #include "designer/CTemplatePageCommands.h"
 #include "designer/TemplateServerCommands.h"
@@ -167,6 +168,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterFillingCommands();
     RegisterDesignCommands();
     RegisterTemplatePageCommands();
+    RegisterNewTemplateCommands();
     RegisterFormatCommands();
     RegisterPartSheets();
     RegisterPreviewCommands();
@@ -226,6 +228,7 @@ int CChequeApp::ExitInstance()
     UnregisterPartSheets();
     UnregisterFormatCommands();
     UnregisterTemplatePageCommands();
+    UnregisterNewTemplateCommands();
     UnregisterDesignCommands();
     SetApplicationCommands(nullptr);
     UnregisterPreviewCommands();

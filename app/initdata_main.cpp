@@ -2,7 +2,10 @@
 // readable descriptions in resources/initdata-src, through the template
 // model. The build runs it into the build tree's resources folder.
 //
-//   vellix-initdata SOURCE-FOLDER OUTPUT-FOLDER
+//   vellix-initdata SOURCE-FOLDER OUTPUT-FOLDER [PROGRAM-FILES-FOLDER]
+//
+// With the third folder it also writes the files of the program folder
+// itself (the starting layouts of new cheques) there.
 #include "model/InitDataGenerator.h"
 
 #include <QApplication>
@@ -30,11 +33,13 @@ int main(int argc, char** argv)
     qInstallMessageHandler(QuietMessages);
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 3) {
-        std::fputs("usage: vellix-initdata SOURCE-FOLDER OUTPUT-FOLDER\n", stderr);
+    if (arguments.size() != 3 && arguments.size() != 4) {
+        std::fputs("usage: vellix-initdata SOURCE-FOLDER OUTPUT-FOLDER [PROGRAM-FILES-FOLDER]\n", stderr);
         return kExitUsage;
     }
-    const InitDataGenerator::Result result = InitDataGenerator::Generate(arguments.at(1), arguments.at(2));
+    InitDataGenerator::Result result = InitDataGenerator::Generate(arguments.at(1), arguments.at(2));
+    if (result.ok && arguments.size() == 4)
+        result = InitDataGenerator::GenerateProgramFiles(arguments.at(1), arguments.at(3));
     if (!result.ok) {
         std::fprintf(stderr, "vellix-initdata: %s\n", qUtf8Printable(result.error));
         return kExitFailed;

@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace {
 
 const QString kKeyNote = QStringLiteral("note");
@@ -139,12 +141,12 @@ bool WriteTemplate(const QString& sourceRoot, const QString& relativePath, const
     return true;
 }
 
-// Every description below InitData, in a fixed order.
-QStringList Descriptions(const QString& sourceRoot)
+// Every description below a folder of the source, in a fixed order.
+QStringList Descriptions(const QString& sourceRoot, const QString& folder)
 {
     const QDir root(sourceRoot);
     QStringList files;
-    QDirIterator it(root.filePath(QString::fromLatin1(InitDataGenerator::kDescriptionFolder)),
+    QDirIterator it(root.filePath(folder),
                     QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext())
         files << root.relativeFilePath(it.next());
@@ -154,11 +156,14 @@ QStringList Descriptions(const QString& sourceRoot)
 
 } // namespace
 
-InitDataGenerator::Result InitDataGenerator::Generate(const QString& sourceFolder, const QString& outputFolder)
+namespace {
+
+// Builds a new tree beside output with fill and, only when fill succeeded,
+// puts it in the place of output whole.
+InitDataGenerator::Result ReplaceTree(const QString& outputFolder, const QString& treeName,
+                                      const std::function<bool(const QString&, InitDataGenerator::Result&)>& fill)
 {
-    Result result;
-    // Descriptions are named by their paths below the source folder.
-    const QString sourceRoot = QDir(sourceFolder).absolutePath();
+    InitDataGenerator::Result result;
     const QString output = QDir::cleanPath(QDir(outputFolder).absolutePath());
     const QString parent = QFileInfo(output).absolutePath();
     if (!QDir().mkpath(parent)) {
@@ -175,40 +180,73 @@ InitDataGenerator::Result InitDataGenerator::Generate(const QString& sourceFolde
     QFile::setPermissions(staging.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                               QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                               QFileDevice::ExeOther);
-    if (!MakeFolders(sourceRoot, staging.path(), result.error))
+    if (!fill(staging.path(), result))
         return result;
-
-    const QString descriptionFolder = QString::fromLatin1(kDescriptionFolder) + QLatin1Char('/');
-    for (const QString& relativePath : Descriptions(sourceRoot)) {
-        const QString inTree = relativePath.mid(descriptionFolder.size());
-        const bool isTemplate = inTree.endsWith(QLatin1String(kTemplateSuffix));
-        const bool isList = inTree.endsWith(QLatin1String(kListSuffix));
-        if (!isTemplate && !isList) {
-            result.error = QStringLiteral("“%1”不是描述文件：InitData之下只能有“%2”模板描述和“%3”列表描述。")
-                               .arg(relativePath, QLatin1String(kTemplateSuffix), QLatin1String(kListSuffix));
-            return result;
-        }
-        const QString written = inTree.chopped(int(qstrlen(".json")));
-        const QString path = QDir(staging.path()).filePath(written);
-        if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-            result.error = QStringLiteral("无法建立文件夹“%1”。").arg(QFileInfo(written).path());
-            return result;
-        }
-        const bool ok = isTemplate ? WriteTemplate(sourceRoot, relativePath, path, result.error)
-                                   : WriteList(sourceRoot, relativePath, path, result.error);
-        if (!ok)
-            return result;
-        result.written << written;
-    }
-
     if (QFileInfo::exists(output) && !QDir(output).removeRecursively()) {
         result.error = QStringLiteral("旧的“%1”无法删除。").arg(output);
         return result;
     }
     if (!QDir().rename(staging.path(), output)) {
-        result.error = QStringLiteral("新的InitData无法放到“%1”。").arg(output);
+        result.error = QStringLiteral("新的%1无法放到“%2”。").arg(treeName, output);
         return result;
     }
     result.ok = true;
     return result;
+}
+
+} // namespace
+
+InitDataGenerator::Result InitDataGenerator::Generate(const QString& sourceFolder, const QString& outputFolder)
+{
+    // Descriptions are named by their paths below the source folder.
+    const QString sourceRoot = QDir(sourceFolder).absolutePath();
+    return ReplaceTree(outputFolder, QStringLiteral("InitData"), [&](const QString& staging, Result& result) {
+        if (!MakeFolders(sourceRoot, staging, result.error))
+            return false;
+        const QString descriptionFolder = QString::fromLatin1(kDescriptionFolder) + QLatin1Char('/');
+        for (const QString& relativePath : Descriptions(sourceRoot, QString::fromLatin1(kDescriptionFolder))) {
+            const QString inTree = relativePath.mid(descriptionFolder.size());
+            const bool isTemplate = inTree.endsWith(QLatin1String(kTemplateSuffix));
+            const bool isList = inTree.endsWith(QLatin1String(kListSuffix));
+            if (!isTemplate && !isList) {
+                result.error = QStringLiteral("“%1”不是描述文件：InitData之下只能有“%2”模板描述和“%3”列表描述。")
+                                   .arg(relativePath, QLatin1String(kTemplateSuffix), QLatin1String(kListSuffix));
+                return false;
+            }
+            const QString written = inTree.chopped(int(qstrlen(".json")));
+            const QString path = QDir(staging).filePath(written);
+            if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+                result.error = QStringLiteral("无法建立文件夹“%1”。").arg(QFileInfo(written).path());
+                return false;
+            }
+            const bool ok = isTemplate ? WriteTemplate(sourceRoot, relativePath, path, result.error)
+                                       : WriteList(sourceRoot, relativePath, path, result.error);
+            if (!ok)
+                return false;
+            result.written << written;
+        }
+        return true;
+    });
+}
+
+InitDataGenerator::Result InitDataGenerator::GenerateProgramFiles(const QString& sourceFolder,
+                                                                   const QString& outputFolder)
+{
+    const QString sourceRoot = QDir(sourceFolder).absolutePath();
+    const QString folderName = QString::fromLatin1(kProgramFilesFolder);
+    return ReplaceTree(outputFolder, folderName, [&](const QString& staging, Result& result) {
+        for (const QString& relativePath : Descriptions(sourceRoot, folderName)) {
+            const QString inTree = relativePath.mid(folderName.size() + 1);
+            if (!inTree.endsWith(QLatin1String(kLayoutSuffix)) || inTree.contains(QLatin1Char('/'))) {
+                result.error = QStringLiteral("“%1”不是描述文件：%2之中只能直接放“%3”模板描述。")
+                                   .arg(relativePath, folderName, QLatin1String(kLayoutSuffix));
+                return false;
+            }
+            const QString written = inTree.chopped(int(qstrlen(".json")));
+            if (!WriteTemplate(sourceRoot, relativePath, QDir(staging).filePath(written), result.error))
+                return false;
+            result.written << written;
+        }
+        return true;
+    });
 }

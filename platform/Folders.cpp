@@ -10,6 +10,8 @@
 namespace {
 constexpr const char* kAppDirName = "Vellix";
 constexpr const char* kSeedFolders[] = {"InitData", "Skins", "PrintParameter"};
+// The resource folder whose files belong in the program folder itself.
+constexpr const char* kProgramFilesFolder = "ProgramFolder";
 
 QString cleaned(const QString& path)
 {
@@ -77,6 +79,13 @@ bool SeedProgramFolder()
         const QString from = resources + '/' + name;
         if (QFileInfo(from).isDir())
             copyMissing(from, program + '/' + name);
+    }
+    const QString programFiles = resources + '/' + kProgramFilesFolder;
+    const QStringList names = QDir(programFiles).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const QString target = program + '/' + name;
+        if (!QFileInfo::exists(target))
+            QFile::copy(programFiles + '/' + name, target);
     }
     return true;
 }

@@ -17,7 +17,8 @@ QString SystemFolder();
 QString ResourceFolder();
 
 // Copies the seed folders (InitData, Skins, PrintParameter) from the resource
-// folder into the program folder where they are missing, and creates the
+// folder into the program folder, and the files of its ProgramFolder into the
+// program folder itself, where they are missing, and creates the
 // program and system folders. Existing files are never overwritten.
 // Returns false when the program folder cannot be created.
 bool SeedProgramFolder();

@@ -6,6 +6,7 @@
 #include "view/CPickTemplateDlg.h"
 #include "view/CShortBar.h"
 #include "view/CShortBarDlg.h"
+#include "view/CTemplateTree.h"
 #include "view/CTemplateTreeBar.h"
 #include "view/ReloginCommand.h"
 #include "view/TemplateTreeWalk.h"
@@ -212,6 +213,9 @@ CMainFrame::CMainFrame(CChequeDoc& doc)
     m_pTreeBar = new CTemplateTreeBar(this);
     AddTreePane(m_pTreeBar);
     connect(m_pTreeBar, &CTemplateTreeBar::OpenTemplateRequested, this, &CMainFrame::OpenBill);
+    // The tree's "新建支票" is the view's command, wherever it is handled.
+    connect(m_pTreeBar->Tree(), &CTemplateTree::ViewCommandRequested, this, [this](int id) { m_router.Route(id); });
+    m_pTreeBar->Tree()->SetCommandAvailable(CTemplateTree::ID_NEW_CHEQUE, true);
     // The view finds templates by name among those the pane lists.
     CChequeView::SetTemplatePathsProvider([] {
         QStringList paths;

@@ -306,4 +306,39 @@ TEST_F(Generation, AFailedRunLeavesTheOldTreeAndNamesTheFile)
     }
 }
 
+TEST_F(Generation, ProgramFilesAreTheLayoutsLyingDirectlyInTheirFolder)
+{
+    Write("ProgramFolder/x.def.json",
+          R"({"page": [100, 50], "parts": [{"name": "L", "kind": "label", "rect": [1, 1, 10, 5], "text": "x"}]})");
+    const QString output = m_target.filePath("ProgramFolder");
+    InitDataGenerator::Result result = InitDataGenerator::GenerateProgramFiles(m_source.path(), output);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.written, QStringList{"x.def"});
+    CFormDoc doc;
+    ASSERT_TRUE(doc.LoadFromFile(output + "/x.def"));
+    EXPECT_EQ(doc.m_nPageWidth, 1000);
+
+    // Anything else there stops the run and keeps the old files.
+    const char* const wrong[] = {"ProgramFolder/sub/y.def.json", "ProgramFolder/y.che.json"};
+    for (const char* file : wrong) {
+        Write(QString::fromUtf8(file), "{}");
+        result = InitDataGenerator::GenerateProgramFiles(m_source.path(), output);
+        EXPECT_FALSE(result.ok) << file;
+        EXPECT_TRUE(result.error.contains(QString::fromUtf8(file))) << result.error.toStdString();
+        EXPECT_EQ(Tree(output), QStringList{"x.def"});
+        QFile::remove(m_source.filePath(QString::fromUtf8(file)));
+    }
+}
+
+TEST(InitData, TheBuildHoldsTheStartingLayoutsOfTheCurrentDescriptions)
+{
+    QTemporaryDir out;
+    const InitDataGenerator::Result result = InitDataGenerator::GenerateProgramFiles(kSource, out.filePath("P"));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.written, QStringList({"Newcheque.def", "NewchequeNoStub.def", "cheque.def", "chequeNoStub.def"}));
+    const QString built = QFileInfo(kBuilt).absolutePath() + "/ProgramFolder";
+    for (const QString& file : result.written)
+        EXPECT_EQ(Bytes(built + '/' + file), Bytes(out.filePath("P/" + file))) << file.toStdString();
+}
+
 } // namespace
