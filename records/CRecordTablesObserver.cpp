@@ -6,6 +6,7 @@
 #include "records/RecordTables.h"
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
+#include "view/TemplateRecordHooks.h"
 
 namespace {
 CRecordTablesObserver& TheObserver()
@@ -42,10 +43,16 @@ void RegisterRecordTables()
             observer.Watch(nullptr);
     });
     PrintSequence::SetRecordRowStep([](CChequeView& view) { return InsertPrintRecord(view); });
+    TemplateRecordHooks& hooks = GetTemplateRecordHooks();
+    hooks.dropTables = [](const QString& path) { return DropTemplateTables(path); };
+    hooks.renameRecord = [](const QString& oldName, const QString& newName) {
+        return RenameTemplateRecord(oldName, newName);
+    };
 }
 
 void UnregisterRecordTables()
 {
+    GetTemplateRecordHooks() = TemplateRecordHooks();
     PrintSequence::SetRecordRowStep({});
     CChequeDoc::SetTemplateListener({});
     TheObserver().Watch(nullptr);

@@ -26,6 +26,8 @@ private:
 };
 
 // Subscribes the record tables to every bill the view opens and makes the
-// record row the step after each printed bill; Unregister undoes both.
+// record row the step after each printed bill, and keeps the tables in step
+// when the template tree deletes, renames or moves templates; Unregister
+// undoes all of it.
 void RegisterRecordTables();
 void UnregisterRecordTables();

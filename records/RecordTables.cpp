@@ -343,3 +343,44 @@ int RenameTemplateRecord(const QString& oldName, const QString& newName)
                ? 1
                : 0;
 }
+
+int DropTemplateTables(const QString& path)
+{
+    if (!IsTemplateRegistered(GetTemplateName(path)))
+        return 0;
+    const QString table = GetRecordTableName(path);
+    if (table.isEmpty() || !theDatabase.Open())
+        return 0;
+    {
+        CAdoDatabase::Transaction transaction(theDatabase);
+        if (!transaction.IsActive())
+            return 0;
+        const CSql steps[] = {
+            CSql(QStringLiteral("DELETE FROM %1 WHERE InnerName = ?").arg(CAdoDatabase::QuoteName(kTblNames)), {table}),
+            CSql(QStringLiteral("DROP TABLE %1").arg(CAdoDatabase::QuoteName(table))),
+            CSql(QStringLiteral("DROP TABLE %1").arg(CAdoDatabase::QuoteName(GetFieldMapTableName(table)))),
+        };
+        for (const CSql& step : steps) {
+            if (theDatabase.Execute(step) != 0)
+                return 0;  // the transaction rolls back as it ends
+        }
+        if (!transaction.Commit())
+            return 0;
+    }
+    // The saved queries are the windows' own; a leftover one is reported and
+    // does not bring the template's tables back.
+    const struct {
+        QString table;
+        const char* message;
+    } queryTables[] = {
+        {GetQueryTableName(table), "删除查询表时有问题"},
+        {GetConditionTableName(table), "删除条件表时有问题"},
+        {GetSortTableName(table), "删除排序表时有问题"},
+    };
+    for (const auto& query : queryTables) {
+        if (TableExists(query.table)
+            && theDatabase.Execute(CSql(QStringLiteral("DROP TABLE %1").arg(CAdoDatabase::QuoteName(query.table)))) != 0)
+            ShowMessage(QString::fromUtf8(query.message));
+    }
+    return 1;
+}

@@ -80,3 +80,9 @@ int AddRecordColumn(const QString& table, const QString& fieldMap, const QString
                     const QString& sqlType, int isRecording, int customType, int digitNum);
 // Renames the registry rows of oldName; 0 only when the statement fails.
 int RenameTemplateRecord(const QString& oldName, const QString& newName);
+// Removes the record tables of the template of path: its registry row, the
+// record table and the field map in one transaction (0 and nothing changed
+// when one of them fails or the template is not registered), then the saved
+// query, condition and sort tables where they exist, each failure shown and
+// passed over.
+int DropTemplateTables(const QString& path);

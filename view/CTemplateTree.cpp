@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyle>
@@ -64,7 +65,8 @@ CTemplateTree::CTemplateTree(QWidget* parent) : QTreeWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);  // labels are edited only while a rename runs
     setIconSize(QSize(16, 16));
-    m_available = {ID_OPEN, ID_REFRESH};
+    m_available = {ID_OPEN,   ID_REFRESH, ID_NEW_FOLDER, ID_DELETE,          ID_RENAME,
+                   ID_IMPORT, ID_EXPORT,  ID_CREATE_SHORTCUT, ID_REMOVE_SHORTCUT};
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         SelectItem(item);
         OnDoubleClick();
@@ -75,6 +77,10 @@ CTemplateTree::~CTemplateTree() = default;
 
 void CTemplateTree::ReloadTree()
 {
+    // Items of the old content are gone: no drag or rename refers to them.
+    m_pRenameItem = nullptr;
+    m_pPressItem = nullptr;
+    m_hDragItem = m_hDropTarget = m_hDropHighlight = nullptr;
     clear();
     m_mapPaths.clear();
     const QString folder = EnsureTemplateFolder();
@@ -347,6 +353,20 @@ bool CTemplateTree::OnCommand(int id)
     case ID_NEW_CHEQUE:
         Q_EMIT ViewCommandRequested(ID_VIEW_NEW_CHEQUE);
         return true;
+    case ID_NEW_FOLDER:
+        return OnNewFolder();
+    case ID_DELETE:
+        return OnDelete();
+    case ID_RENAME:
+        return OnRenameStart();
+    case ID_IMPORT:
+        return OnImport();
+    case ID_EXPORT:
+        return OnExport();
+    case ID_CREATE_SHORTCUT:
+        return OnCreateShortcut();
+    case ID_REMOVE_SHORTCUT:
+        return OnRemoveShortcut();
     default: {
         // The handler may reload the tree: it is taken out of the table first.
         const CommandHandler handler = Handlers().value(id);
@@ -360,6 +380,10 @@ void CTemplateTree::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::RightButton) {
         SelectItem(itemAt(event->position().toPoint()));
         return;
+    }
+    if (event->button() == Qt::LeftButton) {
+        m_pPressItem = itemAt(event->position().toPoint());
+        m_ptPress = event->position().toPoint();
     }
     QTreeWidget::mousePressEvent(event);
 }

@@ -16,6 +16,7 @@
 
 #include <memory>
 
+class QLabel;
 class QMenu;
 struct TemplateEntry;
 
@@ -117,6 +118,81 @@ public:
     // Runs a command of the context menu; false when it did nothing.
     bool OnCommand(int id);
 
+    // --- file operations ----------------------------------------------------------
+
+    // Removes the item (and what lies below it) with their remembered paths.
+    // With deleteFile, first deletes the file and the template's record
+    // tables; false, and nothing changed, when the file cannot be deleted.
+    bool DeleteItemAndFile(QTreeWidgetItem* item, bool deleteFile);
+    // Deletes every template below the folder with its record tables, then
+    // the folder's item and the folder itself (when it is empty by then).
+    void DeleteFolderTree(QTreeWidgetItem* folder);
+    // Copies the item's folder or file under newParent's folder by the item's
+    // text, appending "1" while the name is taken there; inserts and returns
+    // the new item. Null, after a message, when the copy cannot be made.
+    QTreeWidgetItem* CopyItemTo(QTreeWidgetItem* item, QTreeWidgetItem* newParent, QTreeWidgetItem* after = nullptr);
+    // The same for the item and everything below it; null when any copy failed.
+    QTreeWidgetItem* CopyItemTree(QTreeWidgetItem* item, QTreeWidgetItem* newParent,
+                                  QTreeWidgetItem* after = nullptr);
+    // Called after each copied item; the tree's own version does nothing.
+    virtual void OnItemCopied(QTreeWidgetItem* source, QTreeWidgetItem* copy);
+    // Copies a file or a whole folder into targetFolder under its own name,
+    // never over anything there: 0 on success, else kShellCopyTargetExists or
+    // kShellCopyFailed.
+    static constexpr int kShellCopyFailed = 1;
+    static constexpr int kShellCopyTargetExists = 2;
+    static int ShellCopy(const QString& source, const QString& targetFolder);
+    // Asks for a folder (a dialog through RunModal): 0 with its path in
+    // folder, -1 when the user cancels.
+    static int BrowseForFolder(QString& folder);
+
+    // The commands of the file operations, on the selected item.
+    bool OnNewFolder();
+    bool OnDelete();
+    bool OnRenameStart();
+    bool OnImport();
+    bool OnExport();
+    bool OnCreateShortcut();
+    bool OnRemoveShortcut();
+    // Copies the files into the folder of folderItem (never over a file
+    // there), adds an item for each copy and selects it; one message names
+    // the files that were not copied. Gives the number copied.
+    int ImportFiles(const QStringList& files, QTreeWidgetItem* folderItem);
+    // The end of a label edit on item with the editor's text, confirmed
+    // (Enter, focus lost) or abandoned (Escape). True when the editor opens
+    // again because the name was refused.
+    bool OnEndLabelEdit(QTreeWidgetItem* item, const QString& text, bool confirmed);
+    bool IsRenaming() const { return m_pRenameItem != nullptr; }
+    bool IsLabelEditorOpen() const { return state() == EditingState; }
+
+    // The settings group of the account set's shortcuts ("常用票据").
+    static QString ShortcutGroup();
+    // Adds a shortcut to the template of item below the shortcut branch (top
+    // level while there is none) and stores it.
+    QTreeWidgetItem* AddShortcut(QTreeWidgetItem* item);
+
+    // --- drag and drop -------------------------------------------------------------
+
+    // The item a drop of dragged over `under` would go to: a folder itself,
+    // a template's parent; null when the place is not allowed (another
+    // top-level branch, except a template over the shortcut branch).
+    QTreeWidgetItem* DropTargetFor(QTreeWidgetItem* dragged, QTreeWidgetItem* under) const;
+    // True when a drop does nothing: no target, the item itself, its parent
+    // or a folder below it.
+    bool IsDropIgnored(QTreeWidgetItem* dragged, QTreeWidgetItem* target) const;
+    // Starts dragging item (top-level items are not dragged); false when not.
+    bool BeginDrag(QTreeWidgetItem* item, const QPoint& globalPos);
+    // The cursor moved to pos (viewport coordinates) while dragging.
+    void DragMoveTo(const QPoint& pos, const QPoint& globalPos);
+    // The left button went up: ends the drag and drops on the target; true
+    // when the drop changed something.
+    bool EndDrag();
+    // Drops dragged on target: a shortcut after asking in the shortcut
+    // branch, else a move. True when something changed.
+    bool DropItem(QTreeWidgetItem* dragged, QTreeWidgetItem* target);
+    bool IsDragging() const { return m_bDragging; }
+    QTreeWidgetItem* DropTarget() const { return m_hDropTarget; }
+
     // The template chosen by the last double click (chooser behaviour).
     QString m_strSelPath;
     // True in the pane; choosers set false before they fill the tree.
@@ -132,11 +208,40 @@ Q_SIGNALS:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The label editor's end: the text is taken here, the tree sets it itself.
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void AddEntries(const TemplateEntry& entry, QTreeWidgetItem* parent);
     void SetItemImages(QTreeWidgetItem* item, int image, int selectedImage);
+    bool InShortcutBranch(QTreeWidgetItem* item) const;
+    void ForgetPaths(QTreeWidgetItem* item);
+    void RemoveFolderTree(QTreeWidgetItem* folder, bool dropRecords);
+    bool RemoveItem(QTreeWidgetItem* item, bool deleteFile, bool dropRecords);
+    bool MoveItem(QTreeWidgetItem* dragged, QTreeWidgetItem* target);
+    bool RenameItem(QTreeWidgetItem* item, const QString& newName);
+    void OpenLabelEditor(QTreeWidgetItem* item);
+    void EndLabelEditing();
+    void SetDropHighlight(QTreeWidgetItem* item);
+
+    // Drag state.
+    std::unique_ptr<QLabel> m_pDragImage;
+    bool m_bDragging = false;
+    QTreeWidgetItem* m_hDragItem = nullptr;
+    QTreeWidgetItem* m_hDropTarget = nullptr;
+    QTreeWidgetItem* m_hDropHighlight = nullptr;
+    QBrush m_highlightSaved;
+    QTreeWidgetItem* m_pPressItem = nullptr;
+    QPoint m_ptPress;
+    // Label editing of a rename.
+    QTreeWidgetItem* m_pRenameItem = nullptr;
+    QString m_strEditText;
+    bool m_bEditCommitted = false;
 
     QHash<const QTreeWidgetItem*, QString> m_mapPaths;
     QSet<int> m_available;

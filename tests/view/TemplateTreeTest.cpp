@@ -178,7 +178,7 @@ TEST_F(TemplateTreeTest, ContextMenuRulesFollowTheItem)
             EXPECT_EQ(tree.IsCommandAllowed(ids[i], row.item), row.allowed[i] == '1') << row.name << " command " << ids[i];
 }
 
-TEST_F(TemplateTreeTest, ContextMenuHasNoServerCommandsAndLaterCommandsDisabled)
+TEST_F(TemplateTreeTest, ContextMenuHasNoServerCommandsAndTheViewsCommandDisabled)
 {
     Make(QStringLiteral("支票/现金支票.che"));
     CTemplateTree tree;
@@ -195,7 +195,9 @@ TEST_F(TemplateTreeTest, ContextMenuHasNoServerCommandsAndLaterCommandsDisabled)
     }
     EXPECT_EQ(texts, (QStringList{"新建文件夹", "新建支票", "创建常用方式", "删除常用方式", "-", "打开", "删除", "重命名",
                                   "刷新", "模版导入", "模版导出"}));
-    EXPECT_EQ(enabled, (QStringList{"打开", "刷新"}));
+    // The file operations are the tree's own; "新建支票" waits for the view.
+    EXPECT_EQ(enabled, (QStringList{"新建文件夹", "创建常用方式", "打开", "删除", "重命名", "刷新", "模版导入",
+                                    "模版导出"}));
     EXPECT_FALSE(tree.OnCommand(CTemplateTree::ID_NEW_CHEQUE));
     EXPECT_EQ(viewCommands.count(), 0);
 
@@ -297,17 +299,17 @@ TEST_F(TemplateTreeTest, ARegisteredHandlerMakesItsCommandAvailableAndRunsOnTheT
     CTemplateTree tree;
     tree.ReloadTree();
     tree.SelectItem(tree.FindItemByText(QStringLiteral("b")));
-    EXPECT_FALSE(tree.OnCommand(CTemplateTree::ID_DELETE));
+    EXPECT_FALSE(tree.OnCommand(CTemplateTree::ID_UPLOAD));
 
     CTemplateTree* ranOn = nullptr;
-    CTemplateTree::SetCommandHandler(CTemplateTree::ID_DELETE, [&](CTemplateTree& t) {
+    CTemplateTree::SetCommandHandler(CTemplateTree::ID_UPLOAD, [&](CTemplateTree& t) {
         ranOn = &t;
         return true;
     });
-    EXPECT_TRUE(tree.IsCommandAvailable(CTemplateTree::ID_DELETE));
-    EXPECT_TRUE(tree.OnCommand(CTemplateTree::ID_DELETE));
+    EXPECT_TRUE(tree.IsCommandAvailable(CTemplateTree::ID_UPLOAD));
+    EXPECT_TRUE(tree.OnCommand(CTemplateTree::ID_UPLOAD));
     EXPECT_EQ(ranOn, &tree);
 
-    CTemplateTree::SetCommandHandler(CTemplateTree::ID_DELETE, nullptr);
-    EXPECT_FALSE(tree.IsCommandAvailable(CTemplateTree::ID_DELETE));
+    CTemplateTree::SetCommandHandler(CTemplateTree::ID_UPLOAD, nullptr);
+    EXPECT_FALSE(tree.IsCommandAvailable(CTemplateTree::ID_UPLOAD));
 }

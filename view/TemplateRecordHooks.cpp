@@ -1,0 +1,7 @@
+#include "view/TemplateRecordHooks.h"
+
+TemplateRecordHooks& GetTemplateRecordHooks()
+{
+    static TemplateRecordHooks hooks;
+    return hooks;
+}
