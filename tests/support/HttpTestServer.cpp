@@ -3,10 +3,20 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#include <memory>
+
 HttpTestServer::HttpTestServer()
 {
     m_server.listen(QHostAddress::LocalHost);
     connect(&m_server, &QTcpServer::newConnection, this, &HttpTestServer::OnConnection);
+}
+
+HttpTestServer::~HttpTestServer()
+{
+    // Connections still open (their deleteLater not yet run) go first,
+    // while the tables their handlers use are still alive.
+    m_server.close();
+    qDeleteAll(m_server.findChildren<QTcpSocket*>());
 }
 
 QString HttpTestServer::BaseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
@@ -23,8 +33,10 @@ void HttpTestServer::OnConnection()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-            QByteArray& pending = m_pending[socket];
+        // The request read so far lives and dies with its connection.
+        auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
+            QByteArray& pending = *buffer;
             pending += socket->readAll();
             if (!pending.contains("\r\n\r\n"))
                 return;
@@ -43,6 +55,5 @@ void HttpTestServer::OnConnection()
             socket->write(response);
             socket->disconnectFromHost();
         });
-        connect(socket, &QObject::destroyed, this, [this, socket] { m_pending.remove(socket); });
     }
 }

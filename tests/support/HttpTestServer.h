@@ -13,6 +13,7 @@ class HttpTestServer : public QObject {
     Q_OBJECT
 public:
     HttpTestServer();
+    ~HttpTestServer() override;
 
     // The address to prefix paths with: "http://127.0.0.1:<port>/".
     QString BaseUrl() const;
@@ -29,5 +30,4 @@ private:
     QTcpServer m_server;
     QHash<QString, QByteArray> m_routes;
     QStringList m_requests;
-    QHash<QObject*, QByteArray> m_pending;
 };
