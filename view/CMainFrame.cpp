@@ -39,6 +39,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShortcut>
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -241,6 +242,12 @@ CMainFrame::CMainFrame(CChequeDoc& doc)
     m_wpInitial = saveGeometry();
 
     SetMainFrameBars(this);
+    // The view's accelerator: Ctrl+F2 records the bill in fill mode.
+    auto* recordBill = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F2), this);
+    connect(recordBill, &QShortcut::activated, this, [this] {
+        if (m_pView && m_pView->GetViewMode() == kModeFill && m_router.Query(ID_RECORD_BILL).enabled)
+            m_router.Route(ID_RECORD_BILL);
+    });
     m_idleTimer.setInterval(kIdleUpdateMs);
     connect(&m_idleTimer, &QTimer::timeout, this, [this]() {
         UpdateCommandStates();
