@@ -104,17 +104,7 @@ void CPropertyImagePage::OnListChanged()
 
 void CPropertyImagePage::OnBrowse()
 {
-    QFileDialog dialog(this, QString(), QString(),
-                       QStringLiteral("图形文件(*.bmp *.jpg);;所有文件(*.*)"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setOption(QFileDialog::ReadOnly, false);
-    dialog.setDefaultSuffix(QStringLiteral("bmp"));
-    if (RunModal(dialog) != IDOK)
-        return;
-    const QStringList files = dialog.selectedFiles();
-    if (!files.isEmpty())
-        m_editPath->setText(files.first());
+    SheetWidgets::BrowsePictureFile(this, m_editPath, QStringLiteral("图形文件(*.bmp *.jpg);;所有文件(*.*)"));
 }
 
 bool CPropertyImagePage::OnApply()

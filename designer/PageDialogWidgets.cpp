@@ -1,5 +1,7 @@
 #include "designer/PageDialogWidgets.h"
 
+#include "designer/SheetWidgets.h"
+
 #include "controls/CColorButton.h"
 #include "controls/CExtButton.h"
 #include "controls/CExtEdit.h"
@@ -81,17 +83,7 @@ BackgroundControls AddBackgroundControls(QGridLayout* grid, const QString& brows
 
 void BrowsePicture(QWidget* parent, QLineEdit* path)
 {
-    QFileDialog dialog(parent, QString(), QString(),
-                       QStringLiteral("图形文件(*.bmp);;jpg jpeg文件(*.jpg);;所有文件(*.*)"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setOption(QFileDialog::ReadOnly, false);
-    dialog.setDefaultSuffix(QStringLiteral("bmp"));
-    if (RunModal(dialog) != IDOK)
-        return;
-    const QStringList files = dialog.selectedFiles();
-    if (!files.isEmpty())
-        path->setText(files.first());
+    SheetWidgets::BrowsePictureFile(parent, path, QStringLiteral("图形文件(*.bmp);;jpg jpeg文件(*.jpg);;所有文件(*.*)"));
 }
 
 } // namespace PageDialogWidgets

@@ -4,6 +4,7 @@
 #include "platform/Messages.h"
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -87,6 +88,20 @@ bool Accepted(const QString& message, QWidget* parent)
         return true;
     ShowCheckMessage(message, parent);
     return false;
+}
+
+void BrowsePictureFile(QWidget* parent, QLineEdit* path, const QString& filter)
+{
+    QFileDialog dialog(parent, QString(), QString(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setDefaultSuffix(QStringLiteral("bmp"));
+    if (RunModal(dialog) != IDOK)
+        return;
+    const QStringList files = dialog.selectedFiles();
+    if (!files.isEmpty())
+        path->setText(files.first());
 }
 
 } // namespace SheetWidgets

@@ -45,4 +45,8 @@ void ShowCheckMessage(const QString& text, QWidget* parent);
 // sheet stays open.
 bool Accepted(const QString& message, QWidget* parent);
 
+// The open-file dialog of a picture with the given filter; after OK the path
+// edit shows the chosen file.
+void BrowsePictureFile(QWidget* parent, QLineEdit* path, const QString& filter);
+
 } // namespace SheetWidgets
