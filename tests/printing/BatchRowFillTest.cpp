@@ -11,6 +11,7 @@
 #include "model/CDesignDate.h"
 #include "model/CDesignDropdown.h"
 #include "model/CDesignEdit.h"
+#include "model/CDesignImage.h"
 #include "model/CDesignLabel.h"
 #include "model/CDesignPassword.h"
 #include "model/CFormDoc.h"
@@ -35,6 +36,7 @@ TEST(BatchNumberText, EachKindFormatsTheCellsNumberItsOwnWay)
     CDesignBarCode barCode;
     CDesignPassword password;
     CDesignLabel label;
+    CDesignImage picture;
     CDesignDate date;
     struct Row {
         const char* name;
@@ -53,6 +55,8 @@ TEST(BatchNumberText, EachKindFormatsTheCellsNumberItsOwnWay)
         {"NumericEditZero", &numericEdit, 0, "0"},
         {"NumericEditTens", &numericEdit, 120, "120"},
         {"NumericEditNegative", &numericEdit, -2.5, "-2.5"},
+        {"NumericEditTrailingZeroDropped", &numericEdit, 2.10, "2.1"},
+        {"NumericEditBarePointDropped", &numericEdit, 7.001, "7"},
         {"DropdownWhole", &dropdown, 5, "5"},
         {"DropdownFraction", &dropdown, 0.25, "0.25"},
         {"AmountKeepsCents", &amount, 5, "5.00"},
@@ -63,6 +67,7 @@ TEST(BatchNumberText, EachKindFormatsTheCellsNumberItsOwnWay)
         {"PasswordNegativeTruncates", &password, -7.8, "-7"},
         {"DateIsTheDayNumber", &date, 45000.5, "45000.500000"},
         {"LabelTakesNothing", &label, 5, ""},
+        {"PictureTakesNothing", &picture, 5, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -288,42 +288,6 @@ TEST_F(FillingCommands, TheHeadingRowIsNoBillEvenWhenSelected)
     EXPECT_EQ(StoredColumn(QStringLiteral("用途_str")), QStringList{QStringLiteral("房租")});
 }
 
-TEST(FillingNumberText, ANumberFromTheBatchGridBecomesThePartsTextByItsKind)
-{
-    CDesignEdit text;
-    text.m_bNumeric = 0;
-    CDesignEdit numeric;
-    numeric.m_bNumeric = 1;
-    CDesignDropdown dropdown;
-    CDesignCurrency amount;
-    CDesignLabel label;
-    CDesignImage picture;
-    CDesignDate date;
-    struct Row {
-        const char* name;
-        const CDesignObject* part;
-        double number;
-        const char* expected;
-    };
-    const Row rows[] = {
-        {"TextEditHalf", &text, 12.5, "12.5"},
-        {"TextEditWholeHasNoPoint", &text, 12, "12"},
-        {"TextEditKeepsSevenDecimals", &text, 0.1234567, "0.1234567"},
-        {"NumericEditTwoDecimals", &numeric, 3.14159, "3.14"},
-        {"NumericEditTrailingZeroDropped", &numeric, 2.10, "2.1"},
-        {"NumericEditBarePointDropped", &numeric, 7.001, "7"},
-        {"DropdownLikeATextEdit", &dropdown, 12.5, "12.5"},
-        {"AmountTwoDecimalsAlways", &amount, 12, "12.00"},
-        {"DateTheDayNumber", &date, 45366, "45366.000000"},
-        {"LabelNothing", &label, 12, ""},
-        {"PictureNothing", &picture, 12, ""},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(BatchNumberText(*row.part, row.number), QString::fromUtf8(row.expected));
-    }
-}
-
 // ---- 生成票据 ----------------------------------------------------------------------------------
 
 // A cheque whose values go into the linked template 进账单.
