@@ -74,7 +74,7 @@ public:
     CRecordFilterModel();
 
     // The template whose record table the conditions belong to; its payment
-    // password parts are never offered as filter columns.
+    // password parts are never offered as filter columns (set it before SetColumns).
     void SetTemplatePath(const QString& path);
     // The caller's shown columns: display names and kinds (1 text, 2 number, 3 date).
     void SetColumns(const QStringList& outerNames, const std::vector<std::int16_t>& kinds);
