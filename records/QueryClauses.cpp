@@ -2,6 +2,7 @@
 
 #include "core/Periods.h"
 #include "platform/Clock.h"
+#include "platform/Messages.h"
 #include "records/RecordTables.h"
 
 #include <QRegularExpression>
@@ -18,6 +19,7 @@ const QString kDayStart = QStringLiteral("00:00:00");
 const QString kDayEnd = QStringLiteral("23:59:59");
 constexpr int kDateKind = 3;
 constexpr int kMonthsInYear = 12;
+const char* const kNoRows = "(1 = 0)";
 
 bool IsPlainColumn(const QString& column)
 {
@@ -135,18 +137,27 @@ CSql BuildTextCondition(const QString& column, const QString& value1, const QStr
     return Empty();
 }
 
+double ReadLeadingNumber(const QString& text)
+{
+    // Money bounds keep their fen: the longest leading decimal number, as atof reads it.
+    static const QRegularExpression pattern(QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
+}
+
 CSql BuildNumberCondition(const QString& column, const QString& value1, const QString& value2)
 {
     if (!IsPlainColumn(column))
         return Empty();
-    const bool hasLow = !value1.isEmpty();
-    const bool hasHigh = !value2.isEmpty();
+    // An empty (or blank) bound is no bound.
+    const bool hasLow = !value1.trimmed().isEmpty();
+    const bool hasHigh = !value2.trimmed().isEmpty();
     if (hasLow && hasHigh)
-        return CSql(QStringLiteral("(%1 BETWEEN ? AND ?)").arg(column), {ReadLeadingInt(value1), ReadLeadingInt(value2)});
+        return CSql(QStringLiteral("(%1 BETWEEN ? AND ?)").arg(column), {ReadLeadingNumber(value1), ReadLeadingNumber(value2)});
     if (hasHigh)
-        return CSql(QStringLiteral("(%1 < ?)").arg(column), {ReadLeadingInt(value2)});
+        return CSql(QStringLiteral("(%1 < ?)").arg(column), {ReadLeadingNumber(value2)});
     if (hasLow)
-        return CSql(QStringLiteral("(%1 > ?)").arg(column), {ReadLeadingInt(value1)});
+        return CSql(QStringLiteral("(%1 > ?)").arg(column), {ReadLeadingNumber(value1)});
     return Empty();
 }
 
@@ -156,22 +167,26 @@ CSql BuildConditionClause(const QString& table, int useWhere, const QString& que
         return Empty();
     QSqlQuery query(theDatabase.GetConnection());
     query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT CondName, OuterName, Value1, Value2, Extend FROM %1 "
-                                      "WHERE UseWhere = ? AND QueryName = ? ORDER BY ID")
-                           .arg(CAdoDatabase::QuoteName(GetConditionTableName(table)))))
-        return Empty();
-    query.addBindValue(useWhere);
-    query.addBindValue(queryName);
-    if (!query.exec())
-        return Empty();
     struct Slot {
         QString condName, outerName, value1, value2;
     };
     std::vector<Slot> slots;
-    while (query.next())
+    bool ok = query.prepare(QStringLiteral("SELECT CondName, OuterName, Value1, Value2, Extend FROM %1 "
+                                           "WHERE UseWhere = ? AND QueryName = ? ORDER BY ID")
+                                .arg(CAdoDatabase::QuoteName(GetConditionTableName(table))));
+    if (ok) {
+        query.addBindValue(useWhere);
+        query.addBindValue(queryName);
+        ok = query.exec();
+    }
+    while (ok && query.next())
         slots.push_back({Text(query.value(0)), Text(query.value(1)), Text(query.value(2)), Text(query.value(3))});
-    if (query.lastError().isValid())
-        return Empty();
+    if (!ok || query.lastError().isValid()) {
+        // No filter at all, or half of one, would show rows the user filtered out.
+        ShowMessage(QStringLiteral("读取查询条件失败,不显示任何记录:\n") + query.lastError().text(), QString(),
+                    MB_ICONERROR);
+        return CSql(QString::fromLatin1(kNoRows));
+    }
     query.finish();
 
     const QString fieldMap = GetFieldMapTableName(table);

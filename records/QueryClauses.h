@@ -16,7 +16,8 @@
 #include <QString>
 
 // The condition of a query of the record table for a window; empty when no
-// slot yields one, the database cannot be opened or reading fails.
+// slot yields one or the database cannot be opened. When the conditions
+// cannot be read, the error is shown and the clause selects no row.
 CSql BuildConditionClause(const QString& table, int useWhere, const QString& queryName);
 // "ORDER BY " and the sort keys of the query (a date by year, month and day),
 // or empty.
@@ -30,10 +31,13 @@ CSql BuildOrderClause(const QString& table, int useWhere, const QString& queryNa
 CSql BuildDateCondition(const QString& column, const QString& value1, const QString& value2);
 // value1 the operator ("=", "包含", "不包含"), value2 the text.
 CSql BuildTextCondition(const QString& column, const QString& value1, const QString& value2);
-// value1 the lower, value2 the upper bound, each read as a whole number the
-// way atoi reads it (12.5 gives 12, a text without digits 0).
+// value1 the lower, value2 the upper bound, each read as a decimal number the
+// way atof reads it (12.5 stays 12.5, a text without digits 0); an empty
+// bound is no bound.
 CSql BuildNumberCondition(const QString& column, const QString& value1, const QString& value2);
 
 // A whole number the way C's atoi reads it: leading blanks, an optional sign,
 // digits up to the first other character; held to the range of int.
 int ReadLeadingInt(const QString& text);
+// The leading decimal number of a text the way C's atof reads it (no exponent); 0 when none.
+double ReadLeadingNumber(const QString& text);

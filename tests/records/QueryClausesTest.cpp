@@ -170,7 +170,7 @@ TEST(QueryClauses, ADateRangeIncludesBothLimits)
     }
 }
 
-TEST(QueryClauses, NumberSlotsTakeWholeNumbersAsBounds)
+TEST(QueryClauses, NumberSlotsKeepDecimalsInTheirBounds)
 {
     RecordDatabase db;
     ClauseTable t(db);
@@ -184,7 +184,9 @@ TEST(QueryClauses, NumberSlotsTakeWholeNumbersAsBounds)
         {"100", "", "(Col8 > ?)", {3, 4}},
         {"", "100", "(Col8 < ?)", {2, 5, 7}},
         {"100", "100", "(Col8 BETWEEN ? AND ?)", {1}},
-        {"100.9", "", "(Col8 > ?)", {3, 4}},
+        {"100.9", "", "(Col8 > ?)", {3}},
+        {"100.5", "100.5", "(Col8 BETWEEN ? AND ?)", {4}},
+        {" ", "", "", {1, 2, 3, 4, 5, 6, 7}},
         {"abc", " 5x", "(Col8 BETWEEN ? AND ?)", {7}},
         {"", "", "", {1, 2, 3, 4, 5, 6, 7}},
     };
