@@ -3,6 +3,7 @@
 #include "model/CFormDoc.h"
 #include "printing/PrintSequence.h"
 #include "records/PrintRecord.h"
+#include "records/RecordFieldUpkeep.h"
 #include "records/RecordTables.h"
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
@@ -25,12 +26,48 @@ void CRecordTablesObserver::Watch(CChequeDoc* doc)
         m_pDoc->GetFormDoc().SetObserver(this);
 }
 
-int CRecordTablesObserver::ObjectInserted(CFormDoc& doc, CDesignObject& part)
+bool CRecordTablesObserver::IsWatched(const CFormDoc& doc) const
 {
     // Only the watched bill has a path to name its tables by.
-    if (!m_pDoc || &m_pDoc->GetFormDoc() != &doc)
+    return m_pDoc && &m_pDoc->GetFormDoc() == &doc;
+}
+
+int CRecordTablesObserver::ObjectInserted(CFormDoc& doc, CDesignObject& part)
+{
+    if (!IsWatched(doc))
         return 0;
     return AddRecordField(m_pDoc->GetPathName(), part);
+}
+
+// The design change goes on whatever the tables say; a failure was shown.
+void CRecordTablesObserver::ObjectRemoved(CFormDoc& doc, CDesignObject& part)
+{
+    if (IsWatched(doc))
+        RemoveObjectFields(m_pDoc->GetPathName(), part);
+}
+
+void CRecordTablesObserver::ObjectRenamed(CFormDoc& doc, const QString& oldName, CDesignObject& part)
+{
+    if (IsWatched(doc))
+        RenameObjectFields(m_pDoc->GetPathName(), oldName, part);
+}
+
+void CRecordTablesObserver::ObjectRecordingChanged(CFormDoc& doc, CDesignObject& part)
+{
+    if (IsWatched(doc))
+        SetObjectRecording(m_pDoc->GetPathName(), part);
+}
+
+void CRecordTablesObserver::ObjectDigitsChanged(CFormDoc& doc, CDesignObject& part)
+{
+    if (IsWatched(doc))
+        SetObjectDigitNum(m_pDoc->GetPathName(), part);
+}
+
+void CRecordTablesObserver::ObjectFieldKindChanged(CFormDoc& doc, CDesignObject& part)
+{
+    if (IsWatched(doc))
+        UpdateEditFieldKind(m_pDoc->GetPathName(), part);
 }
 
 void RegisterRecordTables()

@@ -1,6 +1,8 @@
 #pragma once
 // Keeps the open template's record tables in step with its design: a part
-// inserted into the template gets its columns. The one observer subscribes to
+// inserted into the template gets its columns, a removed part loses them, and
+// renames and changes of the record, number and decimals settings reach the
+// field map and the default queries. The one observer subscribes to
 // each bill the view opens (RegisterRecordTables) and leaves it when closed.
 
 #include "model/IFormDocObserver.h"
@@ -15,13 +17,16 @@ public:
 
     // Adds the part's columns to the template's tables (AddRecordField).
     int ObjectInserted(CFormDoc& doc, CDesignObject& part) override;
-    // Removals, renames and flag changes do not reach the record tables yet.
-    void ObjectRemoved(CFormDoc&, CDesignObject&) override {}
-    void ObjectRenamed(CFormDoc&, const QString&, CDesignObject&) override {}
-    void ObjectRecordingChanged(CFormDoc&, CDesignObject&) override {}
-    void ObjectDigitsChanged(CFormDoc&, CDesignObject&) override {}
+    void ObjectRemoved(CFormDoc& doc, CDesignObject& part) override;
+    void ObjectRenamed(CFormDoc& doc, const QString& oldName, CDesignObject& part) override;
+    void ObjectRecordingChanged(CFormDoc& doc, CDesignObject& part) override;
+    void ObjectDigitsChanged(CFormDoc& doc, CDesignObject& part) override;
+    void ObjectFieldKindChanged(CFormDoc& doc, CDesignObject& part) override;
 
 private:
+    // True when doc is the watched bill's template.
+    bool IsWatched(const CFormDoc& doc) const;
+
     CChequeDoc* m_pDoc = nullptr;
 };
 
