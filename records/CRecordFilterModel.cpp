@@ -6,6 +6,7 @@
 #include "model/DesignKinds.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "records/QueryClauses.h"
 #include "records/RecordTables.h"
 #include "records/SavedQueries.h"
 
@@ -31,7 +32,6 @@ const char* const kStrConds[] = {"StrCond1", "StrCond2"};
 const char* const kNumConds[] = {"NumCond1", "NumCond2"};
 const char* const kDateConds[] = {"DateCond1", "DateCond2"};
 
-QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 QString DayStart(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"); }
 QString DayEnd(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"); }
 
@@ -189,24 +189,15 @@ void CRecordFilterModel::LoadConditions(const QString& table, int useWhere, cons
     m_queryName = queryName;
     if (!theDatabase.Open())
         return;
-    const FilterFields initial = m_fields;
-    QSqlQuery query(theDatabase.GetConnection());
-    query.setForwardOnly(true);
-    bool ok = query.prepare(QStringLiteral("SELECT CondName, OuterName, Value1, Value2 FROM %1 "
-                                           "WHERE UseWhere = ? AND QueryName = ? ORDER BY ID")
-                                .arg(CAdoDatabase::QuoteName(GetConditionTableName(table))));
-    if (ok) {
-        query.addBindValue(useWhere);
-        query.addBindValue(queryName);
-        ok = query.exec();
+    QString error;
+    const std::optional<std::vector<ConditionRow>> rows = ReadConditionRows(table, useWhere, queryName, &error);
+    if (!rows) {
+        // Half a filter would select rows the user never asked for: the fields stay as they were.
+        ShowMessage(QStringLiteral("读取过滤条件失败:\n") + error, QString(), MB_ICONERROR);
+        return;
     }
-    while (ok && query.next())
-        ReadRow(Text(query.value(0)), Text(query.value(1)), Text(query.value(2)), Text(query.value(3)));
-    if (!ok || query.lastError().isValid()) {
-        // Half a filter would select rows the user never asked for.
-        m_fields = initial;
-        ShowMessage(QStringLiteral("读取过滤条件失败:\n") + query.lastError().text(), QString(), MB_ICONERROR);
-    }
+    for (const ConditionRow& row : *rows)
+        ReadRow(row.condName, row.outerName, row.value1, row.value2);
 }
 
 void CRecordFilterModel::WriteCondition(const QString& condName, const QString& outerName, const QString& value1,

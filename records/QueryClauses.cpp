@@ -161,17 +161,13 @@ CSql BuildNumberCondition(const QString& column, const QString& value1, const QS
     return Empty();
 }
 
-CSql BuildConditionClause(const QString& table, int useWhere, const QString& queryName)
+std::optional<std::vector<ConditionRow>> ReadConditionRows(const QString& table, int useWhere,
+                                                           const QString& queryName, QString* error)
 {
-    if (!theDatabase.Open())
-        return Empty();
     QSqlQuery query(theDatabase.GetConnection());
     query.setForwardOnly(true);
-    struct Slot {
-        QString condName, outerName, value1, value2;
-    };
-    std::vector<Slot> slots;
-    bool ok = query.prepare(QStringLiteral("SELECT CondName, OuterName, Value1, Value2, Extend FROM %1 "
+    std::vector<ConditionRow> rows;
+    bool ok = query.prepare(QStringLiteral("SELECT CondName, OuterName, Value1, Value2 FROM %1 "
                                            "WHERE UseWhere = ? AND QueryName = ? ORDER BY ID")
                                 .arg(CAdoDatabase::QuoteName(GetConditionTableName(table))));
     if (ok) {
@@ -180,18 +176,30 @@ CSql BuildConditionClause(const QString& table, int useWhere, const QString& que
         ok = query.exec();
     }
     while (ok && query.next())
-        slots.push_back({Text(query.value(0)), Text(query.value(1)), Text(query.value(2)), Text(query.value(3))});
+        rows.push_back({Text(query.value(0)), Text(query.value(1)), Text(query.value(2)), Text(query.value(3))});
     if (!ok || query.lastError().isValid()) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    return rows;
+}
+
+CSql BuildConditionClause(const QString& table, int useWhere, const QString& queryName)
+{
+    if (!theDatabase.Open())
+        return Empty();
+    QString error;
+    const std::optional<std::vector<ConditionRow>> slots = ReadConditionRows(table, useWhere, queryName, &error);
+    if (!slots) {
         // No filter at all, or half of one, would show rows the user filtered out.
-        ShowMessage(QStringLiteral("读取查询条件失败,不显示任何记录:\n") + query.lastError().text(), QString(),
-                    MB_ICONERROR);
+        ShowMessage(QStringLiteral("读取查询条件失败,不显示任何记录:\n") + error, QString(), MB_ICONERROR);
         return CSql(QString::fromLatin1(kNoRows));
     }
-    query.finish();
 
     const QString fieldMap = GetFieldMapTableName(table);
     CSql clause = Empty();
-    for (const Slot& slot : slots) {
+    for (const ConditionRow& slot : *slots) {
         if (slot.condName.isEmpty() || slot.outerName.isEmpty())
             continue;
         const QString column = ColumnOf(fieldMap, slot.outerName);

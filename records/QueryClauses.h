@@ -15,6 +15,18 @@
 
 #include <QString>
 
+#include <optional>
+#include <vector>
+
+// One stored condition row of a query.
+struct ConditionRow {
+    QString condName, outerName, value1, value2;
+};
+// The condition rows of a query and window in their stored order; nothing,
+// with the database's reason in error, when they cannot be read whole.
+std::optional<std::vector<ConditionRow>> ReadConditionRows(const QString& table, int useWhere,
+                                                           const QString& queryName, QString* error);
+
 // The condition of a query of the record table for a window; empty when no
 // slot yields one or the database cannot be opened. When the conditions
 // cannot be read, the error is shown and the clause selects no row.
