@@ -18,6 +18,8 @@ packages=(
   libzip-dev
   # spreadsheet files: .xls read, .xlsx read (its headers need boost), .xlsx write; bar codes
   libfreexl-dev liborcus-dev libboost-dev libxlsxwriter-dev libzint-dev
+  # Access databases (.mdb/.accdb) read through mdbtools' libmdb
+  mdbtools-dev
   # tests and benchmarks; a bar-code reader and PDF text positions to check printed output
   libgtest-dev libgmock-dev libbenchmark-dev zbar-tools poppler-utils
   # real printing in the tests: a private CUPS scheduler with a 24-pin dot-matrix and a PostScript
