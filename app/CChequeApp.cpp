@@ -20,6 +20,7 @@
 #include "platform/Termination.h"
 #include "designer/CPartSheetsProvider.h"
 #include "printing/CPrintSetupCommands.h"
+#include "records/AccountQueryCommands.h"
 #include "records/CRecordTablesObserver.h"
 #include "records/FillingCommands.h"
 #include "view/CChequeDoc.h"
@@ -174,6 +175,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterPreviewCommands();
     RegisterTemplateServerCommands();
     RegisterMailCommands();
+    RegisterAccountQueryCommands();
     // The frame and its view exist before the bill is read, so that the
     // bill's parts make their input windows on the view as they are read.
     m_pMainFrame = std::make_unique<CMainFrame>(*m_pDocument);
@@ -234,6 +236,7 @@ int CChequeApp::ExitInstance()
     UnregisterPreviewCommands();
     UnregisterTemplateServerCommands();
     UnregisterMailCommands();
+    UnregisterAccountQueryCommands();
     UnregisterRecordTables();
     m_pAppCommands.reset();
     m_pDocument.reset();

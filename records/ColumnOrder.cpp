@@ -87,7 +87,10 @@ bool CQueryColumnOrderModel::StoreMove(const QString& storedName, bool right)
     if (other < 0 || other >= m_columns.Count())
         return true;
     if (theDatabase.Open()) {
-        const QString table = GetRecordTableName(m_templatePath);
+        // A window over a table of its own (the account query's) names that table.
+        QString table = GetRecordTableName(m_templatePath);
+        if (table.isEmpty() && !m_templatePath.isEmpty() && theDatabase.HasTable(m_templatePath))
+            table = m_templatePath;
         const QString sql = QStringLiteral("UPDATE %1 SET DispOrder = ? WHERE UseWhere = ? AND QueryName = ? AND OuterName = ?")
                                 .arg(CAdoDatabase::QuoteName(GetQueryTableName(table)));
         // DispOrder is 1-based: the moved column takes the other's place.
