@@ -260,6 +260,17 @@ TEST_F(AccountQueryTest, PostingWithoutPromptsSkipsPostedRowsAndMarksTheRest)
     EXPECT_EQ(RecordDatabase::Count("BookOfAccount"), 1);
 }
 
+TEST_F(AccountQueryTest, TheSideOfTheAmountFollowsTheDebit)
+{
+    CAccountQueryModel model(grid);
+    TwoBills(model);
+    // A debit typed into the grid: the entry goes on the debit side, debit minus credit.
+    grid.SetCellNumber(model.GridColumn("借方"), 1, 0, 300.5);
+    const CChequeTypeList types;
+    ASSERT_EQ(model.PostRows(1, 1, types).posted, 1);
+    EXPECT_EQ(theDatabase.QueryValue("SELECT Money || '|' || MoneyDirect FROM BookOfAccount"), "200.25|0");
+}
+
 TEST_F(AccountQueryTest, APostingThatFailsPostsNothing)
 {
     CAccountQueryModel model(grid);
