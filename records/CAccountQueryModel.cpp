@@ -11,7 +11,6 @@
 #include "records/QueryClauses.h"
 #include "records/RecordTables.h"
 
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
