@@ -12,11 +12,11 @@
 
 class AccessDatabase {
 public:
-    // One table read whole: its field names in field order and its records;
-    // a NULL field is an empty optional.
+    // One table read whole: its field names in field order and its records,
+    // one text per field (a NULL field reads as an empty text).
     struct Table {
         QStringList fields;
-        std::vector<std::vector<std::optional<QString>>> records;
+        std::vector<QStringList> records;
     };
 
     // Bounds on what is read, so that a damaged file cannot exhaust memory.
@@ -27,6 +27,8 @@ public:
     ~AccessDatabase();
     AccessDatabase(const AccessDatabase&) = delete;
     AccessDatabase& operator=(const AccessDatabase&) = delete;
+    AccessDatabase(AccessDatabase&&) noexcept;
+    AccessDatabase& operator=(AccessDatabase&&) noexcept;
 
     // Opens a file read only; false and *error (a Chinese sentence, then the
     // detail) when it is not a database that can be read.

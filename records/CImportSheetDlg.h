@@ -17,7 +17,6 @@ class CExtButton;
 class CExtComboBox;
 class CGridlet2000;
 class QButtonGroup;
-class QLabel;
 
 class CImportSheetDlg : public CExtDialog {
     Q_OBJECT
@@ -67,9 +66,10 @@ protected:
                     const QString& modeLabel, const QString& columnsLabel, bool redHint, QWidget* parent);
     void showEvent(QShowEvent* event) override;
     void UpdateOk();
+    // The combo shows `entry` without mapping anything.
+    void ShowEntry(int entry);
 
-    std::unique_ptr<CGridlet2000> m_sourceOwner;
-    CGridlet2000* m_source = nullptr;
+    CGridlet2000* m_source = nullptr;  // child of the dialog
     std::unique_ptr<CImportSheetModel> m_model;
     CExtComboBox* m_combo = nullptr;  // children of the dialog
     CExtButton* m_ok = nullptr;

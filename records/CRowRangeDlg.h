@@ -28,13 +28,18 @@ public:
     int DoModal();
     void OnOK();
 
+    // Reads a whole number in [minimum, maximum] from an edit; otherwise the
+    // standard refusal is shown, the edit gets the focus and false returns.
+    static bool ReadRowEdit(CExtEdit& edit, int minimum, int maximum, int* value, QWidget* parent);
+    // The edit selects its whole text when it gets the focus.
+    static void SelectAllOnFocus(CExtEdit& edit);
+
     CExtEdit& FirstEdit() const { return *m_firstEdit; }
     CExtEdit& LastEdit() const { return *m_lastEdit; }
     CExtButton& OkButton() const { return *m_ok; }
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int m_first = 0;

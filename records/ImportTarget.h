@@ -32,7 +32,7 @@ namespace ImportTarget {
 // never starts on the heading row, even when the selection covers it.
 int StartRow(const CGridlet2000& target, int mode);
 
-// "（无）" / "(无)" followed by the headings (row 0) of target columns 1..n-1.
+// The headings (row 0) of target columns 1..n-1 of the first sheet.
 QStringList Headings(const CGridlet2000& target);
 
 }  // namespace ImportTarget
