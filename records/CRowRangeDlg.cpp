@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace {
 
@@ -89,8 +88,9 @@ CRowRangeDlg::CRowRangeDlg(QWidget* parent) : CExtDialog(parent)
 
 void CRowRangeDlg::SetAllowedRows(int minimum, int maximum)
 {
-    m_minimum = std::max(minimum, kMinRow);
-    m_maximum = std::min(maximum, kMaxRow);
+    // The source's rows, also past the edit's usual bound (a large workbook).
+    m_minimum = minimum;
+    m_maximum = maximum;
 }
 
 int CRowRangeDlg::DoModal()

@@ -1,7 +1,7 @@
 #pragma once
 // "选择起始和结束行": asks for the first and last row. Each value is a whole
-// number within the allowed rows (0 to 65536 unless the caller narrows it
-// to the rows its source has), and the first is not after the last; a value
+// number within the allowed rows (0 to 65536 unless the caller sets them to
+// the rows its source has), and the first is not after the last; a value
 // that breaks this is refused with a message and the dialog stays open.
 
 #include "controls/CExtDialog.h"
@@ -22,7 +22,7 @@ public:
     void SetLastRow(int row) { m_last = row; }
     int FirstRow() const { return m_first; }
     int LastRow() const { return m_last; }
-    // Narrows the rows that may be chosen (the rows the source has).
+    // The rows that may be chosen (the rows the source has).
     void SetAllowedRows(int minimum, int maximum);
 
     int DoModal();
