@@ -264,8 +264,9 @@ TEST(ImportSheetModel, NumberAndDateTexts)
     for (const Case& c : numbers) {
         double v = 0;
         EXPECT_EQ(CImportSheetModel::ParseNumber(QString::fromUtf8(c.text), &v), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
     }
     const Case dates[] = {{"2024-03-05", true, Day(2024, 3, 5)},    {"2024/3/5", true, Day(2024, 3, 5)},
                           {"2024.3.5", true, Day(2024, 3, 5)},      {"2024年3月5日", true, Day(2024, 3, 5)},
@@ -275,8 +276,9 @@ TEST(ImportSheetModel, NumberAndDateTexts)
     for (const Case& c : dates) {
         double v = 0;
         EXPECT_EQ(CImportSheetModel::ParseDate(QString::fromUtf8(c.text), &v), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
     }
 }
 
@@ -485,7 +487,8 @@ TEST(RowDialogs, RangesAreChecked)
         });
         EXPECT_EQ(dlg.DoModal() == IDOK, accepted) << start << " " << count;
         EXPECT_EQ(shown, "7");
-        if (accepted)
+        if (accepted) {
             EXPECT_EQ(dlg.RowCount(), QString(count).toInt());
+        }
     }
 }
