@@ -224,9 +224,14 @@ TEST(ImportSheetModel, TypedImportReportsCellsThatAreNotNumbers)
                                   {"乙", "abc", "2024-13-01"},
                                   {"丙", " 8 ", "2024/3/6"},
                                   {"丁", "", ""}});
-    dlg.Model().Map(1, 1);
-    dlg.Model().Map(2, 2);
-    dlg.Model().Map(3, 3);
+    const auto mapAll = [](CImportExcelDlg& d) {
+        for (int c = 1; c <= 3; ++c) {
+            d.SourceGrid().SelectRange(c, 1, c, 1);
+            d.OnMapChanged(c);
+        }
+    };
+    dlg.OnInitDialog();
+    mapAll(dlg);
 
     const auto bad = dlg.Model().CheckRange(1, 4);
     ASSERT_EQ(bad.size(), 3u);
@@ -234,7 +239,10 @@ TEST(ImportSheetModel, TypedImportReportsCellsThatAreNotNumbers)
               (std::vector<int>{1, 2, 2, 2, 2, 3}));
 
     MessageLog messages;
-    const int result = RunImport<CImportExcelDlg>(dlg, 1, 4, [](CImportExcelDlg& d) { d.OnOK(); });
+    const int result = RunImport<CImportExcelDlg>(dlg, 1, 4, [&](CImportExcelDlg& d) {
+        mapAll(d);
+        d.OnOK();
+    });
     EXPECT_NE(result, IDOK);
     ASSERT_EQ(messages.Messages().size(), 1);
     const QString text = messages.Messages()[0].text;
@@ -382,6 +390,7 @@ TEST(ImportGdlDlg, DocumentKeepsTheMapping)
     CImportGdlDlg dlg;
     dlg.SetTargetGrid(&target);
     const int result = RunImport<CImportGdlDlg>(dlg, 1, 2, [&](CImportGdlDlg& d) {
+        ASSERT_TRUE(d.OpenSource(path));
         d.SourceGrid().SelectRange(2, 1, 2, 1);
         d.OnMapChanged(2);
         ASSERT_TRUE(d.OpenSource(path));
