@@ -266,6 +266,9 @@ bool CImportSheetModel::Import(int first, int last)
         return false;
     if (!CheckRange(first, last).empty())
         return false;
+    // Only rows the source has: never its heading row.
+    first = std::max(first, 1);
+    last = std::min(last, LastSourceRow());
     CGridlet2000& target = *m_target;
     const int start = ImportTarget::StartRow(target, m_mode);
     const int rowsBefore = target.GetRows(0);
