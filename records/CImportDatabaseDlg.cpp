@@ -17,6 +17,8 @@
 namespace {
 
 const QColor kHintRed(255, 0, 0);
+// Wide enough for the hint in a few lines and long table names.
+constexpr int kMinimumWidth = 440;
 
 const char* const kHint =
     "说明: 多列导入时，请先在“导入到”中选择一项，然后在“导入从”中选择和它对应的一项，重复这两步，"
@@ -28,6 +30,7 @@ const char* const kDatabaseFilter = "Microsoft Access 数据库(*.mdb *.accdb);;
 CImportDatabaseDlg::CImportDatabaseDlg(QWidget* parent) : CExtDialog(parent)
 {
     setWindowTitle(QStringLiteral("导入"));
+    setMinimumWidth(kMinimumWidth);
     auto* layout = new QVBoxLayout(this);
 
     // Access files only: there is no data-link dialog for other sources here.
