@@ -11,7 +11,7 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -92,6 +92,15 @@ bool WriteToPort(const QString& path, const QByteArray& bytes, QString* error)
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // A serial line would turn a line-feed byte into two: output is sent
+    // unprocessed while we write, then the line's settings are restored.
+    termios saved{};
+    const bool terminal = ::isatty(fd) && ::tcgetattr(fd, &saved) == 0;
+    if (terminal) {
+        termios raw = saved;
+        raw.c_oflag &= ~tcflag_t(OPOST);
+        ::tcsetattr(fd, TCSANOW, &raw);
+    }
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
@@ -99,6 +108,8 @@ bool WriteToPort(const QString& path, const QByteArray& bytes, QString* error)
             if (errno == EINTR)
                 continue;
             lastError = errno;
+            if (terminal)
+                ::tcsetattr(fd, TCSADRAIN, &saved);
             ::close(fd);
             if (error)
                 *error = ErrorText(lastError);
@@ -106,6 +117,8 @@ bool WriteToPort(const QString& path, const QByteArray& bytes, QString* error)
         }
         done += n;
     }
+    if (terminal)
+        ::tcsetattr(fd, TCSADRAIN, &saved);
     if (::close(fd) != 0) {
         if (error)
             *error = ErrorText(errno);
