@@ -78,9 +78,11 @@ public:
     QPushButton* m_btnPrint = nullptr;   // "确定"
     QPushButton* m_btnCancel = nullptr;  // "取消"
 
+    // Closes only when "取消" asked to: Esc and the caption's close button do nothing.
+    void reject() override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
