@@ -175,6 +175,9 @@ void CBillPrinter::PrintBatch(CGridlet2000* grid, unsigned firstRow, unsigned la
     const PrinterDevMode dm = SetupPrinterDevMode(form, printer);
     PrintJob job(dm);
     const PrintJobOffsets offsets;
+    // Asked of the printer system once, not per bill.
+    const QString driverName = PrinterDriverName(printer);
+    const QString billName = GetBillName(doc.GetPathName());
     const auto [first, last] = DataRows(*grid, firstRow, lastRow);
     QList<PrintedRow> printed;
     QString reason;
@@ -190,10 +193,10 @@ void CBillPrinter::PrintBatch(CGridlet2000* grid, unsigned firstRow, unsigned la
         Dc& dc = job.DC();
         PrintLogHeader header;
         header.kind = PrintLogKind::Batch;
-        header.billName = GetBillName(doc.GetPathName());
+        header.billName = billName;
         header.time = QDateTime::currentDateTime();
         header.printerName = printer;
-        header.driverName = PrinterDriverName(printer);
+        header.driverName = driverName;
         header.deviceName = dm.deviceName;
         header.physicalPage = CSize(dc.GetDeviceCaps(PHYSICALWIDTH), dc.GetDeviceCaps(PHYSICALHEIGHT));
         header.resolution = CSize(dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY));
