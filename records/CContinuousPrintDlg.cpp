@@ -1,6 +1,7 @@
 #include "records/CContinuousPrintDlg.h"
 
 #include "controls/CExtButton.h"
+#include "controls/CGridlet2000.h"
 #include "core/Paths.h"
 #include "core/PrinterSettings.h"
 #include "platform/Messages.h"
@@ -251,7 +252,9 @@ void CContinuousPrintDlg::OnPrint()
         Profile::WriteString(PrinterIniPath(), section, kKeyAdjustLen, QString::number(m_nAdjustLen));
     if (CChequeView* view = GetChequeView(); view && m_pGrid) {
         CBillPrinter printerRoutines(*view);
-        for (const auto& [from, to] : Chunks(m_nFirstRow, m_nLastRow))
+        // Rows past the sheet's last one hold nothing to print.
+        const int lastRow = std::min(m_nLastRow, m_pGrid->GetRows(m_pGrid->GetCurrentSheet()) - 1);
+        for (const auto& [from, to] : Chunks(m_nFirstRow, lastRow))
             printerRoutines.PrintContinuous(m_pGrid, unsigned(from), unsigned(to), printer, paper);
     }
     Profile::WriteString(SettingsFile(), kSection, kKeyContinuePrinter, printer);

@@ -195,7 +195,8 @@ TEST_F(ContinuousPrintDlg, ConfirmingPrintsEachBillAsAJobAndKeepsTheChoice)
     server->WaitForOutput(kPostScript);
     const int jobsBefore = server->CompletedJobs(kPostScript);
     MessageLog messages;
-    const int result = Run(1, 7, [&](CContinuousPrintDlg& dlg) {
+    // The whole range a user may type: rows past the sheet print nothing.
+    const int result = Run(1, 2147483647, [&](CContinuousPrintDlg& dlg) {
         dlg.m_comboPrinter->setCurrentText(kPostScript);
         dlg.OnPrinterSelChange();
         dlg.m_comboPaper->setCurrentIndex(1);
