@@ -23,6 +23,7 @@
 #include "records/AccountQueryCommands.h"
 #include "records/CRecordTablesObserver.h"
 #include "records/FillingCommands.h"
+#include "records/PreIssueCommand.h"
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
 #include "view/CMainFrame.h"
@@ -167,6 +168,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterRecordTables();
     RegisterPrintCommands();
     RegisterFillingCommands();
+    RegisterPreIssueCommands();
     RegisterDesignCommands();
     RegisterTemplatePageCommands();
     RegisterNewTemplateCommands();
@@ -227,6 +229,7 @@ int CChequeApp::ExitInstance()
     m_pMainFrame.reset();
     UnregisterPrintCommands();
     UnregisterFillingCommands();
+    UnregisterPreIssueCommands();
     UnregisterPartSheets();
     UnregisterFormatCommands();
     UnregisterTemplatePageCommands();
