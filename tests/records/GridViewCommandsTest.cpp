@@ -15,12 +15,14 @@
 #include "presetdata/CInsertRowsDlg.h"
 #include "presetdata/CSelectFileDlg.h"
 #include "records/CExportDatabaseDlg.h"
+#include "records/CRecordQueryDlg.h"
 #include "records/RecordTables.h"
 #include "view/CChequeView.h"
 #include "view/CommandIds.h"
 #include "view/ViewCommandIds.h"
 #include "view/ViewModeRules.h"
 
+#include <QComboBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -242,6 +244,42 @@ TEST_F(GridViewCommands, ResultSheetsTakeTheFirstSheetsTitlesAndANameOfTheirOwn)
     Record().SetCurrentSheet(kSheet);
     for (int id : {Cmd::ID_VOID_RECORD, Cmd::ID_UNVOID_RECORD, Cmd::ID_DELETE_RECORD})
         EXPECT_TRUE(State(id).enabled) << id;
+}
+
+TEST_F(GridViewCommands, AQueryRunFromTheViewShowsItsResultOnASheetOfItsName)
+{
+    MakeBill();
+    FillRecords(3);
+    m_view->OnCommand(ViewCmd::kFillMode);
+    {
+        AppState().m_nRights = kAllRights & ~RIGHT_QUERY;
+        MessageLog messages;
+        ASSERT_TRUE(Run(Cmd::ID_QUERY_BILL_RECORDS));
+        EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("对不起，你没有查询的权限，请跟管理员联系！")});
+        EXPECT_EQ(m_view->GetViewMode(), kModeFill);
+        AppState().m_nRights = kAllRights;
+    }
+    ModalLog dialogs([](QDialog& d) {
+        auto* query = qobject_cast<CRecordQueryDlg*>(&d);
+        EXPECT_NE(query, nullptr);
+        if (!query)
+            return int(IDCANCEL);
+        query->m_comboQuery->setEditText(QStringLiteral("全部"));
+        query->OnOK();
+        return query->result() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
+    });
+    ASSERT_TRUE(Run(Cmd::ID_QUERY_BILL_RECORDS));
+    EXPECT_EQ(m_view->GetViewMode(), kModeRecord);
+    ASSERT_EQ(Record().GetSheetCount(), 2);
+    EXPECT_EQ(Record().GetSheetName(1), QStringLiteral("全部"));
+    EXPECT_EQ(Record().GetCurrentSheet(), 1);
+    EXPECT_EQ(Record().GetRows(1), 4);
+    EXPECT_EQ(Record().GetCellText(2, 0, 1), QStringLiteral("用途"));
+    QStringList purposes;
+    for (int r = 1; r < 4; ++r)
+        purposes << Record().GetCellText(2, r, 1);
+    purposes.sort();
+    EXPECT_EQ(purposes, (QStringList{"用途1", "用途2", "用途3"}));
 }
 
 TEST_F(GridViewCommands, OnlyResultSheetsOfferAndTakeTheirDeletion)
