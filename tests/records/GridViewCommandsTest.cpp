@@ -23,6 +23,7 @@
 #include "view/ViewModeRules.h"
 
 #include <QComboBox>
+#include <QMenu>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -361,6 +362,46 @@ TEST_F(GridViewCommands, BatchRowsAreInsertedBelowTheSelectionAndDeletedWithoutT
     ASSERT_TRUE(Run(Cmd::ID_DELETE_ROWS));
     EXPECT_EQ(grid.GetCellText(1, 0, kSheet), QStringLiteral("用途"));
     EXPECT_EQ(grid.GetCellText(1, 1, kSheet), QStringLiteral("3"));
+}
+
+TEST_F(GridViewCommands, TheBatchMenuCarriesItsCommandsAndFillsTheSelection)
+{
+    AddEdit(QStringLiteral("用途"), false);
+    SaveNewBill(m_doc, m_db.TemplatePath(QStringLiteral("转账")));
+    m_view->OnInitialUpdate();
+    m_view->OnCommand(ViewCmd::kBatchMode);
+    QMenu menu;
+    BuildBatchGridMenu(*m_view, menu);
+    ASSERT_EQ(menu.actions().size(), 1);
+    QMenu* popup = menu.actions().constFirst()->menu();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->title(), QStringLiteral("批量套打右键菜单"));
+    QList<int> ids;
+    std::function<void(const QMenu&)> collect = [&](const QMenu& m) {
+        for (QAction* a : m.actions()) {
+            if (a->menu())
+                collect(*a->menu());
+            else if (!a->isSeparator())
+                ids << a->data().toInt();
+        }
+    };
+    collect(*popup);
+    EXPECT_EQ(ids, (QList<int>{Cmd::ID_EDIT_CUT, Cmd::ID_EDIT_COPY, Cmd::ID_EDIT_PASTE, Cmd::ID_INSERT_ROWS,
+                               Cmd::ID_DELETE_ROWS, Cmd::ID_RECORD_BILL, Cmd::ID_FILL_DOWN, Cmd::ID_FILL_RIGHT,
+                               Cmd::ID_FILL_UP, Cmd::ID_FILL_LEFT, Cmd::ID_SERIES_FILL, Cmd::ID_IMPORT_EXCEL_BATCH,
+                               Cmd::ID_IMPORT_DATABASE_BATCH, Cmd::ID_EXPORT_TEXT, Cmd::ID_EXPORT_EXCEL,
+                               Cmd::ID_EXPORT_GDL, Cmd::ID_EXPORT_DATABASE, Cmd::ID_BATCH_COLUMN_ORDER}));
+
+    // "向下填充" through the menu's action copies the top of the selection down.
+    CGridlet2000& grid = Batch();
+    grid.SetRows(5, kSheet);
+    grid.SetCellText(1, 1, kSheet, QStringLiteral("货款"));
+    grid.SelectRange(1, 1, 1, 4);
+    for (QAction* a : popup->findChildren<QAction*>())
+        if (a->data().toInt() == Cmd::ID_FILL_DOWN)
+            a->trigger();
+    for (int r = 2; r <= 4; ++r)
+        EXPECT_EQ(grid.GetCellText(1, r, kSheet), QStringLiteral("货款")) << r;
 }
 
 TEST_F(GridViewCommands, ExportsWriteTheGridOfTheModeAndTheGridKeepsItsOwnDocument)
