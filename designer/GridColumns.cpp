@@ -2,12 +2,6 @@
 
 #include "controls/CGridlet2000.h"
 #include "controls/grid/GridTypes.h"
-#include "core/ExpressionNames.h"
-#include "model/CDesignBarCode.h"
-#include "model/CDesignCurrency.h"
-#include "model/CDesignDate.h"
-#include "model/CDesignDropdown.h"
-#include "model/CDesignEdit.h"
 #include "model/CFormDoc.h"
 
 namespace {
