@@ -14,6 +14,7 @@
 #include "printing/BatchRowFill.h"
 #include "records/CColumnOrderDlg.h"
 #include "records/CExportDatabaseDlg.h"
+#include "records/CImportDatabaseDlg.h"
 #include "records/CRecordQueryDlg.h"
 #include "records/RecordTables.h"
 #include "view/CChequeDoc.h"
@@ -424,9 +425,15 @@ void OnFillRange(CChequeView& view, int id)
     }
 }
 
-void OnImportDatabaseFile(CChequeView&)
+void OnImportDatabaseFile(CChequeView& view)
 {
-    // The database import dialog is not part of the program yet.
+    CGridlet2000* grid = view.BatchGrid();
+    if (!grid)
+        return;
+    // The dialog imports the rows itself.
+    CImportDatabaseDlg dialog(&view);
+    dialog.SetTargetGrid(grid);
+    dialog.DoModal();
 }
 
 void OnColumnOrder(CChequeView& view, CGridlet2000* grid)
@@ -597,9 +604,8 @@ bool CGridViewCommands::QueryCommand(int id, CommandState& state) const
     case ID_FILL_RIGHT:
     case ID_FILL_UP:
     case ID_FILL_LEFT:
-    case ID_IMPORT_EXCEL_BATCH: state = {path && mode == kModeBatch, false}; return true;
-    // Offered once the database import is part of the program.
-    case ID_IMPORT_DATABASE_BATCH: state = {false, false}; return true;
+    case ID_IMPORT_EXCEL_BATCH:
+    case ID_IMPORT_DATABASE_BATCH: state = {path && mode == kModeBatch, false}; return true;
     case ID_BATCH_COLUMN_ORDER: state = {path && mode == kModeBatch, false}; return true;
     case ID_RECORD_COLUMN_ORDER: state = {path && mode == kModeRecord, false}; return true;
     default: return false;

@@ -15,6 +15,8 @@
 #include "presetdata/CInsertRowsDlg.h"
 #include "presetdata/CSelectFileDlg.h"
 #include "records/CExportDatabaseDlg.h"
+#include "records/CImportDatabaseDlg.h"
+#include "controls/CExtComboBox.h"
 #include "records/CRecordQueryDlg.h"
 #include "records/RecordTables.h"
 #include "view/CChequeView.h"
@@ -23,6 +25,7 @@
 #include "view/ViewModeRules.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QMenu>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -404,6 +407,43 @@ TEST_F(GridViewCommands, TheBatchMenuCarriesItsCommandsAndFillsTheSelection)
         EXPECT_EQ(grid.GetCellText(1, r, kSheet), QStringLiteral("货款")) << r;
 }
 
+TEST_F(GridViewCommands, ADatabaseFileIsImportedIntoTheBatchGrid)
+{
+    AddEdit(QStringLiteral("用途"), false);
+    AddEdit(QStringLiteral("收款人"), false);
+    SaveNewBill(m_doc, m_db.TemplatePath(QStringLiteral("转账")));
+    m_view->OnInitialUpdate();
+    m_view->OnCommand(ViewCmd::kBatchMode);
+    ASSERT_TRUE(State(Cmd::ID_IMPORT_DATABASE_BATCH).enabled);
+    const QString fixture = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("fixtures/import.mdb"));
+    ModalLog dialogs([&](QDialog& d) -> int {
+        auto* import = qobject_cast<CImportDatabaseDlg*>(&d);
+        EXPECT_NE(import, nullptr);
+        if (!import)
+            return IDCANCEL;
+        EXPECT_EQ(import->Model().Target(), m_view->BatchGrid());
+        EXPECT_TRUE(import->OpenDatabase(fixture));
+        const int table = import->TableCombo().findText(QStringLiteral("付款"));
+        import->TableCombo().setCurrentIndex(table);
+        import->OnTableChanged(table);
+        // 收款人 (batch column 1) takes the field 单位.
+        import->TargetCombo().setCurrentIndex(0);
+        import->OnTargetChanged(0);
+        import->FieldCombo().setCurrentIndex(2);
+        import->OnFieldChanged(2);
+        import->OnOK();
+        return import->result();
+    });
+    ASSERT_TRUE(Run(Cmd::ID_IMPORT_DATABASE_BATCH));
+    CGridlet2000& grid = Batch();
+    ASSERT_EQ(grid.GetCellText(1, 0, kSheet), QStringLiteral("收款人"));
+    QStringList payees;
+    for (int r = 1; r < grid.GetRows(kSheet); ++r)
+        if (!grid.GetCellText(1, r, kSheet).isEmpty())
+            payees << grid.GetCellText(1, r, kSheet);
+    EXPECT_EQ(payees, (QStringList{"甲公司", "乙公司", "丙公司"}));
+}
+
 TEST_F(GridViewCommands, ExportsWriteTheGridOfTheModeAndTheGridKeepsItsOwnDocument)
 {
     MakeBill();
@@ -488,6 +528,7 @@ TEST_F(GridViewCommands, EachCommandIsEnabledInItsMode)
         {"DeleteRows", Cmd::ID_DELETE_ROWS, false, true, false},
         {"FillDown", Cmd::ID_FILL_DOWN, false, true, false},
         {"ImportExcel", Cmd::ID_IMPORT_EXCEL_BATCH, false, true, false},
+        {"ImportDatabase", Cmd::ID_IMPORT_DATABASE_BATCH, false, true, false},
         {"BatchColumns", Cmd::ID_BATCH_COLUMN_ORDER, false, true, false},
         {"RecordColumns", Cmd::ID_RECORD_COLUMN_ORDER, false, false, true},
     };
