@@ -24,6 +24,7 @@
 #include "records/CRecordTablesObserver.h"
 #include "records/FillingCommands.h"
 #include "records/PreIssueCommand.h"
+#include "records/GridViewCommands.h"
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
 #include "view/CMainFrame.h"
@@ -169,6 +170,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterPrintCommands();
     RegisterFillingCommands();
     RegisterPreIssueCommands();
+    RegisterGridViewCommands();
     RegisterDesignCommands();
     RegisterTemplatePageCommands();
     RegisterNewTemplateCommands();
@@ -230,6 +232,7 @@ int CChequeApp::ExitInstance()
     UnregisterPrintCommands();
     UnregisterFillingCommands();
     UnregisterPreIssueCommands();
+    UnregisterGridViewCommands();
     UnregisterPartSheets();
     UnregisterFormatCommands();
     UnregisterTemplatePageCommands();
