@@ -22,6 +22,7 @@
 #include "printing/CPrintSetupCommands.h"
 #include "records/CRecordTablesObserver.h"
 #include "records/FillingCommands.h"
+#include "records/BatchPrintCommand.h"
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
 #include "view/CMainFrame.h"
@@ -166,6 +167,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterRecordTables();
     RegisterPrintCommands();
     RegisterFillingCommands();
+    RegisterBatchPrintCommand();
     RegisterDesignCommands();
     RegisterTemplatePageCommands();
     RegisterNewTemplateCommands();
@@ -225,6 +227,7 @@ int CChequeApp::ExitInstance()
     m_pMainFrame.reset();
     UnregisterPrintCommands();
     UnregisterFillingCommands();
+    UnregisterBatchPrintCommand();
     UnregisterPartSheets();
     UnregisterFormatCommands();
     UnregisterTemplatePageCommands();
