@@ -20,11 +20,13 @@
 #include "platform/Profile.h"
 #include "records/BatchPrintCommand.h"
 #include "records/CExportDatabaseDlg.h"
+#include "records/CSortColumnsDlg.h"
 #include "records/RecordTables.h"
 #include "records/SavedQueries.h"
 #include "view/CChequeView.h"
 #include "view/ViewModeRules.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -230,6 +232,31 @@ TEST_F(BatchPrintWindow, ARefusedEditKeepsTheStoredValueInTheGrid)
     // A heading is no data.
     EXPECT_FALSE(grid.View()->CommitEdit(payee, 0, QStringLiteral("付款人")));
     EXPECT_EQ(grid.GetCellText(payee, 0, kSheet), QStringLiteral("收款人"));
+}
+
+TEST_F(BatchPrintWindow, ANewSortOrderReloadsTheRowsUnderTheSameHeading)
+{
+    Open();
+    const int a = Insert(QStringLiteral("甲公司"), 1);
+    const int b = Insert(QStringLiteral("乙公司"), 3);
+    const int c = Insert(QStringLiteral("丙公司"), 2);
+    auto dlg = Open();
+    const int columns = dlg->Grid().GetCols(kSheet);
+    ModalLog modals([](QDialog& d) {
+        auto* sort = qobject_cast<CSortColumnsDlg*>(&d);
+        if (!sort)
+            return int(IDCANCEL);
+        sort->OnInitDialog();
+        sort->ColumnList(0)->setCurrentText(QStringLiteral("数量"));
+        sort->RuleList(0)->setCurrentText(QStringLiteral("降序"));
+        sort->OnOK();
+        return sort->result();
+    });
+    dlg->OnSortOrder();
+    EXPECT_EQ(modals.Dialogs(), QStringList{"CSortColumnsDlg"});
+    EXPECT_EQ(Labels(dlg->Grid()), (QStringList{QString::number(b), QString::number(c), QString::number(a)}));
+    EXPECT_EQ(dlg->Grid().GetCols(kSheet), columns);
+    EXPECT_EQ(dlg->Grid().GetCellInputMode(GridColumn(dlg->Grid(), QStringLiteral("已打印")), 1, kSheet), kReadOnly);
 }
 
 // ---- rows -----------------------------------------------------------------------------------
