@@ -232,8 +232,6 @@ void CBatchPrintDlg::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void CBatchPrintDlg::resizeEvent(QResizeEvent* event) { CExtDialog::resizeEvent(event); }
-
 // --- loading ---------------------------------------------------------------------------------
 
 void CBatchPrintDlg::ResetGrid()

@@ -103,7 +103,6 @@ public:
 protected:
     void reject() override {}
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void CreateBars();
