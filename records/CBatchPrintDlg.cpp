@@ -720,7 +720,9 @@ void CBatchPrintDlg::OnCloseWindow()
                                 .arg(Quoted(GetQueryTableName(m_table)));
         for (int i = 0; i < m_columns.Count(); ++i) {
             const int width = m_grid->GetColWidth(kWidthUnit, i + 1, kSheet);
-            theDatabase.Execute(CSql(sql, {width, kUseBatchGrid, kDefaultQuery, m_columns.outerNames[i]}), true);
+            // One refusal is told once, not once per column.
+            if (theDatabase.Execute(CSql(sql, {width, kUseBatchGrid, kDefaultQuery, m_columns.outerNames[i]}), true) != 0)
+                break;
         }
     }
     done(IDCANCEL);
