@@ -7,6 +7,7 @@
 
 class CChequeView;
 class CDesignObject;
+class CGridlet2000;
 
 // The text a part takes for a number from a grid cell, by the part's kind:
 // edit boxes and drop-down lists without trailing zeros, amounts with two
@@ -21,3 +22,15 @@ QString BatchNumberText(const CDesignObject& part, double number);
 // cell is announced. False when nothing was taken: the sheet has no data
 // column, or every copied cell was empty. Such a row is not printed.
 bool FillBillFromBatchRow(CChequeView& view, int row, bool notifyAlways);
+
+// The decimals of a part's record field: an edit box taking numbers its own,
+// an amount or spaced edit box 2 (down to 分) or 1 (down to 角), else 0.
+int BatchFieldDigits(const CDesignObject& part);
+
+// The row fill of the batch window's prints, on the window's own grid: as
+// above, but a number under an edit, amount or spaced edit box is written with
+// the field's decimals, under a date it sets the date (its text the day number
+// as "%f"), and under any other part it leaves the part alone and counts as
+// empty. A part whose text changed is announced. False when the row has no
+// value for any part.
+bool FillBillFromGridRow(CChequeView& view, const CGridlet2000& grid, int row);

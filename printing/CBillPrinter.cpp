@@ -12,6 +12,7 @@
 #include "platform/Text.h"
 #include "printing/AppPrinter.h"
 #include "printing/BatchRowFill.h"
+#include "printing/BillPrintJob.h"
 #include "printing/OverprintChoice.h"
 #include "printing/CPrintLog.h"
 #include "printing/CPrintRangeDlg.h"
@@ -39,10 +40,6 @@ const QString kNoRightText = QStringLiteral("对不起，你没有打印权限�
 const QString kIncompleteText = QStringLiteral("数据不完整，是否继续打印？");
 const QString kAccessErrorFormat = QStringLiteral("访问打印机%1时出错：\n%2\n请重新配置打印机");
 const QString kAccessErrorCaption = QStringLiteral("Error");
-const QString kNoPrinterReason = QStringLiteral("系统中没有这台打印机");
-const QString kBeginFailedReason = QStringLiteral("打印任务无法开始");
-const QString kPageFailedReason = QStringLiteral("无法开始新的一页");
-const QString kJobFailedReason = QStringLiteral("打印任务出错");
 // The part whose text is the printed cheque's number.
 const QString kChequeNumberPart = QStringLiteral("支票号码");
 // Values of printer.ini are read as a buffer of 128 bytes held them.
@@ -51,120 +48,6 @@ constexpr int kOffsetMaxChars = 127;
 constexpr int kPrinted = 1;
 // The batch sheet's row 0 holds the headings.
 constexpr int kFirstBatchRow = 1;
-
-// The print log of one bill: the registered sink (the account set's daily
-// log) or, without one, a log of its own that the parts write to as well.
-class BillLog {
-public:
-    BillLog() : m_sink(GetPrintLogSink())
-    {
-        if (!m_sink) {
-            m_own = std::make_unique<CPrintLog>();
-            SetPrintLogSink(m_own.get());
-            m_sink = m_own.get();
-        }
-    }
-    ~BillLog()
-    {
-        if (m_own)
-            SetPrintLogSink(nullptr);
-    }
-    BillLog(const BillLog&) = delete;
-    BillLog& operator=(const BillLog&) = delete;
-
-    void Write(const QStringList& lines)
-    {
-        for (const QString& line : lines)
-            m_sink->WriteLine(line);
-    }
-
-private:
-    std::unique_ptr<CPrintLog> m_own;
-    IPrintLogSink* m_sink;
-};
-
-// One print job on a printer of its own, with the paper and orientation of
-// the bill. The drawing context works at the queue's native resolution, which
-// may differ between x and y.
-class PrintJob {
-public:
-    PrintJob(const PrinterDevMode& dm) : m_printer(QPrinter::HighResolution)
-    {
-        ApplyDevMode(dm, m_printer);
-        m_printer.setDocName(CBillPrinter::kJobName);
-        m_printer.setCreator(QStringLiteral("Vellix"));
-        const int dpi = m_printer.resolution();
-        m_dpi = CSize(dpi, dpi);
-        if (const std::optional<CSize> native = CupsClient::DefaultResolution(dm.deviceName)) {
-            m_dpi = *native;
-            m_printer.setResolution(std::max(native->cx, native->cy));
-        }
-    }
-    ~PrintJob()
-    {
-        m_dc.reset();
-        if (m_painter.isActive())
-            m_painter.end();
-    }
-    PrintJob(const PrintJob&) = delete;
-    PrintJob& operator=(const PrintJob&) = delete;
-
-    // The first page; false with the reason when the job cannot start.
-    bool Begin(QString& reason)
-    {
-        if (!m_printer.isValid() || m_printer.outputFormat() != QPrinter::NativeFormat) {
-            reason = kNoPrinterReason;
-            return false;
-        }
-        if (!m_painter.begin(&m_printer) || m_printer.printerState() == QPrinter::Error) {
-            reason = kBeginFailedReason;
-            return false;
-        }
-        MakeDc();
-        return true;
-    }
-    bool NewPage(QString& reason)
-    {
-        m_dc.reset();
-        if (!m_printer.newPage() || m_printer.printerState() == QPrinter::Error) {
-            reason = kPageFailedReason;
-            return false;
-        }
-        MakeDc();
-        return true;
-    }
-    // Ends the job; false with the reason when it did not reach the printer.
-    bool End(QString& reason)
-    {
-        m_dc.reset();
-        const bool ended = m_painter.end();
-        if (!ended || m_printer.printerState() == QPrinter::Error) {
-            reason = kJobFailedReason;
-            return false;
-        }
-        // Qt hands the job to the scheduler without looking at its answer.
-        if (const std::optional<int> status = CupsClient::LastError(); status && CupsClient::IsError(*status)) {
-            reason = CupsClient::LastErrorText();
-            if (reason.isEmpty())
-                reason = kJobFailedReason;
-            return false;
-        }
-        return true;
-    }
-    Dc& DC() { return *m_dc; }
-
-private:
-    void MakeDc()
-    {
-        m_dc = std::make_unique<Dc>(m_painter, m_dpi.cx, m_dpi.cy);
-        m_dc->SetBkMode(TRANSPARENT);
-    }
-
-    QPrinter m_printer;
-    QPainter m_painter;
-    CSize m_dpi;
-    std::unique_ptr<Dc> m_dc;
-};
 
 bool PrinterExists(const QString& name) { return !name.isEmpty() && !QPrinterInfo::printerInfo(name).isNull(); }
 

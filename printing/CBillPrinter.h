@@ -16,9 +16,11 @@
 #include "core/PrintLogLines.h"
 #include "printing/PrinterDevMode.h"
 
+#include <QByteArray>
 #include <QString>
 
 class CChequeView;
+class CGridlet2000;
 class CFormDoc;
 class Dc;
 
@@ -44,6 +46,28 @@ public:
     int OnDirectPrint();
     // "打印" (57607): the standard print of the view on a printer the user picks.
     void OnFilePrint();
+
+    // Rows firstRow..lastRow of a batch window's grid (its current sheet; row 0
+    // the headings, the tag of a row's column-0 cell its record ID): every row
+    // with a value is one page of a single job on the printer kept with the
+    // bill, logged, and once the job reached the printer its record rows are
+    // marked printed and its cheques marked. Without a printer kept with the
+    // bill the overprint dialog's print runs instead. Then the next cheque.
+    void PrintBatch(CGridlet2000* grid, unsigned firstRow, unsigned lastRow);
+    // The same rows on continuous paper of printer, paper code `paper`: one
+    // job per bill, the paper advanced by the printer's page-length fine-tune
+    // after each one. The printer's PAPER is custom paper meanwhile and is
+    // restored afterwards. No log, no next cheque.
+    void PrintContinuous(CGridlet2000* grid, unsigned firstRow, unsigned lastRow, const QString& printer, int paper);
+    // Sends the fine-tune advance to the port of the printer printing the
+    // continuous bills (the bill's own printer outside such a print). The
+    // window stays responsive while the port is busy; a port that cannot be
+    // written is reported and the paper stays where it is.
+    void FeedContinuousPaper();
+    // The printer's bytes for a fine-tune in 0.1 mm: ESC 'J' n forward, ESC
+    // 'j' n back, n in 1/180 inch; an advance above 255 is several such
+    // three-byte commands; nothing for 0.
+    static QByteArray ContinuousFeedCommand(int adjustLen);
 
     // The overprint dialog on the bill's printer and feed; 1 after OK (the bill
     // keeps the choice), 0 after Cancel (nothing changes).
@@ -77,4 +101,6 @@ private:
     void RunChequeSteps(int recordId, bool journal);
 
     CChequeView& m_view;
+    // The printer of the continuous print under way; empty outside one.
+    QString m_continuousPrinter;
 };

@@ -14,6 +14,22 @@ using LastErrorFn = int (*)();
 using LastErrorStringFn = const char* (*)();
 using GetPpdFn = const char* (*)(const char*);
 
+// cups_option_t and cups_dest_t of the library's public ABI.
+struct CupsOption {
+    char* name;
+    char* value;
+};
+struct CupsDest {
+    char* name;
+    char* instance;
+    int isDefault;
+    int numOptions;
+    CupsOption* options;
+};
+using GetNamedDestFn = CupsDest* (*)(void* http, const char* name, const char* instance);
+using GetOptionFn = const char* (*)(const char* name, int numOptions, CupsOption* options);
+using FreeDestsFn = void (*)(int numDests, CupsDest* dests);
+
 QLibrary& Library()
 {
     static QLibrary library(QStringLiteral("cups"), 2);
@@ -61,6 +77,22 @@ std::optional<CSize> ParseResolution(const QString& text)
     if (x <= 0 || y <= 0)
         return std::nullopt;
     return CSize(x, y);
+}
+
+QString DeviceUri(const QString& printerName)
+{
+    auto getNamedDest = Resolve<GetNamedDestFn>("cupsGetNamedDest");
+    auto getOption = Resolve<GetOptionFn>("cupsGetOption");
+    auto freeDests = Resolve<FreeDestsFn>("cupsFreeDests");
+    if (!getNamedDest || !getOption || !freeDests || printerName.isEmpty())
+        return QString();
+    CupsDest* dest = getNamedDest(nullptr, printerName.toUtf8().constData(), nullptr);
+    if (!dest)
+        return QString();
+    const char* uri = getOption("device-uri", dest->numOptions, dest->options);
+    const QString result = uri ? QString::fromUtf8(uri) : QString();
+    freeDests(1, dest);
+    return result;
 }
 
 std::optional<CSize> DefaultResolution(const QString& printerName)

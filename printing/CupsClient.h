@@ -24,6 +24,10 @@ bool IsError(int status);
 // The default resolution of the queue's driver, x and y dots per inch;
 // nullopt when the queue has no driver description or names none.
 std::optional<CSize> DefaultResolution(const QString& printerName);
+// The queue's device ("parallel:/dev/lp0", "file:///tmp/out.prn", "usb://...");
+// empty when the queue or the library is missing or the scheduler names none.
+QString DeviceUri(const QString& printerName);
+
 // "360x180dpi", "300dpi" as driver descriptions write resolutions.
 std::optional<CSize> ParseResolution(const QString& text);
 

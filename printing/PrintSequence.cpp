@@ -6,6 +6,7 @@ namespace {
 struct Steps {
     PaymentPasswordStep password;
     RecordRowStep record;
+    MarkPrintedStep markPrinted;
     ChequeBookStep chequeBook;
     JournalStep journal;
     ViewStep nextCheque;
@@ -22,6 +23,7 @@ Steps& Registered()
 
 void SetPaymentPasswordStep(PaymentPasswordStep step) { Registered().password = std::move(step); }
 void SetRecordRowStep(RecordRowStep step) { Registered().record = std::move(step); }
+void SetMarkPrintedStep(MarkPrintedStep step) { Registered().markPrinted = std::move(step); }
 void SetChequeBookStep(ChequeBookStep step) { Registered().chequeBook = std::move(step); }
 void SetJournalStep(JournalStep step) { Registered().journal = std::move(step); }
 void SetNextChequeStep(ViewStep step) { Registered().nextCheque = std::move(step); }
@@ -37,6 +39,12 @@ int InsertPrintRecord(CChequeView& view)
 {
     const auto& step = Registered().record;
     return step ? step(view) : -1;
+}
+
+void UpdateCheque2DB(CChequeView& view, int recordId)
+{
+    if (const auto& step = Registered().markPrinted)
+        step(view, recordId);
 }
 
 void UpdateChequeBookAfterPrint(CChequeView& view, const QString& chequeNo, int printed, int recordId)

@@ -19,6 +19,8 @@ using PaymentPasswordStep = std::function<int(CChequeView& view)>;
 // A1: stores the printed bill as a row of its record table; the new row's ID,
 // or -1 when none was written.
 using RecordRowStep = std::function<int(CChequeView& view)>;
+// A batch row printed: marks its existing record row printed, with the time.
+using MarkPrintedStep = std::function<void(CChequeView& view, int recordId)>;
 // A2: the printed cheque's number, the printed flag (1) and the record row's ID.
 using ChequeBookStep = std::function<void(CChequeView& view, const QString& chequeNo, int printed, int recordId)>;
 // A3: posts a printed bill that is not a cheque to the journal.
@@ -28,6 +30,7 @@ using ViewStep = std::function<void(CChequeView& view)>;
 
 void SetPaymentPasswordStep(PaymentPasswordStep step);
 void SetRecordRowStep(RecordRowStep step);
+void SetMarkPrintedStep(MarkPrintedStep step);
 void SetChequeBookStep(ChequeBookStep step);
 void SetJournalStep(JournalStep step);
 void SetNextChequeStep(ViewStep step);
@@ -37,6 +40,7 @@ void SetCustomerDataStep(ViewStep step);
 int ComputePaymentPassword(CChequeView& view);
 // -1 when no step is registered.
 int InsertPrintRecord(CChequeView& view);
+void UpdateCheque2DB(CChequeView& view, int recordId);
 void UpdateChequeBookAfterPrint(CChequeView& view, const QString& chequeNo, int printed, int recordId);
 void PostSlipToJournal(CChequeView& view, const QString& text, int recordId);
 void PrepareNextCheque(CChequeView& view);

@@ -80,6 +80,7 @@ void RegisterRecordTables()
             observer.Watch(nullptr);
     });
     PrintSequence::SetRecordRowStep([](CChequeView& view) { return InsertPrintRecord(view); });
+    PrintSequence::SetMarkPrintedStep([](CChequeView& view, int recordId) { UpdateCheque2DB(view, recordId); });
     TemplateRecordHooks& hooks = GetTemplateRecordHooks();
     hooks.dropTables = [](const QString& path) { return DropTemplateTables(path); };
     hooks.renameRecord = [](const QString& oldName, const QString& newName) {
@@ -91,6 +92,7 @@ void UnregisterRecordTables()
 {
     GetTemplateRecordHooks() = TemplateRecordHooks();
     PrintSequence::SetRecordRowStep({});
+    PrintSequence::SetMarkPrintedStep({});
     CChequeDoc::SetTemplateListener({});
     TheObserver().Watch(nullptr);
 }

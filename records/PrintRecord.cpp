@@ -142,3 +142,28 @@ int InsertPrintRecord(CChequeView& view)
     const int id = theDatabase.QueryValue("SELECT last_insert_rowid()").toInt(&ok);
     return ok && id > 0 ? id : -1;
 }
+
+bool UpdateCheque2DB(CChequeView& view, int recordId)
+{
+    if (recordId <= 0)
+        return false;
+    const QString path = view.GetDocument().GetPathName();
+    const QString name = GetTemplateName(path);
+    if (!IsTemplateRegistered(name) && !CreateCurrentTemplateTables(path)) {
+        ShowMessage(QStringLiteral("无法为票据%1建立数据表").arg(name), QString(), MB_OK);
+        return false;
+    }
+    const QString table = GetRecordTableName(path);
+    const QString fieldMap = GetFieldMapTableName(table);
+    const QString printed = view.GetInnerName(fieldMap, kPrintedField);
+    const QString printDate = view.GetInnerName(fieldMap, kPrintDateField);
+    if (!IsRecordColumnName(printed) || !IsRecordColumnName(printDate))
+        return false;
+    if (!theDatabase.Open())
+        return false;
+    // The time of the update, not of the job's start.
+    const CSql update(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE ID = ?")
+                          .arg(CAdoDatabase::QuoteName(table), printed, printDate),
+                      {kYes, CurrentDateTime().toString(kDateTimeFormat), recordId});
+    return theDatabase.Execute(update, true) == 0;
+}

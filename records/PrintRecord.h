@@ -10,3 +10,9 @@ class CChequeView;
 // part with a value, a number field whose text is not a decimal number, or a
 // database failure (shown by the database object).
 int InsertPrintRecord(CChequeView& view);
+
+// Marks an existing row of the open bill's record table printed (已打印 '是',
+// 打印日期 now), creating the template's tables first when it has none. A row
+// ID of 0 or less matches no row and changes nothing. False when nothing was
+// marked (the failure is shown).
+bool UpdateCheque2DB(CChequeView& view, int recordId);

@@ -78,6 +78,8 @@ TEST(BatchNumberText, EachKindFormatsTheCellsNumberItsOwnWay)
 // A part that keeps the change notices it hears.
 class NoticeLog : public CDesignLabel {
 public:
+    // A kind without number handling that shows a text.
+    QString GetText() const override { return m_strText; }
     void SetValue(CDesignObject* changed, const QString& text, int message) override
     {
         if (message == kPartChangedMessage && changed)
@@ -178,6 +180,74 @@ TEST_F(BatchRowFill, ASheetWithoutDataColumnsGivesNothing)
     Grid().SetCols(1, 0);
     EXPECT_FALSE(FillBillFromBatchRow(*m_view, 1, false));
     EXPECT_TRUE(m_log->notices.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The batch window's row fill: numbers take the field's own decimals, parts
+// without number handling stay as they are and count as empty.
+TEST_F(BatchRowFill, GridRowsOfTheBatchWindowTakeTheFieldsDecimals)
+{
+    auto* payee = dynamic_cast<CDesignEdit*>(Form().FindObject(QStringLiteral("收款人")));
+    ASSERT_NE(payee, nullptr);
+    Grid().SetCellText(4, 0, 0, QStringLiteral("记录"));
+    struct Row {
+        const char* name;
+        bool numericPayee;
+        int payeeDecimals;
+        double payeeNumber;  // into 收款人
+        double amount;       // into 金额 (down to 分: two decimals); 0 leaves it empty
+        const char* payeeText;
+        const char* amountText;
+    };
+    const Row rows[] = {
+        {"TextEditNoDecimals", false, 2, 12.4, 0, "12", ""},
+        {"NumericEditItsDecimals", true, 3, 1.23456, 5, "1.235", "5.00"},
+        {"NumericEditNoDecimals", true, 0, 7.6, 7.1, "8", "7.10"},
+    };
+    int gridRow = 1;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        payee->m_bNumeric = row.numericPayee ? 1 : 0;
+        payee->m_nDecimals = row.payeeDecimals;
+        payee->m_bAmountWords = 0;
+        payee->RepositionChild();
+        Grid().SetCellNumber(1, gridRow, 0, row.payeeNumber);
+        if (row.amount != 0)
+            Grid().SetCellNumber(2, gridRow, 0, row.amount);
+        ASSERT_TRUE(FillBillFromGridRow(*m_view, Grid(), gridRow));
+        EXPECT_EQ(payee->RawText(), QString::fromUtf8(row.payeeText));
+        if (row.amount != 0)
+            EXPECT_EQ(Form().FindObject(QStringLiteral("金额"))->GetText(), QString::fromUtf8(row.amountText));
+        ++gridRow;
+    }
+}
+
+TEST_F(BatchRowFill, GridRowsSkipWhatNoPartTakes)
+{
+    Grid().SetCellText(4, 0, 0, QStringLiteral("记录"));
+    m_log->m_strText = QStringLiteral("旧");
+    // A number under a part without number handling: left alone, counted as
+    // empty, and its change to the empty text is still told.
+    Grid().SetCellNumber(4, 1, 0, 3);
+    m_log->notices.clear();
+    EXPECT_FALSE(FillBillFromGridRow(*m_view, Grid(), 1));
+    EXPECT_EQ(m_log->GetText(), QStringLiteral("旧"));
+    EXPECT_TRUE(m_log->notices.contains(QStringLiteral("记录=")));
+    // A heading that names no part is passed over, even with a value.
+    Grid().SetCellText(4, 0, 0, QStringLiteral("不是部件"));
+    Grid().SetCellText(4, 2, 0, QStringLiteral("x"));
+    EXPECT_FALSE(FillBillFromGridRow(*m_view, Grid(), 2));
+    // A date alone sets the date and is a value: its text is the day number.
+    Grid().SetCellNumber(3, 3, 0, 45658);
+    m_log->notices.clear();
+    EXPECT_TRUE(FillBillFromGridRow(*m_view, Grid(), 3));
+    auto* date = dynamic_cast<CDesignDate*>(Form().FindObject(QStringLiteral("日期")));
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->GetDate().date(), QDate(2025, 1, 1));
+    EXPECT_TRUE(m_log->notices.contains(QStringLiteral("日期=45658.000000")));
 }
 
 } // namespace
