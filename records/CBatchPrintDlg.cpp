@@ -11,6 +11,13 @@
 #include "model/DesignKinds.h"
 #include "platform/Messages.h"
 #include "platform/OleDate.h"
+#include "printing/BatchRowFill.h"
+#include "printing/CBillPrinter.h"
+#include "records/CAddRowsDlg.h"
+#include "records/CContinuousPrintDlg.h"
+#include "records/CImportDatabaseDlg.h"
+#include "records/CImportExcelDlg.h"
+#include "records/CRowRangeDlg.h"
 #include "records/CColumnOrderDlg.h"
 #include "records/CExportDatabaseDlg.h"
 #include "records/CExportDatabaseModel.h"
@@ -106,11 +113,6 @@ const ToolButton kToolButtons[] = {
     {CBatchPrintDlg::ID_CLOSE_WINDOW, "关闭", "关闭"},
 };
 
-// Commands whose dialogs come with the print and import work; they stay off until then.
-const int kPendingCommands[] = {CBatchPrintDlg::ID_PRINT_ROWS, CBatchPrintDlg::ID_CONTINUOUS_PRINT,
-                                CBatchPrintDlg::ID_IMPORT_EXCEL, CBatchPrintDlg::ID_IMPORT_DATABASE,
-                                CBatchPrintDlg::ID_ADD_ROWS};
-
 QString Quoted(const QString& name) { return CAdoDatabase::QuoteName(name); }
 
 // A stored date of a grid day number, or null for no date.
@@ -183,12 +185,6 @@ void CBatchPrintDlg::CreateBars()
         m_toolActions.insert(id, action);
     }
     layout->insertWidget(0, m_toolBar);
-    for (const int id : kPendingCommands) {
-        if (QAction* a = m_menuActions.value(id))
-            a->setEnabled(false);
-        if (QAction* a = m_toolActions.value(id))
-            a->setEnabled(false);
-    }
 }
 
 void CBatchPrintDlg::RunCommand(int id)
@@ -441,7 +437,19 @@ void CBatchPrintDlg::OnDeleteRows()
     }
 }
 
-void CBatchPrintDlg::OnAddRows() {}
+void CBatchPrintDlg::OnAddRows()
+{
+    if (m_table.isEmpty())
+        return;
+    int col1 = -1, row1 = -1, col2 = -1, row2 = -1;
+    m_grid->GetSelectedRange(&col1, &row1, &col2, &row2);
+    CAddRowsDlg dialog(this);
+    dialog.SetStartRow(m_grid->GetRows(kSheet) <= kFirstDataRow ? kFirstDataRow : std::max(row1, 0) + 1);
+    dialog.SetRowCount(1);
+    if (dialog.DoModal() != IDOK)
+        return;
+    AddRows(dialog.StartRow(), dialog.RowCount());
+}
 
 void CBatchPrintDlg::AddRows(int start, int count)
 {
@@ -596,49 +604,83 @@ void CBatchPrintDlg::OnRowDblClick(int col, int row)
     CChequeView* view = View();
     if (!view)
         return;
-    const CFormDoc& form = view->GetDocument().GetFormDoc();
-    for (int c = 1; c < m_grid->GetCols(kSheet); ++c) {
-        CDesignObject* part = form.FindObject(m_grid->GetCellText(c, kHeadingRow, kSheet));
-        if (!part)
-            continue;
-        const QString old = part->GetText();
-        QString text;
-        if (m_grid->GetCellValueKind(c, row, kSheet) == kValueNumber) {
-            const double number = m_grid->GetCellNumber(c, row, kSheet);
-            switch (part->m_nType) {
-            case kKindEdit:
-            case kKindCurrency:
-            case kKindSerialEdit:
-                text = QString::asprintf("%.*f", GetFieldDigitNum(*part), number);
-                part->SetText(text);
-                break;
-            case kKindDate:
-                if (auto* date = dynamic_cast<CDesignDate*>(part))
-                    date->SetDate(FromOleDate(number));
-                text = QString::asprintf("%f", number);
-                break;
-            default:
-                continue;  // a part without numbers keeps its value
-            }
-        } else {
-            text = m_grid->GetCellText(c, row, kSheet);
-            part->SetText(text);
-        }
-        if (text != old)
-            view->PartChanged(part, text);
-    }
+    // The row into the bill as the batch prints take it; the record stays as it is.
+    FillBillFromGridRow(*view, *m_grid, row);
     done(IDOK);
 }
 
 // --- commands ----------------------------------------------------------------------------
 
-void CBatchPrintDlg::OnPrintRows() {}
+bool CBatchPrintDlg::ChooseRows(int& first, int& last) const
+{
+    const int rows = m_grid->GetRows(kSheet);
+    if (rows <= kFirstDataRow) {
+        ShowMessage(QStringLiteral("没有可以打印的记录。"), QString(), MB_ICONWARNING, const_cast<CBatchPrintDlg*>(this));
+        return false;
+    }
+    int col1 = -1, col2 = -1;
+    m_grid->GetSelectedRange(&col1, &first, &col2, &last);
+    // The heading row is never a bill.
+    first = std::clamp(first, kFirstDataRow, rows - 1);
+    last = std::clamp(last, first, rows - 1);
+    return true;
+}
 
-void CBatchPrintDlg::OnContinuousPrint() {}
+void CBatchPrintDlg::OnPrintRows()
+{
+    int first = 0, last = 0;
+    CChequeView* view = View();
+    if (!view || !ChooseRows(first, last))
+        return;
+    CRowRangeDlg dialog(this);
+    dialog.SetAllowedRows(kFirstDataRow, m_grid->GetRows(kSheet) - 1);
+    dialog.SetFirstRow(first);
+    dialog.SetLastRow(last);
+    // Only 确定 prints.
+    if (dialog.DoModal() != IDOK)
+        return;
+    CBillPrinter(*view).PrintBatch(m_grid, unsigned(dialog.FirstRow()), unsigned(dialog.LastRow()));
+    LoadRecords();
+}
 
-void CBatchPrintDlg::OnImportExcel() {}
+void CBatchPrintDlg::OnContinuousPrint()
+{
+    int first = 0, last = 0;
+    if (!ChooseRows(first, last))
+        return;
+    CContinuousPrintDlg dialog(this);
+    dialog.SetGrid(m_grid);
+    dialog.m_nFirstRow = first;
+    dialog.m_nLastRow = last;
+    if (dialog.DoModal() == IDOK)
+        LoadRecords();
+}
 
-void CBatchPrintDlg::OnImportDatabase() {}
+void CBatchPrintDlg::OnImportExcel()
+{
+    if (m_table.isEmpty())
+        return;
+    CImportExcelDlg dialog(this);
+    dialog.SetTargetGrid(m_grid);
+    dialog.SetTypedImport(m_columns.kinds, m_columns.digits);
+    if (dialog.DoModal() != IDOK)
+        return;
+    StoreImportedRows(dialog.WrittenColumns(), dialog.FirstWrittenRow(), dialog.LastWrittenRow(),
+                      dialog.IsOverwrite(), true);
+}
+
+void CBatchPrintDlg::OnImportDatabase()
+{
+    if (m_table.isEmpty())
+        return;
+    CImportDatabaseDlg dialog(this);
+    dialog.SetTargetGrid(m_grid);
+    if (dialog.DoModal() != IDOK)
+        return;
+    // Rows of a database import keep editable status cells until the next load.
+    StoreImportedRows(dialog.WrittenColumns(), dialog.FirstWrittenRow(), dialog.LastWrittenRow(),
+                      dialog.IsOverwrite(), false);
+}
 
 void CBatchPrintDlg::OnExportExcel()
 {

@@ -106,6 +106,9 @@ protected:
 
 private:
     void CreateBars();
+    // The selected data rows (the heading never among them); false, told,
+    // when the grid has no rows.
+    bool ChooseRows(int& first, int& last) const;
     void RunCommand(int id);
     void ResetGrid();
     bool CompleteTables();

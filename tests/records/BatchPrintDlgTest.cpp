@@ -5,6 +5,7 @@
 // and the view's command with its varnel.dat switch.
 #include "records/CBatchPrintDlg.h"
 
+#include "CupsServer.h"
 #include "RecordFixtures.h"
 #include "controls/CExtMenuBar.h"
 #include "controls/CGridToolBar.h"
@@ -19,6 +20,14 @@
 #include "platform/OleDate.h"
 #include "platform/Profile.h"
 #include "records/BatchPrintCommand.h"
+#include "records/CAddRowsDlg.h"
+#include "records/CContinuousPrintDlg.h"
+#include "records/CImportExcelDlg.h"
+#include "records/CRowRangeDlg.h"
+#include "records/PrintRecord.h"
+#include "printing/PrintSequence.h"
+#include "core/PrinterSettings.h"
+#include "controls/CExtEdit.h"
 #include "records/CExportDatabaseDlg.h"
 #include "records/CSortColumnsDlg.h"
 #include "records/RecordTables.h"
@@ -30,7 +39,10 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <xlsxwriter.h>
 
 namespace {
 
@@ -523,6 +535,151 @@ TEST_F(BatchPrintWindow, TheCommandOpensTheWindowOnTheOpenBillUnlessVarnelBarsTh
     ModalLog modals;
     OnBatchPrint(*m_view);
     EXPECT_EQ(modals.Dialogs(), QStringList{"CBatchPrintDlg"});
+}
+
+// ---- the wired dialogs ----------------------------------------------------------------------
+
+TEST_F(BatchPrintWindow, AddRowsProposesTheRowBelowTheSelectionAndAddsWhatTheDialogSays)
+{
+    Open();
+    for (int i = 1; i <= 5; ++i)
+        Insert(QStringLiteral("公司%1").arg(i), i);
+    auto dlg = Open();
+    dlg->Grid().SelectRange(1, 5, 1, 5);
+    int proposed = 0;
+    {
+        ModalLog modals([&](QDialog& d) {
+            auto* add = qobject_cast<CAddRowsDlg*>(&d);
+            if (!add)
+                return int(IDCANCEL);
+            proposed = add->StartRow();
+            add->SetStartRow(2);
+            add->SetRowCount(3);
+            return int(IDOK);
+        });
+        dlg->OnAddRows();
+    }
+    EXPECT_EQ(proposed, 6);
+    EXPECT_EQ(dlg->Grid().GetRows(kSheet), 9);
+    EXPECT_EQ(RecordDatabase::Count(Table()), 8);
+    // Cancel adds nothing; with the heading alone the proposal is row 1.
+    ModalLog cancel([&](QDialog& d) {
+        if (auto* add = qobject_cast<CAddRowsDlg*>(&d))
+            proposed = add->StartRow();
+        return int(IDCANCEL);
+    });
+    ASSERT_EQ(theDatabase.Execute(CSql("DELETE FROM " + Table())), 0);
+    auto empty = Open();
+    empty->OnAddRows();
+    EXPECT_EQ(proposed, 1);
+    EXPECT_EQ(empty->Grid().GetRows(kSheet), 1);
+    EXPECT_EQ(RecordDatabase::Count(Table()), 0);
+}
+
+TEST_F(BatchPrintWindow, ThreeRowsPrintAsOneJobOnlyAfterOkAndLeaveTheUnprintedRows)
+{
+    REQUIRE_CUPS(server);
+    const QString queue = QString::fromLatin1(CupsServer::kPostScriptQueue);
+    const QString model = QString::fromLatin1(CupsServer::kPostScriptModel);
+    ASSERT_TRUE(Profile::WriteString(PrinterIniPath(), model, kKeyBox, QStringLiteral("0")));
+    ASSERT_TRUE(Profile::WriteString(PrinterIniPath(), model, kKeyPaper, QStringLiteral("256")));
+    Form().m_strPrinterName = queue;
+    SaveNewBill(m_doc, Path());
+    PrintSequence::SetMarkPrintedStep([](CChequeView& view, int id) { UpdateCheque2DB(view, id); });
+    Open();
+    QList<int> ids;
+    for (int i = 1; i <= 4; ++i)
+        ids << Insert(QStringLiteral("PAYEE%1").arg(i), i);
+    auto dlg = Open();
+    dlg->Grid().SelectRange(1, 0, 2, 3);  // from the heading on
+    ASSERT_TRUE(server->ClearOutput(queue));
+    const int jobs = server->CompletedJobs(queue);
+    QString offered;
+    int answer = IDCANCEL;
+    ModalLog modals([&](QDialog& d) {
+        if (auto* range = qobject_cast<CRowRangeDlg*>(&d))
+            offered = QStringLiteral("%1-%2").arg(range->FirstRow()).arg(range->LastRow());
+        return answer;
+    });
+    MessageLog messages;
+    dlg->OnPrintRows();  // 取消
+    EXPECT_EQ(offered, QStringLiteral("1-3"));
+    EXPECT_EQ(Labels(dlg->Grid()).size(), 4);
+    EXPECT_EQ(RecordDatabase::Column("SELECT COUNT(*) FROM " + Table() + " WHERE " + Column("已打印") + " = '是'"),
+              QStringList{"0"});
+
+    answer = IDOK;
+    dlg->OnPrintRows();
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('|').toStdString();
+    const QByteArray out = server->WaitForOutput(queue);
+    EXPECT_EQ(server->CompletedJobs(queue), jobs + 1);
+    EXPECT_EQ(out.count("%%Page:"), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Stored(ids[i], "已打印"), QStringLiteral("是")) << i;
+    EXPECT_EQ(Stored(ids[3], "已打印"), QStringLiteral("否"));
+    // The reload shows what is left to print.
+    EXPECT_EQ(Labels(dlg->Grid()), QStringList{QString::number(ids[3])});
+    PrintSequence::SetMarkPrintedStep({});
+}
+
+TEST_F(BatchPrintWindow, ContinuousPrintGetsTheGridAndTheSelectedRows)
+{
+    Open();
+    for (int i = 1; i <= 3; ++i)
+        Insert(QStringLiteral("公司%1").arg(i), i);
+    auto dlg = Open();
+    dlg->Grid().SelectRange(1, 2, 1, 3);
+    QString rows;
+    ModalLog modals([&](QDialog& d) {
+        if (auto* cont = qobject_cast<CContinuousPrintDlg*>(&d))
+            rows = QStringLiteral("%1-%2").arg(cont->m_nFirstRow).arg(cont->m_nLastRow);
+        return int(IDCANCEL);
+    });
+    dlg->OnContinuousPrint();
+    EXPECT_EQ(modals.Dialogs(), QStringList{"CContinuousPrintDlg"});
+    EXPECT_EQ(rows, QStringLiteral("2-3"));
+    EXPECT_EQ(Labels(dlg->Grid()).size(), 3);
+}
+
+TEST_F(BatchPrintWindow, AnExcelImportAddsUnprintedRecords)
+{
+    Open();
+    Insert(QStringLiteral("甲公司"), 1);
+    auto dlg = Open();
+    QTemporaryDir dir;
+    const QString book = dir.filePath("付款.xlsx");
+    lxw_workbook* workbook = workbook_new(QFile::encodeName(book).constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Sheet1");
+    worksheet_write_string(sheet, 0, 0, "单位", nullptr);
+    worksheet_write_string(sheet, 1, 0, "乙公司", nullptr);
+    worksheet_write_string(sheet, 2, 0, "丙公司", nullptr);
+    ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
+    const int payee = GridColumn(dlg->Grid(), QStringLiteral("收款人"));
+    ModalLog modals([&](QDialog& d) -> int {
+        if (auto* range = qobject_cast<CRowRangeDlg*>(&d)) {
+            // The workbook's first row is its heading.
+            range->FirstEdit().setText("2");
+            range->LastEdit().setText("3");
+            range->OnOK();
+            return d.result();
+        }
+        if (auto* import = qobject_cast<CImportExcelDlg*>(&d)) {
+            import->OnInitDialog();
+            EXPECT_TRUE(import->OpenSource(book));
+            import->OnHeadingClick(1);
+            import->OnMapChanged(payee);
+            import->OnOK();
+            return d.result();
+        }
+        return IDCANCEL;
+    });
+    dlg->OnImportExcel();
+    ASSERT_EQ(dlg->Grid().GetRows(kSheet), 4);
+    EXPECT_EQ(RecordDatabase::Column(QStringLiteral("SELECT %1 || '/' || %2 FROM %3 ORDER BY ID")
+                                         .arg(Column("收款人_str"), Column("已打印"), Table())),
+              (QStringList{"甲公司/否", "乙公司/否", "丙公司/否"}));
+    for (int r = 2; r <= 3; ++r)
+        EXPECT_GT(dlg->Grid().GetCellTag(0, r, kSheet).toInt(), 0) << r;
 }
 
 } // namespace
