@@ -22,11 +22,13 @@
 #include "records/BatchPrintCommand.h"
 #include "records/CAddRowsDlg.h"
 #include "records/CContinuousPrintDlg.h"
+#include "records/CImportDatabaseDlg.h"
 #include "records/CImportExcelDlg.h"
 #include "records/CRowRangeDlg.h"
 #include "records/PrintRecord.h"
 #include "printing/PrintSequence.h"
 #include "core/PrinterSettings.h"
+#include "controls/CExtComboBox.h"
 #include "controls/CExtEdit.h"
 #include "records/CExportDatabaseDlg.h"
 #include "records/CSortColumnsDlg.h"
@@ -39,7 +41,9 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -680,6 +684,40 @@ TEST_F(BatchPrintWindow, AnExcelImportAddsUnprintedRecords)
               (QStringList{"甲公司/否", "乙公司/否", "丙公司/否"}));
     for (int r = 2; r <= 3; ++r)
         EXPECT_GT(dlg->Grid().GetCellTag(0, r, kSheet).toInt(), 0) << r;
+}
+
+TEST_F(BatchPrintWindow, AnAccessImportAddsUnprintedRecordsWhoseStatusStaysEditableUntilTheNextLoad)
+{
+    Open();
+    auto dlg = Open();
+    const int payee = GridColumn(dlg->Grid(), QStringLiteral("收款人"));
+    const QString fixture = QFileInfo(QStringLiteral(__FILE__)).dir().filePath("fixtures/import.mdb");
+    ModalLog modals([&](QDialog& d) -> int {
+        auto* import = qobject_cast<CImportDatabaseDlg*>(&d);
+        if (!import)
+            return IDCANCEL;
+        import->OnInitDialog();
+        EXPECT_TRUE(import->OpenDatabase(fixture));
+        const int table = import->TableCombo().findText(QStringLiteral("付款"));
+        EXPECT_GE(table, 0);
+        import->TableCombo().setCurrentIndex(table);
+        import->OnTableChanged(table);
+        import->TargetCombo().setCurrentIndex(payee - 1);
+        import->OnTargetChanged(payee - 1);
+        import->FieldCombo().setCurrentIndex(2);  // 单位
+        import->OnFieldChanged(2);
+        import->OnOK();
+        return d.result();
+    });
+    dlg->OnImportDatabase();
+    ASSERT_EQ(dlg->Grid().GetRows(kSheet), 4);
+    EXPECT_EQ(RecordDatabase::Column(QStringLiteral("SELECT %1 || '/' || %2 FROM %3 ORDER BY ID")
+                                         .arg(Column("收款人_str"), Column("已打印"), Table())),
+              (QStringList{"甲公司/否", "乙公司/否", "丙公司/否"}));
+    const int printed = GridColumn(dlg->Grid(), QStringLiteral("已打印"));
+    EXPECT_NE(dlg->Grid().GetCellInputMode(printed, 1, kSheet), kReadOnly);
+    dlg->LoadRecords();
+    EXPECT_EQ(dlg->Grid().GetCellInputMode(printed, 1, kSheet), kReadOnly);
 }
 
 } // namespace
