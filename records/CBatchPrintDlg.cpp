@@ -5,10 +5,6 @@
 #include "controls/CGridlet2000.h"
 #include "controls/grid/GridFormat.h"
 #include "core/CAdoDatabase.h"
-#include "model/CDesignDate.h"
-#include "model/CDesignObject.h"
-#include "model/CFormDoc.h"
-#include "model/DesignKinds.h"
 #include "platform/Messages.h"
 #include "platform/OleDate.h"
 #include "printing/BatchRowFill.h"
@@ -52,12 +48,11 @@ constexpr COLORREF kBorderColor = RGB(192, 192, 192);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr int kReadOnly = 5;
 constexpr int kWidthUnit = 1;
-// Value types of cells (SetCellNumType) and kinds of values (GetCellValueKind).
+// Value types of cells (SetCellNumType).
 constexpr int kCellNumber = 1;
 constexpr int kCellMoney = 2;
 constexpr int kCellDate = 3;
 constexpr int kCellText = 7;
-constexpr int kValueNumber = 2;
 // Day numbers at or below this are no date.
 constexpr double kEmptyDateLimit = 0.1;
 
