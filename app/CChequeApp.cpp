@@ -23,6 +23,7 @@
 #include "records/AccountQueryCommands.h"
 #include "records/CRecordTablesObserver.h"
 #include "records/FillingCommands.h"
+#include "records/BatchPrintCommand.h"
 #include "records/PreIssueCommand.h"
 #include "records/GridViewCommands.h"
 #include "view/CChequeDoc.h"
@@ -169,6 +170,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterRecordTables();
     RegisterPrintCommands();
     RegisterFillingCommands();
+    RegisterBatchPrintCommand();
     RegisterPreIssueCommands();
     RegisterGridViewCommands();
     RegisterDesignCommands();
@@ -231,6 +233,7 @@ int CChequeApp::ExitInstance()
     m_pMainFrame.reset();
     UnregisterPrintCommands();
     UnregisterFillingCommands();
+    UnregisterBatchPrintCommand();
     UnregisterPreIssueCommands();
     UnregisterGridViewCommands();
     UnregisterPartSheets();

@@ -422,6 +422,18 @@ void CGridlet2000::SelectRange(int col1, int row1, int col2, int row2)
     m_model->SelectRange(Range{col1, row1, col2, row2});
 }
 
+bool CGridlet2000::GetEditedCell(int* col, int* row) const
+{
+    int c = -1, r = -1;
+    if (!m_view->EditedCell(c, r))
+        return false;
+    if (col)
+        *col = c;
+    if (row)
+        *row = r;
+    return true;
+}
+
 void CGridlet2000::GetSelectedRange(int* col1, int* row1, int* col2, int* row2) const
 {
     const Range r = m_model->SelectedRange();

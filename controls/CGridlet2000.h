@@ -161,6 +161,9 @@ public:
     void MoveToCell(int col, int row);
     void SelectRange(int col1, int row1, int col2, int row2);
     void GetSelectedRange(int* col1, int* row1, int* col2, int* row2) const;
+    // During CellEditEnd: the cell whose edit it reports (the selection may
+    // already be elsewhere); false outside the notification.
+    bool GetEditedCell(int* col, int* row) const;
     // 0 free blocks, 1 single cells, 2 whole rows.
     void SetSelectionMode(int n, int mode);
     void CopyRange(int col1, int row1, int col2, int row2);

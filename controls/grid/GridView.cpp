@@ -265,6 +265,25 @@ void GridView::SetSelectionMode(int mode)
     }
 }
 
+bool GridView::EditedCell(int& col, int& row) const
+{
+    if (m_editCol < 0)
+        return false;
+    col = m_editCol;
+    row = m_editRow;
+    return true;
+}
+
+void GridView::EmitEditEnded(int col, int row, QString& text, int& reject)
+{
+    const int oldCol = m_editCol, oldRow = m_editRow;
+    m_editCol = col;
+    m_editRow = row;
+    Q_EMIT cellEditEnded(text, reject);
+    m_editCol = oldCol;
+    m_editRow = oldRow;
+}
+
 bool GridView::CommitEdit(int col, int row, const QString& typed)
 {
     const int sheet = m_table->Sheet();
@@ -286,7 +305,7 @@ bool GridView::CommitEdit(int col, int row, const QString& typed)
         return false;
 
     int reject = 0;
-    Q_EMIT cellEditEnded(text, reject);
+    EmitEditEnded(col, row, text, reject);
     if (reject != 0 || !m_model.IsCell(col, row, sheet))
         return false;
 
@@ -317,7 +336,7 @@ bool GridView::ToggleCheck(int col, int row)
         return false;
     QString text = m_model.CellNumber(col, row, sheet) != 0 ? QStringLiteral("0") : QStringLiteral("1");
     int reject = 0;
-    Q_EMIT cellEditEnded(text, reject);
+    EmitEditEnded(col, row, text, reject);
     if (reject != 0)
         return true;  // the click was taken, the value refused
     double number = 0;

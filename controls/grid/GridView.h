@@ -44,6 +44,9 @@ public:
     // the (possibly changed) text by the cell's value type unless a handler
     // refused it. False when nothing was stored.
     bool CommitEdit(int col, int row, const QString& text);
+    // The cell whose edit cellEditEnded reports, while the signal runs; false
+    // outside it. The current cell may already have moved on by then.
+    bool EditedCell(int& col, int& row) const;
     // Flips a check-box cell between 0 and 1, as a click does.
     bool ToggleCheck(int col, int row);
 
@@ -64,6 +67,7 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    void EmitEditEnded(int col, int row, QString& text, int& reject);
     // GridObserver
     void GridCellsChanged(int sheet) override;
     void GridStructureChanged(int sheet) override;
@@ -86,6 +90,8 @@ private:
     GridTableModel* m_table = nullptr;     // child object
     GridItemDelegate* m_delegate = nullptr;
     int m_selectionMode = kSelectRanges;
+    int m_editCol = -1;
+    int m_editRow = -1;
     bool m_scheduled = false;
     bool m_needReset = false;
     bool m_needLayout = false;
