@@ -20,6 +20,7 @@
 #include "platform/Termination.h"
 #include "designer/CPartSheetsProvider.h"
 #include "printing/CPrintSetupCommands.h"
+#include "records/BillQueryCommands.h"
 #include "records/CRecordTablesObserver.h"
 #include "records/FillingCommands.h"
 #include "view/CChequeDoc.h"
@@ -166,6 +167,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterRecordTables();
     RegisterPrintCommands();
     RegisterFillingCommands();
+    RegisterBillQueryCommands();
     RegisterDesignCommands();
     RegisterTemplatePageCommands();
     RegisterNewTemplateCommands();
@@ -225,6 +227,7 @@ int CChequeApp::ExitInstance()
     m_pMainFrame.reset();
     UnregisterPrintCommands();
     UnregisterFillingCommands();
+    UnregisterBillQueryCommands();
     UnregisterPartSheets();
     UnregisterFormatCommands();
     UnregisterTemplatePageCommands();
