@@ -25,6 +25,7 @@
 #include "records/RecordTables.h"
 #include "records/SavedQueries.h"
 #include "view/CChequeView.h"
+#include "view/CPickTemplateDlg.h"
 #include "view/CommandIds.h"
 
 #include <QAction>
@@ -507,6 +508,55 @@ TEST(BillQueryCommands, BothCommandsNeedTheQueryRight)
         EXPECT_EQ(opened.Dialogs(), QStringList{"CBillQueryDlg"});
         EXPECT_EQ(caption, "票据查询－进账单");
     }
+}
+
+// ---- the window -----------------------------------------------------------------------------------
+
+TEST_F(BillQuery, TheWindowLoadsReloadsAfterTheFilterAndChangesBillOnlyWhenAsked)
+{
+    const int a = t.Insert("甲", 1, "A1", "2024-03-05 10:00:00");
+    CBillQueryDlg dialog(t.Path());
+    dialog.OnInitDialog();
+    EXPECT_EQ(dialog.windowTitle(), "票据查询－进账单");
+    EXPECT_GT(RowOf(dialog.Grid(), a), 0);
+    // The toolbar carries its buttons; the menu its items.
+    for (const int id : {CBillQueryDlg::ID_SELECT_BILL, CBillQueryDlg::ID_REPRINT, CBillQueryDlg::ID_VOID,
+                         CBillQueryDlg::ID_UNVOID, CBillQueryDlg::ID_EXPORT_EXCEL, CBillQueryDlg::ID_CLOSE})
+        EXPECT_NE(dialog.Action(id), nullptr) << id;
+    for (const int id : {CBillQueryDlg::ID_FILTER, CBillQueryDlg::ID_SORT, CBillQueryDlg::ID_COLUMN_ORDER,
+                         CBillQueryDlg::ID_IMPORT_3X, CBillQueryDlg::ID_DELETE_ROWS})
+        EXPECT_NE(dialog.MenuAction(id), nullptr) << id;
+
+    // The filter's OK reloads under the stored conditions: unprinted bills only now.
+    ASSERT_EQ(theDatabase.Execute(CSql(QStringLiteral("UPDATE %1 SET Value2 = '否' WHERE UseWhere = 1 AND "
+                                                      "CondName = 'PrintCond'")
+                                           .arg(GetConditionTableName(t.Table())))),
+              0);
+    {
+        ModalLog dialogs([](QDialog&) { return int(IDOK); });
+        dialog.MenuAction(CBillQueryDlg::ID_FILTER)->trigger();
+        EXPECT_EQ(dialogs.Dialogs(), QStringList{"CRecordFilterDlg"});
+    }
+    EXPECT_EQ(dialog.Grid().GetRows(0), 1);
+
+    // The same bill, and a bill without tables that the user does not open, change nothing.
+    const QString otherPath = db.TemplatePath("电汇凭证");
+    for (const QString& chosen : {t.Path(), otherPath}) {
+        MessageLog messages(IDCANCEL);
+        ModalLog dialogs([&](QDialog& d) {
+            dynamic_cast<CPickTemplateDlg&>(d).m_strPath = chosen;
+            return int(IDOK);
+        });
+        dialog.Action(CBillQueryDlg::ID_SELECT_BILL)->trigger();
+        EXPECT_EQ(dialogs.Dialogs(), QStringList{"CPickTemplateDlg"});
+        EXPECT_EQ(dialog.Model().BillPath(), t.Path());
+        EXPECT_EQ(dialog.windowTitle(), "票据查询－进账单");
+    }
+    EXPECT_FALSE(IsTemplateRegistered("电汇凭证"));
+
+    // "关闭" ends the window as Cancel does.
+    dialog.Action(CBillQueryDlg::ID_CLOSE)->trigger();
+    EXPECT_EQ(dialog.result(), int(IDCANCEL));
 }
 
 // ---- reprint -------------------------------------------------------------------------------------
