@@ -20,6 +20,7 @@
 #include "printing/PrintSequence.h"
 #include "records/BillQueryCommands.h"
 #include "records/CBillQueryDlg.h"
+#include "records/CRecordFilterDlg.h"
 #include "records/CRecordQueryModel.h"
 #include "records/ChequeBookLink.h"
 #include "records/RecordTables.h"
@@ -533,8 +534,16 @@ TEST_F(BillQuery, TheWindowLoadsReloadsAfterTheFilterAndChangesBillOnlyWhenAsked
                                            .arg(GetConditionTableName(t.Table())))),
               0);
     {
-        ModalLog dialogs([](QDialog&) { return int(IDOK); });
+        QStringList offered;
+        ModalLog dialogs([&](QDialog& d) {
+            for (const MarkedColumn& c : dynamic_cast<CRecordFilterDlg&>(d).Model().TextColumns())
+                offered << c.shown;
+            return int(IDOK);
+        });
         dialog.MenuAction(CBillQueryDlg::ID_FILTER)->trigger();
+        // The payment password is never a filter column.
+        EXPECT_TRUE(offered.contains("收款人"));
+        EXPECT_FALSE(offered.contains("支付密码"));
         EXPECT_EQ(dialogs.Dialogs(), QStringList{"CRecordFilterDlg"});
     }
     EXPECT_EQ(dialog.Grid().GetRows(0), 1);
