@@ -23,6 +23,7 @@
 #include "records/BillQueryCommands.h"
 #include "records/CRecordTablesObserver.h"
 #include "records/FillingCommands.h"
+#include "records/GridViewCommands.h"
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
 #include "view/CMainFrame.h"
@@ -168,6 +169,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterPrintCommands();
     RegisterFillingCommands();
     RegisterBillQueryCommands();
+    RegisterGridViewCommands();
     RegisterDesignCommands();
     RegisterTemplatePageCommands();
     RegisterNewTemplateCommands();
@@ -228,6 +230,7 @@ int CChequeApp::ExitInstance()
     UnregisterPrintCommands();
     UnregisterFillingCommands();
     UnregisterBillQueryCommands();
+    UnregisterGridViewCommands();
     UnregisterPartSheets();
     UnregisterFormatCommands();
     UnregisterTemplatePageCommands();

@@ -5,8 +5,8 @@
 // titles, which are the parts' names; the part columns stand in reverse list
 // order from column 1 on.
 
-class CDesignObject;
-class CFormDoc;
+#include "view/PartColumns.h"
+
 class CGridlet2000;
 
 enum GridColumnAction : int {
@@ -14,12 +14,6 @@ enum GridColumnAction : int {
     kGridColumnRemove = 2,
     kGridColumnRename = 3,
 };
-
-// The part has a column in the print records and the record grid.
-bool IsRecordedObject(const CDesignObject& part);
-// The part has a column in the batch grid: an input part that is not read
-// only and whose data link is not a formula over other parts.
-bool IsBatchColumn(const CFormDoc& form, const CDesignObject& part);
 
 // One column operation for the part on sheet 0 of the grid. recordGrid makes
 // the cells of an added column read only.

@@ -91,6 +91,7 @@ CChequeView::CChequeView(CChequeDoc& doc, QWidget* parent) : QAbstractScrollArea
 CChequeView::~CChequeView()
 {
     qApp->removeEventFilter(this);
+    SaveGridDocuments();
     CFormDoc& form = m_doc.GetFormDoc();
     form.SetUndoStacks(nullptr, nullptr);
     // The parts keep their windows (and the values typed into them) after the view.
@@ -137,6 +138,9 @@ void CChequeView::ConnectListFills()
 void CChequeView::CreateGrids()
 {
     const CRect client(0, 0, viewport()->width(), viewport()->height());
+    // What was typed into the last bill's grids is kept in its documents
+    // before the grids make way for the next bill's.
+    SaveGridDocuments();
     if (m_gridBatch)
         m_gridBatch.reset();
     auto batch = std::make_unique<CGridlet2000>();
@@ -172,8 +176,10 @@ void CChequeView::CreateGrids()
         record->InvokeSheetOp244(0);
         m_gridRecord = std::move(record);
     }
+    LoadGridDocuments();
     ShowGrid(m_gridBatch.get(), m_nViewMode == kModeBatch);
     ShowGrid(m_gridRecord.get(), m_nViewMode == kModeRecord);
+    NotifyGridsCreated();
 }
 
 void CChequeView::ShowGrid(CGridlet2000* grid, bool show)
@@ -275,11 +281,15 @@ void CChequeView::SetViewMode()
     if (display == kDisplayFill)
         form.RepositionChildren();
 
-    if (m_nViewMode == kModeBatch && m_gridBatch)
+    if (m_nViewMode == kModeBatch && m_gridBatch) {
         m_gridBatch->MoveToCell(1, 1);
+        PrepareBatchGrid();
+    }
     ShowGrid(m_gridBatch.get(), m_nViewMode == kModeBatch);
-    if (m_nViewMode == kModeRecord && m_gridRecord)
+    if (m_nViewMode == kModeRecord && m_gridRecord) {
+        PrepareRecordGrid();
         m_gridRecord->MoveToCell(1, 1);
+    }
     ShowGrid(m_gridRecord.get(), m_nViewMode == kModeRecord);
 
     const CSize scaled = ZoomRules::ScaledPage(form.m_nPageWidth, form.m_nPageHeight);
@@ -715,6 +725,9 @@ bool CChequeView::OnCommand(int id)
         if (m_gridBatch)
             m_gridBatch->FillSeriesDlg();
         return true;
+    case kClearBatch:
+        OnClearBatchData();
+        return true;
     case kDesignMode:
     case kFillMode:
     case kBatchMode:
@@ -767,7 +780,8 @@ bool CChequeView::QueryCommand(int id, CommandState& state) const
         state = {HasPath(), m_nTool == 0};
         return true;
     case kSeriesFill:
-        state = {m_gridBatch != nullptr && m_nViewMode == ViewMode::kModeBatch, false};
+    case kClearBatch:
+        state = {m_gridBatch != nullptr && HasPath() && m_nViewMode == ViewMode::kModeBatch, false};
         return true;
     case kDesignMode:
     case kFillMode:

@@ -84,6 +84,34 @@ public:
     CGridlet2000* BatchGrid() const { return m_gridBatch.get(); }
     CGridlet2000* RecordGrid() const { return m_gridRecord.get(); }
 
+    // The open bill's name: the path's file name without its extension;
+    // empty when the path has no extension.
+    static QString GetBillName(const QString& pathName);
+    QString GetBillName() const;
+    // The grids' documents in the account set ("预打票据" and "记录", one
+    // .gdl per bill); empty while the bill has no name.
+    QString BatchGridPath() const;
+    QString RecordGridPath() const;
+    // A grid is stale when a title of its sheet 0 (other than the record
+    // grid's own "记录日期" and "备  注") names no part of the template.
+    bool IsBatchGridStale() const;
+    bool IsRecordGridStale() const;
+    // Builds the column layout from the template and saves the document.
+    void RebuildBatchGrid();
+    void RebuildRecordGrid();
+    // On entering batch mode: rebuilt when stale, entries given the types
+    // of their parts. On entering record mode: rebuilt when stale.
+    void PrepareBatchGrid();
+    void PrepareRecordGrid();
+    // "清空批量数据": after the question, empty part columns over the same rows.
+    void OnClearBatchData();
+    // Saves both grids' documents (the record grid without its query
+    // sheets); the view does it before its grids are replaced or destroyed.
+    void SaveGridDocuments();
+    // A subsystem above the view hears of every new pair of grids (to handle
+    // their events); one hook, null to remove it.
+    static void SetGridsCreatedHook(std::function<void(CChequeView&)> hook);
+
     // --- IBillView ---
     QWidget* Window() const override;
     CFormDoc* Template() const override;
@@ -134,11 +162,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void CreateGrids();
     void PlaceGrids();
     void ShowGrid(CGridlet2000* grid, bool show);
+    // Reads the bill's grid documents into the new grids, when they exist.
+    void LoadGridDocuments();
+    void NotifyGridsCreated();
     // The parts' in-place windows live on the viewport, also those of a bill
     // read before the view existed.
     void AdoptPartWindows();

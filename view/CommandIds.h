@@ -135,4 +135,27 @@ inline constexpr int ID_BACKGROUND = 32792;
 inline constexpr int ID_LOCK = 32793;
 inline constexpr int ID_PROPERTIES = 32794;
 
+// The bill view's batch and record grids (the batch grid's context menu
+// "批量套打右键菜单"; the record commands are carried by no menu)
+inline constexpr int ID_BATCH_IMPORT = 32781;         // "导入"
+inline constexpr int ID_QUERY_BILL_RECORDS = 32785;   // "查询当前票据打印记录"
+inline constexpr int ID_DELETE_RECORD = 32787;        // "删除纪录"
+inline constexpr int ID_VOID_RECORD = 32788;          // "作废纪录"
+inline constexpr int ID_UNVOID_RECORD = 32789;        // "取消作废纪录"
+inline constexpr int ID_SUM_RECORDS = 32790;          // "汇总"
+inline constexpr int ID_EXPORT_TEXT = 32853;          // "文本文件(&T)"
+inline constexpr int ID_EXPORT_EXCEL = 32854;         // "Excel文件(&E)"
+inline constexpr int ID_EXPORT_DATABASE = 32855;      // "数据库文件(&D)"
+inline constexpr int ID_EXPORT_GDL = 32902;           // "gdl文件(&C)"
+inline constexpr int ID_INSERT_ROWS = 32885;          // "插入行(&I)"
+inline constexpr int ID_DELETE_ROWS = 32886;          // "删除行(&D)"
+inline constexpr int ID_FILL_DOWN = 32894;            // "向下填充(&D)"
+inline constexpr int ID_FILL_RIGHT = 32895;           // "向右填充(&R)"
+inline constexpr int ID_FILL_UP = 32896;              // "向上填充(&U)"
+inline constexpr int ID_FILL_LEFT = 32897;            // "向左填充(&L)"
+inline constexpr int ID_IMPORT_EXCEL_BATCH = 32943;   // "Excel文件(&E)" of "导入(&M)"
+inline constexpr int ID_IMPORT_DATABASE_BATCH = 32944; // "数据库文件(D)" of "导入(&M)"
+inline constexpr int ID_RECORD_COLUMN_ORDER = 32945;  // the record grid's "调整列顺序"
+inline constexpr int ID_BATCH_COLUMN_ORDER = 32947;   // "调整列顺序"
+
 } // namespace Cmd
