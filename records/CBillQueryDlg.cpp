@@ -7,6 +7,8 @@
 #include "records/CColumnOrderDlg.h"
 #include "records/CExportDatabaseDlg.h"
 #include "records/CExportDatabaseModel.h"
+#include "records/CImportDatabaseDlg.h"
+#include "records/CImportExcelDlg.h"
 #include "records/CRecordFilterDlg.h"
 #include "records/CSortColumnsDlg.h"
 #include "records/GridWindowCommands.h"
@@ -75,10 +77,9 @@ void CBillQueryDlg::BuildMenu(QMenuBar* bar)
     AddMenuItem(file, ID_CLOSE, QStringLiteral("关闭"));
     QMenu* data = bar->addMenu(QStringLiteral("数据"));
     AddMenuItem(data, ID_EXPORT_EXCEL, QStringLiteral("导出Excel..."));
-    // The import dialogs of Excel and Access files are not part of this build yet.
-    AddMenuItem(data, ID_IMPORT_EXCEL, QStringLiteral("导入Excel..."))->setEnabled(false);
+    AddMenuItem(data, ID_IMPORT_EXCEL, QStringLiteral("导入Excel..."));
     AddMenuItem(data, ID_EXPORT_DATABASE, QStringLiteral("导出数据库..."));
-    AddMenuItem(data, ID_IMPORT_DATABASE, QStringLiteral("导入数据库..."))->setEnabled(false);
+    AddMenuItem(data, ID_IMPORT_DATABASE, QStringLiteral("导入数据库..."));
     AddMenuItem(data, ID_IMPORT_3X, QStringLiteral("导入3.x打印记录..."));
     data->addSeparator();
     AddMenuItem(data, ID_DELETE_ROWS, QStringLiteral("删除行"));
@@ -153,6 +154,8 @@ bool CBillQueryDlg::OnCommand(int id)
     case ID_CLOSE_ALT: OnClose(); return true;
     case ID_EXPORT_EXCEL: ExportGridExcel(*m_grid); return true;
     case ID_EXPORT_DATABASE: OnExportDatabase(); return true;
+    case ID_IMPORT_EXCEL: OnImportExcel(); return true;
+    case ID_IMPORT_DATABASE: OnImportDatabase(); return true;
     case ID_IMPORT_3X: OnImport3x(); return true;
     case ID_DELETE_ROWS: m_model.DeleteSelected(); return true;
     case ID_VOID: m_model.VoidSelected(); return true;
@@ -210,6 +213,31 @@ void CBillQueryDlg::OnExportDatabase()
     // Payment passwords are never written out.
     CExportDatabaseDlg dialog(*m_grid, m_model.Table(), PaymentPasswordHeadings(m_model.BillPath()), this);
     dialog.DoModal();
+}
+
+void CBillQueryDlg::OnImportExcel()
+{
+    if (!CheckImportRight() || m_model.Table().isEmpty())
+        return;
+    CImportExcelDlg dialog(this);
+    dialog.SetTargetGrid(m_grid);
+    dialog.SetTypedImport(m_model.Columns().kinds, m_model.Columns().digits);
+    if (dialog.DoModal() != IDOK)
+        return;
+    WriteImportedRows(m_model.Table(), *m_grid, m_model.Columns(), dialog.WrittenColumns(), dialog.FirstWrittenRow(),
+                      dialog.LastWrittenRow(), dialog.IsOverwrite());
+}
+
+void CBillQueryDlg::OnImportDatabase()
+{
+    if (!CheckImportRight() || m_model.Table().isEmpty())
+        return;
+    CImportDatabaseDlg dialog(this);
+    dialog.SetTargetGrid(m_grid);
+    if (dialog.DoModal() != IDOK)
+        return;
+    WriteImportedRows(m_model.Table(), *m_grid, m_model.Columns(), dialog.WrittenColumns(), dialog.FirstWrittenRow(),
+                      dialog.LastWrittenRow(), dialog.IsOverwrite());
 }
 
 void CBillQueryDlg::OnImport3x()

@@ -65,6 +65,10 @@ public:
     void OnReprint();
     void OnClose();
     void OnExportDatabase();
+    // "导入Excel..." and "导入数据库...": the rows the import dialog wrote into
+    // the grid become records (right 64).
+    void OnImportExcel();
+    void OnImportDatabase();
     void OnImport3x();
     void OnFilter();
     void OnSort();

@@ -182,14 +182,8 @@ TEST_F(BillQueryE2e, ThreeBatchRowsPrintedAsOneJobAreFoundVoidedAndExported)
     CGridlet2000* batch = GetChequeView()->BatchGrid();
     ASSERT_NE(batch, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(batch));
-    // The columns a batch document names for the bill's parts.
-    if (batch->GetCellText(1, 0, 0).isEmpty()) {
-        batch->SetCols(4, 0);
-        batch->SetRows(4, 0);
-        batch->SetCellText(1, 0, 0, QStringLiteral("收款人全称"));
-        batch->SetCellText(2, 0, 0, QStringLiteral("金额"));
-        batch->SetCellText(3, 0, 0, QStringLiteral("用途"));
-    }
+    // The bill's batch document has a column per part.
+    ASSERT_GT(batch->GetCols(0), 1);
     int payeeCol = 0, amountCol = 0;
     for (int c = 1; c < batch->GetCols(0); ++c) {
         if (batch->GetCellText(c, 0, 0) == QStringLiteral("收款人全称"))
@@ -201,6 +195,7 @@ TEST_F(BillQueryE2e, ThreeBatchRowsPrintedAsOneJobAreFoundVoidedAndExported)
     ASSERT_GT(amountCol, 0);
     const QStringList payees{QStringLiteral("甲公司"), QStringLiteral("乙公司"), QStringLiteral("丙公司")};
     const QStringList amounts{QStringLiteral("1234.5"), QStringLiteral("2345.6"), QStringLiteral("3456.7")};
+    // Room for three rows below the headings.
     if (batch->GetRows(0) < 4)
         batch->SetRows(4, 0);
     for (int i = 0; i < 3; ++i) {

@@ -563,6 +563,22 @@ TEST_F(BillQuery, TheWindowLoadsReloadsAfterTheFilterAndChangesBillOnlyWhenAsked
     }
     EXPECT_FALSE(IsTemplateRegistered("电汇凭证"));
 
+    // The imports need right 64; with it the import dialog opens on the window's grid.
+    for (const int id : {CBillQueryDlg::ID_IMPORT_EXCEL, CBillQueryDlg::ID_IMPORT_DATABASE}) {
+        SCOPED_TRACE(id);
+        AppState().m_nRights = kQueryOnly;
+        MessageLog refused;
+        ModalLog none;
+        dialog.MenuAction(id)->trigger();
+        EXPECT_EQ(refused.Texts(), QStringList{"对不起,你没有导入数据的权限."});
+        EXPECT_TRUE(none.Dialogs().isEmpty());
+        AppState().m_nRights = kAllRights;
+        ModalLog cancelled;
+        dialog.MenuAction(id)->trigger();
+        EXPECT_EQ(cancelled.Dialogs(), QStringList{id == CBillQueryDlg::ID_IMPORT_EXCEL ? "CImportExcelDlg"
+                                                                                        : "CImportDatabaseDlg"});
+    }
+
     // "关闭" ends the window as Cancel does.
     dialog.Action(CBillQueryDlg::ID_CLOSE)->trigger();
     EXPECT_EQ(dialog.result(), int(IDCANCEL));
