@@ -21,6 +21,7 @@
 #include "designer/CPartSheetsProvider.h"
 #include "printing/CPrintSetupCommands.h"
 #include "records/AccountQueryCommands.h"
+#include "records/BillQueryCommands.h"
 #include "records/CRecordTablesObserver.h"
 #include "records/FillingCommands.h"
 #include "records/BatchPrintCommand.h"
@@ -172,6 +173,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterFillingCommands();
     RegisterBatchPrintCommand();
     RegisterPreIssueCommands();
+    RegisterBillQueryCommands();
     RegisterGridViewCommands();
     RegisterDesignCommands();
     RegisterTemplatePageCommands();
@@ -235,6 +237,7 @@ int CChequeApp::ExitInstance()
     UnregisterFillingCommands();
     UnregisterBatchPrintCommand();
     UnregisterPreIssueCommands();
+    UnregisterBillQueryCommands();
     UnregisterGridViewCommands();
     UnregisterPartSheets();
     UnregisterFormatCommands();

@@ -35,6 +35,8 @@ constexpr int kPasteAll = 0;
 constexpr COLORREF kVoidBillColor = RGB(248, 240, 148);
 const QString kTotalsLabel = QStringLiteral("汇总");
 const QString kPasswordMask = QStringLiteral("******");
+// Query names are file names; this keeps them well inside any file system's limit.
+constexpr int kMaxQueryNameLength = 60;
 const QString kLineEnd = QStringLiteral("\r\n");
 constexpr int kQueryLines = 13;
 
@@ -222,6 +224,17 @@ QString CRecordQueryModel::QueryNameProblem(const QString& name)
         return QStringLiteral("查询名不能为空");
     if (name == kRecordSheetName)
         return QStringLiteral("不能用\"") + kRecordSheetName + QStringLiteral("\"作为查询名,请另取查询名");
+    const QString unsafe = QStringLiteral("查询名只能由汉字、字母、数字、空格和_-.()组成，不能以\".\"开头，"
+                                          "最多%1个字，请另取查询名")
+                               .arg(kMaxQueryNameLength);
+    if (name.size() > kMaxQueryNameLength || name.startsWith(QLatin1Char('.')))
+        return unsafe;
+    for (const QChar ch : name) {
+        const bool safe = ch.isLetterOrNumber() || ch == QLatin1Char(' ') ||
+                          QStringLiteral("_-.()（）").contains(ch);
+        if (!safe)
+            return unsafe;
+    }
     return QString();
 }
 

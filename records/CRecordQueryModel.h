@@ -66,6 +66,8 @@ public:
     static int FindEntryStartingWith(const QStringList& entries, const QString& text);
 
     // The message for a query name that cannot be used; empty when it can.
+    // The name becomes a file name in the query folder, so it keeps to
+    // letters, digits, blanks and "_-.()（）" and does not begin with ".".
     static QString QueryNameProblem(const QString& name);
     // Fills resultGrid (heading row 0, matches from row 1, the last match of
     // the record grid first) from sheet 0 of recordGrid. Returns the number of matches.
