@@ -42,12 +42,14 @@ TEST_F(AccountQueryE2e, AnAccountsPrintedChequeIsPostedIntoTheJournal)
               0);
     const int account = theDatabase.QueryValue("SELECT last_insert_rowid()").toInt();
     const QString path = program.Home() + QStringLiteral("/帐套/演示账套/支票/") + kBill + ".che";
-    if (!IsTemplateRegistered(kBill))
+    if (!IsTemplateRegistered(kBill)) {
         ASSERT_EQ(CreateRecordTables(path), 1);
+    }
     const QString table = GetRecordTableName(path);
     const QString map = GetFieldMapTableName(table);
-    if (GetFieldInnerName(map, "金额_num").isEmpty())
+    if (GetFieldInnerName(map, "金额_num").isEmpty()) {
         ASSERT_EQ(AddRecordColumn(table, map, "金额_num", GetNumberColumnType(), 1, 2, 2), 1);
+    }
     ASSERT_EQ(theDatabase.Execute(CSql(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES ('2026-04-01 08:00:00', 1234.56)")
                                            .arg(table, GetFieldInnerName(map, "打印日期"),
                                                 GetFieldInnerName(map, "金额_num")))),
