@@ -1,11 +1,10 @@
 #include "printing/BatchRowFill.h"
 
 #include "controls/CGridlet2000.h"
-#include "model/CDesignCurrency.h"
 #include "model/CDesignDate.h"
 #include "model/CDesignEdit.h"
-#include "model/CDesignSerialEdit.h"
 #include "model/CFormDoc.h"
+#include "model/PartDecimals.h"
 #include "platform/OleDate.h"
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
@@ -19,21 +18,6 @@ namespace {
 constexpr int kCellNumber = 2;
 // Row 0 and column 0 of the batch sheet hold headings and row marks.
 constexpr int kFirstDataColumn = 1;
-
-// An amount or spaced edit box's decimals by its lowest column.
-constexpr int kLowestFen = 0;   // 分
-constexpr int kLowestJiao = 1;  // 角
-constexpr int kFenDigits = 2;
-constexpr int kJiaoDigits = 1;
-
-int DigitsByLowestColumn(int lowest)
-{
-    if (lowest == kLowestFen)
-        return kFenDigits;
-    if (lowest == kLowestJiao)
-        return kJiaoDigits;
-    return 0;
-}
 
 // printf's fixed notation with the trailing zeros and a bare point cut off.
 QString WithoutTrailingZeros(const QString& fixed)
@@ -123,17 +107,6 @@ bool FillBillFromBatchRow(CChequeView& view, int row, bool notifyAlways)
     return !empty;
 }
 
-int BatchFieldDigits(const CDesignObject& part)
-{
-    if (const auto* edit = dynamic_cast<const CDesignEdit*>(&part))
-        return edit->m_bNumeric ? edit->m_nDecimals : 0;
-    if (const auto* amount = dynamic_cast<const CDesignCurrency*>(&part))
-        return DigitsByLowestColumn(amount->m_nLowest);
-    if (const auto* spaced = dynamic_cast<const CDesignSerialEdit*>(&part))
-        return DigitsByLowestColumn(spaced->m_nLowest);
-    return 0;
-}
-
 bool FillBillFromGridRow(CChequeView& view, const CGridlet2000& grid, int row)
 {
     const int sheet = grid.GetCurrentSheet();
@@ -153,7 +126,7 @@ bool FillBillFromGridRow(CChequeView& view, const CGridlet2000& grid, int row)
             case kKindCurrency:
             case kKindSerialEdit: {
                 // Decimals are held to what printf can show sensibly.
-                const int digits = std::clamp(BatchFieldDigits(*part), 0, 15);
+                const int digits = std::clamp(PartDecimals(*part), 0, 15);
                 text = QString::asprintf("%.*f", digits, number);
                 part->SetText(text);
                 break;

@@ -23,10 +23,6 @@ QString BatchNumberText(const CDesignObject& part, double number);
 // column, or every copied cell was empty. Such a row is not printed.
 bool FillBillFromBatchRow(CChequeView& view, int row, bool notifyAlways);
 
-// The decimals of a part's record field: an edit box taking numbers its own,
-// an amount or spaced edit box 2 (down to 分) or 1 (down to 角), else 0.
-int BatchFieldDigits(const CDesignObject& part);
-
 // The row fill of the batch window's prints, on the window's own grid: as
 // above, but a number under an edit, amount or spaced edit box is written with
 // the field's decimals, under a date it sets the date (its text the day number

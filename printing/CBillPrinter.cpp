@@ -49,8 +49,6 @@ constexpr int kPrinted = 1;
 // The batch sheet's row 0 holds the headings.
 constexpr int kFirstBatchRow = 1;
 
-bool PrinterExists(const QString& name) { return !name.isEmpty() && !QPrinterInfo::printerInfo(name).isNull(); }
-
 } // namespace
 
 CBillPrinter::CBillPrinter(CChequeView& view) : m_view(view) {}
@@ -97,6 +95,26 @@ PrinterDevMode CBillPrinter::SetupPrinterDevMode(const CFormDoc& form, const QSt
     dm.deviceName = printerName;
     ::SetupPrinterDevMode(dm, form, GetPrinterPaper(PrinterDriverName(printerName)));
     return dm;
+}
+
+bool CBillPrinter::PrinterExists(const QString& name)
+{
+    return !name.isEmpty() && !QPrinterInfo::printerInfo(name).isNull();
+}
+
+void CBillPrinter::PrintPartsLogged(const CFormDoc& form, Dc& dc, const PrinterDevMode& dm, PrintLogHeader header)
+{
+    header.deviceName = dm.deviceName;
+    header.physicalPage = CSize(dc.GetDeviceCaps(PHYSICALWIDTH), dc.GetDeviceCaps(PHYSICALHEIGHT));
+    header.resolution = CSize(dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY));
+    header.paper = dm.paperSize;
+    header.paperWidth = dm.paperWidth;
+    header.paperLength = dm.paperLength;
+    header.portrait = dm.orientation == PrinterDevMode::kPortrait;
+    BillLog log;
+    log.Write(PrintLogHeaderLines(header));
+    PrintParts(form, dc);
+    log.Write(PrintLogEndLines());
 }
 
 void CBillPrinter::ShowPrinterAccessError(const QString& printerName, const QString& reason)
@@ -267,7 +285,6 @@ int CBillPrinter::PrintFilledBill(const QString& printer, PrintLogKind kind, boo
         ShowPrinterAccessError(printer, reason);
         return 0;
     }
-    Dc& dc = job.DC();
     PrintLogHeader header;
     header.kind = kind;
     header.billName = GetBillName(doc.GetPathName());
@@ -275,17 +292,7 @@ int CBillPrinter::PrintFilledBill(const QString& printer, PrintLogKind kind, boo
     header.billPath = doc.GetPathName();
     header.printerName = form.m_strPrinterName;
     header.driverName = PrinterDriverName(form.m_strPrinterName);
-    header.deviceName = dm.deviceName;
-    header.physicalPage = CSize(dc.GetDeviceCaps(PHYSICALWIDTH), dc.GetDeviceCaps(PHYSICALHEIGHT));
-    header.resolution = CSize(dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY));
-    header.paper = dm.paperSize;
-    header.paperWidth = dm.paperWidth;
-    header.paperLength = dm.paperLength;
-    header.portrait = dm.orientation == PrinterDevMode::kPortrait;
-    BillLog log;
-    log.Write(PrintLogHeaderLines(header));
-    PrintParts(form, dc);
-    log.Write(PrintLogEndLines());
+    PrintPartsLogged(form, job.DC(), dm, header);
     if (!job.End(reason)) {
         ShowPrinterAccessError(printer, reason);
         return 0;

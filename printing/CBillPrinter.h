@@ -89,6 +89,11 @@ public:
     static void PrintParts(const CFormDoc& form, Dc& dc);
 
 private:
+    // The system has a printer of that name.
+    static bool PrinterExists(const QString& name);
+    // Prints the parts on the job's page between the log's header and end
+    // lines; the header's device fields are taken from dc and dm.
+    static void PrintPartsLogged(const CFormDoc& form, Dc& dc, const PrinterDevMode& dm, PrintLogHeader header);
     int PrintFromDialog(bool askCompleteness);
     bool HasPrintRight() const;
     bool ConfirmIncomplete() const;

@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QEventLoop>
-#include <QPrinterInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -62,8 +61,6 @@ const QList<std::pair<QString, QString>> kContinuousDefaults{
     {kKeyHorzFormfeed, QStringLiteral("1")}, {kKeyPaper, QStringLiteral("256")},
     {kKeyAdjustLen, QStringLiteral("0")},
 };
-
-bool PrinterExists(const QString& name) { return !name.isEmpty() && !QPrinterInfo::printerInfo(name).isNull(); }
 
 // A printed row: its record ID and the cheque number it printed.
 struct PrintedRow {
@@ -190,24 +187,13 @@ void CBillPrinter::PrintBatch(CGridlet2000* grid, unsigned firstRow, unsigned la
             ShowPrinterAccessError(printer, reason);
             return;
         }
-        Dc& dc = job.DC();
         PrintLogHeader header;
         header.kind = PrintLogKind::Batch;
         header.billName = billName;
         header.time = QDateTime::currentDateTime();
         header.printerName = printer;
         header.driverName = driverName;
-        header.deviceName = dm.deviceName;
-        header.physicalPage = CSize(dc.GetDeviceCaps(PHYSICALWIDTH), dc.GetDeviceCaps(PHYSICALHEIGHT));
-        header.resolution = CSize(dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY));
-        header.paper = dm.paperSize;
-        header.paperWidth = dm.paperWidth;
-        header.paperLength = dm.paperLength;
-        header.portrait = dm.orientation == PrinterDevMode::kPortrait;
-        BillLog log;
-        log.Write(PrintLogHeaderLines(header));
-        PrintParts(form, dc);
-        log.Write(PrintLogEndLines());
+        PrintPartsLogged(form, job.DC(), dm, header);
         printed << DescribePrinted(form, *grid, row);
     }
     // No page, no job: an empty job would feed a blank form.

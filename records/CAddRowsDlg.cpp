@@ -5,9 +5,9 @@
 #include "controls/CExtGroupBox.h"
 #include "platform/Messages.h"
 #include "records/CRowRangeDlg.h"
+#include "records/DialogRows.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -29,18 +29,9 @@ CAddRowsDlg::CAddRowsDlg(QWidget* parent) : CExtDialog(parent)
     CRowRangeDlg::SelectAllOnFocus(*m_startEdit);
     CRowRangeDlg::SelectAllOnFocus(*m_countEdit);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    m_ok = new CExtButton(QStringLiteral("确定"), this);
-    m_ok->setObjectName(QStringLiteral("ok"));
+    m_ok = AddOkCancelRow(*layout, QStringLiteral("确定"), QStringLiteral("取消"), *this);
     m_ok->setDefault(true);
-    auto* cancel = new CExtButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
     connect(m_ok, &QPushButton::clicked, this, &CAddRowsDlg::OnOK);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 int CAddRowsDlg::DoModal()

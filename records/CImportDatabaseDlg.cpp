@@ -5,6 +5,7 @@
 #include "controls/CExtGroupBox.h"
 #include "controls/CExtRadioButton.h"
 #include "platform/Messages.h"
+#include "records/DialogRows.h"
 
 #include <QButtonGroup>
 #include <QFileDialog>
@@ -16,7 +17,6 @@
 
 namespace {
 
-const QColor kHintRed(255, 0, 0);
 // Wide enough for the hint in a few lines and long table names.
 constexpr int kMinimumWidth = 440;
 
@@ -64,41 +64,15 @@ CImportDatabaseDlg::CImportDatabaseDlg(QWidget* parent) : CExtDialog(parent)
     bindingGrid->addWidget(m_fields, 1, 1);
     layout->addWidget(binding);
 
-    auto* modeRow = new QHBoxLayout;
-    modeRow->addWidget(new QLabel(QStringLiteral("导入方式:"), this));
-    m_modes = new QButtonGroup(this);
-    const QStringList modeTexts{QStringLiteral("插入导入"), QStringLiteral("追加导入"), QStringLiteral("覆盖导入")};
-    for (int i = 0; i < modeTexts.size(); ++i) {
-        auto* radio = new CExtRadioButton(modeTexts[i], this);
-        m_modes->addButton(radio, i);
-        modeRow->addWidget(radio);
-    }
-    modeRow->addStretch();
-    layout->addLayout(modeRow);
-
-    auto* hint = new QLabel(QString::fromUtf8(kHint), this);
-    hint->setWordWrap(true);
-    QPalette palette = hint->palette();
-    palette.setColor(QPalette::WindowText, kHintRed);
-    hint->setPalette(palette);
-    layout->addWidget(hint);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    m_ok = new CExtButton(QStringLiteral("确定(&Y)"), this);
-    m_ok->setObjectName(QStringLiteral("ok"));
-    auto* cancel = new CExtButton(QStringLiteral("取消(&N)"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    m_modes = AddImportModeRow(*layout, QStringLiteral("导入方式:"), *this);
+    AddImportHint(*layout, QString::fromUtf8(kHint), true, *this);
+    m_ok = AddOkCancelRow(*layout, QStringLiteral("确定(&Y)"), QStringLiteral("取消(&N)"), *this);
 
     connect(choose, &QPushButton::clicked, this, &CImportDatabaseDlg::OnChooseDatabase);
     connect(m_tables, &QComboBox::activated, this, &CImportDatabaseDlg::OnTableChanged);
     connect(m_targets, &QComboBox::activated, this, &CImportDatabaseDlg::OnTargetChanged);
     connect(m_fields, &QComboBox::activated, this, &CImportDatabaseDlg::OnFieldChanged);
     connect(m_ok, &QPushButton::clicked, this, &CImportDatabaseDlg::OnOK);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 CImportDatabaseDlg::~CImportDatabaseDlg() = default;

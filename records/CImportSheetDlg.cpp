@@ -2,11 +2,12 @@
 
 #include "controls/CExtButton.h"
 #include "controls/CExtComboBox.h"
-#include "controls/CExtRadioButton.h"
 #include "controls/CGridlet2000.h"
 #include "platform/Messages.h"
 #include "records/CRowRangeDlg.h"
+#include "records/DialogRows.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int kChineseLocale = 2052;
-const QColor kHintRed(255, 0, 0);
 
 const char* const kHint =
     "提示：多列同时导入时，先在上面的表格中用鼠标选一列，然后在下面的条目中选择和他对应的列，"
@@ -46,14 +46,7 @@ CImportSheetDlg::CImportSheetDlg(const QString& caption, const QString& sourceBu
     m_source->setMinimumSize(560, 260);
     layout->addWidget(m_source, 1);
 
-    auto* hint = new QLabel(QString::fromUtf8(kHint), this);
-    hint->setWordWrap(true);
-    if (redHint) {
-        QPalette palette = hint->palette();
-        palette.setColor(QPalette::WindowText, kHintRed);
-        hint->setPalette(palette);
-    }
-    layout->addWidget(hint);
+    AddImportHint(*layout, QString::fromUtf8(kHint), redHint, *this);
 
     auto* mapRow = new QHBoxLayout;
     mapRow->addWidget(new QLabel(mapLabel, this));
@@ -62,32 +55,12 @@ CImportSheetDlg::CImportSheetDlg(const QString& caption, const QString& sourceBu
     mapRow->addWidget(m_combo, 1);
     layout->addLayout(mapRow);
 
-    auto* modeRow = new QHBoxLayout;
-    modeRow->addWidget(new QLabel(modeLabel, this));
-    m_modes = new QButtonGroup(this);
-    const QStringList modeTexts{QStringLiteral("插入导入"), QStringLiteral("追加导入"), QStringLiteral("覆盖导入")};
-    for (int i = 0; i < modeTexts.size(); ++i) {
-        auto* radio = new CExtRadioButton(modeTexts[i], this);
-        m_modes->addButton(radio, i);
-        modeRow->addWidget(radio);
-    }
-    modeRow->addStretch();
-    layout->addLayout(modeRow);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    m_ok = new CExtButton(QStringLiteral("确定"), this);
-    m_ok->setObjectName(QStringLiteral("ok"));
-    auto* cancel = new CExtButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    m_modes = AddImportModeRow(*layout, modeLabel, *this);
+    m_ok = AddOkCancelRow(*layout, QStringLiteral("确定"), QStringLiteral("取消"), *this);
 
     connect(choose, &QPushButton::clicked, this, [this] { OnSelectSource(); });
     connect(m_combo, &QComboBox::activated, this, &CImportSheetDlg::OnMapChanged);
     connect(m_ok, &QPushButton::clicked, this, &CImportSheetDlg::OnOK);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 CImportSheetDlg::~CImportSheetDlg() = default;

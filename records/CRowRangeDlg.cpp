@@ -4,10 +4,10 @@
 #include "controls/CExtEdit.h"
 #include "controls/CExtGroupBox.h"
 #include "platform/Messages.h"
+#include "records/DialogRows.h"
 
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -72,18 +72,9 @@ CRowRangeDlg::CRowRangeDlg(QWidget* parent) : CExtDialog(parent)
     SelectAllOnFocus(*m_firstEdit);
     SelectAllOnFocus(*m_lastEdit);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    m_ok = new CExtButton(QStringLiteral("确定"), this);
-    m_ok->setObjectName(QStringLiteral("ok"));
+    m_ok = AddOkCancelRow(*layout, QStringLiteral("确定"), QStringLiteral("取消"), *this);
     m_ok->setDefault(true);
-    auto* cancel = new CExtButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
     connect(m_ok, &QPushButton::clicked, this, &CRowRangeDlg::OnOK);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void CRowRangeDlg::SetAllowedRows(int minimum, int maximum)

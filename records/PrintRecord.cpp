@@ -1,17 +1,14 @@
 #include "records/PrintRecord.h"
 
 #include "core/CAdoDatabase.h"
-#include "model/CDateInputWnd.h"
 #include "model/CDesignDate.h"
 #include "model/CDesignEdit.h"
 #include "model/CFormDoc.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
+#include "records/NewRecordRow.h"
 #include "records/RecordTables.h"
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
-
-#include <QRegularExpression>
 
 namespace {
 
@@ -19,13 +16,6 @@ const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString kPrintedField = QStringLiteral("已打印");
 const QString kPrintDateField = QStringLiteral("打印日期");
 const QString kYes = QStringLiteral("是");
-
-// An optional sign, digits and at most one decimal point.
-bool IsDecimalNumber(const QString& text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
-    return pattern.match(text).hasMatch();
-}
 
 // How a part's value goes into its column.
 enum class ValueRule {
@@ -37,7 +27,7 @@ enum class ValueRule {
 
 class RowBuilder {
 public:
-    RowBuilder(const CChequeView& view, QString fieldMap) : m_view(view), m_fieldMap(std::move(fieldMap)) {}
+    RowBuilder(const CChequeView& view, QString fieldMap) : m_row(view, std::move(fieldMap)) {}
 
     // False when a number's text is no decimal number: no row may be written.
     bool Add(const QString& outerName, ValueRule rule, const QString& text, const QVariant& date = {})
@@ -46,57 +36,31 @@ public:
             return true;
         if (rule == ValueRule::NumberIfGiven && !IsDecimalNumber(text))
             return false;
-        const QString column = m_view.GetInnerName(m_fieldMap, outerName);
-        if (!IsRecordColumnName(column))
+        const QString column = m_row.Column(outerName);
+        if (column.isEmpty())
             return true;
-        m_columns << column;
         switch (rule) {
-        case ValueRule::NumberIfGiven: m_values << text.toDouble(); break;
-        case ValueRule::Date: m_values << date; break;
-        // A null text would be stored as null; an empty field is the empty text.
-        default: m_values << (text.isNull() ? QStringLiteral("") : text); break;
+        case ValueRule::NumberIfGiven: m_row.Append(column, text.toDouble()); break;
+        case ValueRule::Date: m_row.Append(column, date); break;
+        default: m_row.Append(column, RecordText(text)); break;
         }
         return true;
     }
 
-    bool IsEmpty() const { return m_columns.isEmpty(); }
-    CSql Insert(const QString& table) const
-    {
-        QStringList marks;
-        for (qsizetype i = 0; i < m_columns.size(); ++i)
-            marks << QStringLiteral("?");
-        return CSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(CAdoDatabase::QuoteName(table), m_columns.join(QStringLiteral(", ")),
-                             marks.join(QStringLiteral(", "))),
-                    m_values);
-    }
+    bool IsEmpty() const { return m_row.IsEmpty(); }
+    int Insert(const QString& table) const { return m_row.Insert(table); }
 
 private:
-    const CChequeView& m_view;
-    QString m_fieldMap;
-    QStringList m_columns;
-    QVariantList m_values;
+    NewRecordRow m_row;
 };
-
-QVariant DateValue(const CDesignDate& part)
-{
-    const CDateInputWnd* window = part.DateWindow();
-    const QDateTime date = part.GetDate();
-    if (!window || window->IsBlank() || !date.isValid())
-        return QVariant();
-    return date.toString(kDateTimeFormat);
-}
 
 } // namespace
 
 int InsertPrintRecord(CChequeView& view)
 {
     const QString path = view.GetDocument().GetPathName();
-    const QString name = GetTemplateName(path);
-    if (!IsTemplateRegistered(name) && !CreateCurrentTemplateTables(path)) {
-        ShowMessage(QStringLiteral("无法为票据%1建立数据表").arg(name), QString(), MB_OK);
+    if (!EnsureTemplateTables(path))
         return -1;
-    }
     const QString table = GetRecordTableName(path);
     RowBuilder row(view, GetFieldMapTableName(table));
 
@@ -108,7 +72,8 @@ int InsertPrintRecord(CChequeView& view)
         bool ok = true;
         switch (part.m_nType) {
         case kKindDate:
-            ok = row.Add(part.m_strName, ValueRule::Date, QString(), DateValue(static_cast<const CDesignDate&>(part)));
+            ok = row.Add(part.m_strName, ValueRule::Date, QString(),
+                         RecordDateValue(static_cast<const CDesignDate&>(part)));
             break;
         case kKindEdit: {
             const auto& edit = static_cast<const CDesignEdit&>(part);
@@ -132,15 +97,7 @@ int InsertPrintRecord(CChequeView& view)
     row.Add(kPrintedField, ValueRule::Text, kYes);
     row.Add(kPrintDateField, ValueRule::Date, QString(), CurrentDateTime().toString(kDateTimeFormat));
 
-    if (!theDatabase.Open())
-        return -1;
-    if (theDatabase.Execute(row.Insert(table), true) != 0)
-        return -1;
-    // The new row's own key, read on the same connection: another writer's
-    // row cannot be taken for it.
-    bool ok = false;
-    const int id = theDatabase.QueryValue("SELECT last_insert_rowid()").toInt(&ok);
-    return ok && id > 0 ? id : -1;
+    return row.Insert(table);
 }
 
 bool UpdateCheque2DB(CChequeView& view, int recordId)
@@ -148,11 +105,8 @@ bool UpdateCheque2DB(CChequeView& view, int recordId)
     if (recordId <= 0)
         return false;
     const QString path = view.GetDocument().GetPathName();
-    const QString name = GetTemplateName(path);
-    if (!IsTemplateRegistered(name) && !CreateCurrentTemplateTables(path)) {
-        ShowMessage(QStringLiteral("无法为票据%1建立数据表").arg(name), QString(), MB_OK);
+    if (!EnsureTemplateTables(path))
         return false;
-    }
     const QString table = GetRecordTableName(path);
     const QString fieldMap = GetFieldMapTableName(table);
     const QString printed = view.GetInnerName(fieldMap, kPrintedField);

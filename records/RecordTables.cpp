@@ -11,6 +11,7 @@
 #include "model/CDesignPassword.h"
 #include "model/CDesignSerialEdit.h"
 #include "model/CFormDoc.h"
+#include "model/PartDecimals.h"
 #include "platform/Messages.h"
 #include "records/SavedQueries.h"
 #include "view/CChequeDoc.h"
@@ -25,21 +26,6 @@ const QString kRecordTablePrefix = QStringLiteral("Cheque");
 const QString kTemplateSuffix = QStringLiteral(".che");
 // The registry row's InnerName until its ID is known.
 const QString kPendingInnerName = QStringLiteral("Cheque0");
-
-// Decimals of an amount or spaced edit box by its lowest column.
-constexpr int kLowestFen = 0;   // 分
-constexpr int kLowestJiao = 1;  // 角
-constexpr int kFenDigits = 2;
-constexpr int kJiaoDigits = 1;
-
-int DigitsByLowestColumn(int lowest)
-{
-    if (lowest == kLowestFen)
-        return kFenDigits;
-    if (lowest == kLowestJiao)
-        return kJiaoDigits;
-    return 0;
-}
 
 bool IsRecordColumnType(const QString& sqlType)
 {
@@ -102,16 +88,7 @@ int GetFieldCustomType(const CDesignObject& part)
     }
 }
 
-int GetFieldDigitNum(const CDesignObject& part)
-{
-    if (const auto* edit = dynamic_cast<const CDesignEdit*>(&part))
-        return edit->m_bNumeric ? edit->m_nDecimals : 0;
-    if (const auto* amount = dynamic_cast<const CDesignCurrency*>(&part))
-        return DigitsByLowestColumn(amount->m_nLowest);
-    if (const auto* spaced = dynamic_cast<const CDesignSerialEdit*>(&part))
-        return DigitsByLowestColumn(spaced->m_nLowest);
-    return 0;
-}
+int GetFieldDigitNum(const CDesignObject& part) { return PartDecimals(part); }
 
 int IsFieldRecorded(const CDesignObject& part)
 {

@@ -1,51 +1,24 @@
 #include "records/UnprintedRecord.h"
 
-#include "core/CAdoDatabase.h"
-#include "model/CDateInputWnd.h"
 #include "model/CDesignDate.h"
 #include "model/CDesignEdit.h"
 #include "model/CFormDoc.h"
-#include "platform/Messages.h"
+#include "records/NewRecordRow.h"
 #include "records/RecordTables.h"
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
 
-#include <QRegularExpression>
-#include <QStringList>
-#include <QVariantList>
-
 namespace {
 
-const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString kPrintedField = QStringLiteral("已打印");
 const QString kNo = QStringLiteral("否");
 
-// An optional sign, digits and at most one decimal point.
-bool IsDecimalNumber(const QString& text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
-    return pattern.match(text).hasMatch();
-}
-
-QVariant DateValue(const CDesignDate& part)
-{
-    const CDateInputWnd* window = part.DateWindow();
-    const QDateTime date = part.GetDate();
-    if (!window || window->IsBlank() || !date.isValid())
-        return QVariant();
-    return date.toString(kDateTimeFormat);
-}
-
-// The new row's columns and their bound values.
+// Adds a column once: a second part mapped to the same column is left out.
 class UnprintedRow {
 public:
-    UnprintedRow(const CChequeView& view, QString fieldMap) : m_view(view), m_fieldMap(std::move(fieldMap)) {}
+    UnprintedRow(const CChequeView& view, QString fieldMap) : m_row(view, std::move(fieldMap)) {}
 
-    void AddText(const QString& field, const QString& text)
-    {
-        // A null text would be stored as null; an empty field is the empty text.
-        Add(field, text.isNull() ? QStringLiteral("") : text);
-    }
+    void AddText(const QString& field, const QString& text) { Add(field, RecordText(text)); }
     // A number only when the text is one; an empty or bad one leaves its column empty.
     void AddNumber(const QString& field, const QString& text)
     {
@@ -54,42 +27,28 @@ public:
     }
     void AddDate(const QString& field, const QVariant& date) { Add(field, date); }
 
-    bool IsEmpty() const { return m_columns.isEmpty(); }
+    bool IsEmpty() const { return m_row.IsEmpty(); }
     // The printed flag's column; false when the field map has none.
     bool AddUnprintedFlag()
     {
-        const QString column = m_view.GetInnerName(m_fieldMap, kPrintedField);
-        if (!IsRecordColumnName(column))
+        const QString column = m_row.Column(kPrintedField);
+        if (column.isEmpty())
             return false;
-        m_columns << column;
-        m_values << kNo;
+        m_row.Append(column, kNo);
         return true;
     }
-    CSql Insert(const QString& table) const
-    {
-        QStringList marks;
-        for (qsizetype i = 0; i < m_columns.size(); ++i)
-            marks << QStringLiteral("?");
-        return CSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(CAdoDatabase::QuoteName(table), m_columns.join(QStringLiteral(", ")),
-                             marks.join(QStringLiteral(", "))),
-                    m_values);
-    }
+    int Insert(const QString& table) const { return m_row.Insert(table); }
 
 private:
     void Add(const QString& field, const QVariant& value)
     {
-        const QString column = m_view.GetInnerName(m_fieldMap, field);
-        if (!IsRecordColumnName(column) || m_columns.contains(column))
+        const QString column = m_row.Column(field);
+        if (column.isEmpty() || m_row.Contains(column))
             return;
-        m_columns << column;
-        m_values << value;
+        m_row.Append(column, value);
     }
 
-    const CChequeView& m_view;
-    QString m_fieldMap;
-    QStringList m_columns;
-    QVariantList m_values;
+    NewRecordRow m_row;
 };
 
 } // namespace
@@ -97,11 +56,8 @@ private:
 int SaveUnprintedRecord(CChequeView& view)
 {
     const QString path = view.GetDocument().GetPathName();
-    const QString name = GetTemplateName(path);
-    if (!IsTemplateRegistered(name) && !CreateCurrentTemplateTables(path)) {
-        ShowMessage(QStringLiteral("无法为票据%1建立数据表").arg(name), QString(), MB_OK);
+    if (!EnsureTemplateTables(path))
         return -1;
-    }
     const QString table = GetRecordTableName(path);
     UnprintedRow row(view, GetFieldMapTableName(table));
 
@@ -111,7 +67,7 @@ int SaveUnprintedRecord(CChequeView& view)
         const CDesignObject& part = *form.GetObjectAt(i);
         switch (part.m_nType) {
         case kKindDate:
-            row.AddDate(part.m_strName, DateValue(static_cast<const CDesignDate&>(part)));
+            row.AddDate(part.m_strName, RecordDateValue(static_cast<const CDesignDate&>(part)));
             break;
         case kKindEdit: {
             const auto& edit = static_cast<const CDesignEdit&>(part);
@@ -137,13 +93,5 @@ int SaveUnprintedRecord(CChequeView& view)
     }
     if (row.IsEmpty() || !row.AddUnprintedFlag())
         return -1;
-    if (!theDatabase.Open())
-        return -1;
-    if (theDatabase.Execute(row.Insert(table), true) != 0)
-        return -1;
-    // The new row's own key, read on the same connection: another writer's
-    // row cannot be taken for it.
-    bool ok = false;
-    const int id = theDatabase.QueryValue("SELECT last_insert_rowid()").toInt(&ok);
-    return ok && id > 0 ? id : -1;
+    return row.Insert(table);
 }
