@@ -7,6 +7,8 @@
 #include "TempProgram.h"
 #include "core/AccountSetSchema.h"
 #include "core/CAdoDatabase.h"
+#include "core/CAppState.h"
+#include "core/Paths.h"
 #include "model/CDesignObject.h"
 #include "model/CFormDoc.h"
 #include "model/CDesignEdit.h"
@@ -15,6 +17,7 @@
 #include "records/RecordTables.h"
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
+#include "view/ViewModeRules.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -183,3 +186,58 @@ inline int AddOtherWriter(const QString& table)
                                                    "BEGIN INSERT INTO %1 (%2) VALUES ('另一行'); END")
                                         .arg(table, remark)));
 }
+
+// A bare template saved at path, with a payment password part.
+inline void SavePasswordTemplate(const QString& path)
+{
+    CFormDoc form;
+    form.m_nPageWidth = 1000;
+    form.m_nPageHeight = 500;
+    AddPart(form, kKindPassword, "支付密码");
+    EXPECT_TRUE(form.SaveToFile(path));
+}
+
+// A column added to a record table: its outer name and type, then the
+// recorded flag, kind and digits as the field map keeps them.
+struct NewRecordColumn {
+    const char* name;
+    QString type;
+    int recorded;
+    int kind;
+    int digits;
+};
+
+// Creates the record tables of the template at path and adds the columns in
+// order, from Col7 on; the record table's name.
+inline QString MakeRecordTable(const QString& path, const std::vector<NewRecordColumn>& columns)
+{
+    EXPECT_EQ(CreateRecordTables(path), 1);
+    const QString table = GetRecordTableName(path);
+    const QString map = GetFieldMapTableName(table);
+    for (const NewRecordColumn& c : columns)
+        EXPECT_EQ(AddRecordColumn(table, map, c.name, c.type, c.recorded, c.kind, c.digits), 1) << c.name;
+    return table;
+}
+
+// A new bill in a bill view in fill mode, the user holding every right while
+// the test runs.
+class FillModeBillTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_rights = AppState().m_nRights;
+        AppState().m_nRights = kAllRights;
+        m_doc.OnNewDocument();
+        // Parts are added while the view exists, so they have their input windows.
+        m_view = std::make_unique<CChequeView>(m_doc);
+        m_view->m_nViewMode = kModeFill;
+    }
+    void TearDown() override { AppState().m_nRights = m_rights; }
+
+    CFormDoc& Form() { return m_doc.GetFormDoc(); }
+
+    RecordDatabase m_db;
+    std::int16_t m_rights = 0;
+    CChequeDoc m_doc;
+    std::unique_ptr<CChequeView> m_view;
+};
