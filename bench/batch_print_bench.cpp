@@ -9,10 +9,9 @@
 // The print log's lines go to a sink that drops them (the daily log writes to
 // disk line by line); no record rows are marked (no database).
 
+#include "BenchSupport.h"
 #include "CupsServer.h"
 #include "controls/CGridlet2000.h"
-#include "core/CAppState.h"
-#include "core/Paths.h"
 #include "core/PrinterSettings.h"
 #include "model/CFormDoc.h"
 #include "model/PrintLogSink.h"
@@ -31,24 +30,9 @@
 #include <cstdio>
 #include <memory>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 namespace {
 
 const QString kQueue = QStringLiteral("BenchNull");
-
-long ResidentKiB()
-{
-    long pages = 0;
-    long resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 class DroppedLog : public IPrintLogSink {
 public:
@@ -61,13 +45,7 @@ class BatchBill {
 public:
     BatchBill()
     {
-        qputenv("VELLIX_HOME", m_dir.path().toUtf8());
-        qputenv("VELLIX_SYSTEM_DIR", m_dir.path().toUtf8());
-        AppState().m_nRights = kAllRights;
-        AppState().m_nViewMode = 1;
-        const QString sample =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/../resources/InitData/支票/样张.che");
-        m_ok = m_doc.OnOpenDocument(sample);
+        m_ok = OpenSampleCheque(m_doc, m_dir.path());
         m_doc.GetFormDoc().m_strPrinterName = kQueue;
         m_view = std::make_unique<CChequeView>(m_doc);
         m_view->OnInitialUpdate();
@@ -134,9 +112,7 @@ void BatchPrint(benchmark::State& state)
     }
     state.counters["rows"] = rows;
     state.counters["rss_growth_kib"] = double(grown);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["max_rss_kib"] = double(usage.ru_maxrss);
+    state.counters["max_rss_kib"] = double(PeakResidentKiB());
 }
 
 } // namespace
@@ -162,13 +138,8 @@ int main(int argc, char** argv)
                                                      QStringLiteral("-m"), QStringLiteral("raw")},
                          &output))
         std::fprintf(stderr, "lpadmin: %s\n", qPrintable(output));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    BillHolder().reset();
-    CupsServer::StopShared();
-    return 0;
+    return RunBenchmarks(argc, argv, [] {
+        BillHolder().reset();
+        CupsServer::StopShared();
+    });
 }

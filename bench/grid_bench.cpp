@@ -5,6 +5,7 @@
 //   grid_bench --benchmark_filter=Fill   (one at a time under /usr/bin/time -v
 //                                         gives each one's peak memory)
 
+#include "BenchSupport.h"
 #include "controls/CGridlet2000.h"
 #include "controls/grid/GridView.h"
 
@@ -168,14 +169,5 @@ BENCHMARK(Scroll)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_filled.reset();
-    return 0;
+    return RunBenchmarks(argc, argv, [] { g_filled.reset(); });
 }

@@ -10,8 +10,7 @@
 // 24-pin printer. The print log is not written (it goes to disk per line).
 // The heap keeps freed memory as the program's start-up sets it.
 
-#include "core/CAppState.h"
-#include "core/Paths.h"
+#include "BenchSupport.h"
 #include "model/CDesignObject.h"
 #include "model/CFormDoc.h"
 #include "platform/Dc.h"
@@ -30,42 +29,19 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr int kXDpi = 360;
 constexpr int kYDpi = 180;
 
-// Resident memory of this process now, in KiB.
-long ResidentKiB()
-{
-    long pages = 0;
-    long resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 // The sample cheque, filled in, in a bill view of its own.
 class FilledBill {
 public:
     FilledBill()
     {
-        qputenv("VELLIX_HOME", m_dir.path().toUtf8());
-        qputenv("VELLIX_SYSTEM_DIR", m_dir.path().toUtf8());
-        AppState().m_nRights = kAllRights;
-        AppState().m_nViewMode = 1;
-        const QString sample =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/../resources/InitData/支票/样张.che");
-        m_ok = m_doc.OnOpenDocument(sample);
+        m_ok = OpenSampleCheque(m_doc, m_dir.path());
         m_view = std::make_unique<CChequeView>(m_doc);
         m_view->OnInitialUpdate();
         CFormDoc& form = m_doc.GetFormDoc();
@@ -190,9 +166,7 @@ void ManyBillsJob(benchmark::State& state)
     state.counters["bills"] = bills;
     state.counters["rss_growth_kib"] = double(grown);
     state.counters["pdf_kib"] = double(QFile(file).size() / 1024);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["max_rss_kib"] = double(usage.ru_maxrss);
+    state.counters["max_rss_kib"] = double(PeakResidentKiB());
 }
 
 } // namespace
@@ -203,16 +177,7 @@ BENCHMARK(ManyBillsJob)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(1000)->Ite
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     // As the program does at start-up.
     KeepFreedMemoryForPrintJobs();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    BillHolder().reset();
-    return 0;
+    return RunBenchmarks(argc, argv, [] { BillHolder().reset(); });
 }

@@ -7,6 +7,7 @@
 // drop-downs, labels, dates, amount boxes, check boxes, frames and lines, in
 // rows across the page, with a spread of font sizes and faces.
 
+#include "BenchSupport.h"
 #include "core/PrinterSettings.h"
 #include "model/CDesignCheckBox.h"
 #include "model/CDesignCurrency.h"
@@ -209,13 +210,5 @@ BENCHMARK(PrintPdf)->Unit(benchmark::kMillisecond)->Arg(10)->Arg(100)->Arg(1000)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

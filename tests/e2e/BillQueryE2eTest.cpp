@@ -6,6 +6,7 @@
 
 #include "CupsServer.h"
 #include "MainWindowFixture.h"
+#include "PrintedPages.h"
 #include "controls/CExtToolBar.h"
 #include "controls/CGridlet2000.h"
 #include "controls/grid/GridTableModel.h"
@@ -29,8 +30,6 @@
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLineEdit>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -38,61 +37,9 @@
 
 namespace {
 
-constexpr double kMillimetresPerPoint = 25.4 / 72.0;
-constexpr int kToolTimeoutMs = 60000;
 // Where the sample cheque's stub prints the amount (存根金额), in millimetres.
 constexpr double kStubLeft = 19.0, kStubTop = 54.0, kStubRight = 66.0, kStubBottom = 60.0;
 constexpr double kToleranceMm = 0.3;
-
-struct Word {
-    QString text;
-    double xMin, yMin, xMax, yMax;  // mm from the page's top left corner
-};
-
-bool Run(const QString& program, const QStringList& arguments, QString* output)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    const bool done = process.waitForStarted(kToolTimeoutMs) && process.waitForFinished(kToolTimeoutMs);
-    *output = QString::fromLocal8Bit(process.readAll());
-    return done && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-// The words of every page of a PostScript job, page by page.
-std::optional<QList<QList<Word>>> ReadPages(const QByteArray& postScript, QString* error)
-{
-    QTemporaryDir dir;
-    const QString ps = dir.filePath(QStringLiteral("job.ps"));
-    const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
-    const QString html = dir.filePath(QStringLiteral("job.html"));
-    QFile f(ps);
-    if (!f.open(QIODevice::WriteOnly) || f.write(postScript) != postScript.size())
-        return std::nullopt;
-    f.close();
-    if (!Run(QStringLiteral("ps2pdf"), {ps, pdf}, error) ||
-        !Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, html}, error))
-        return std::nullopt;
-    QFile in(html);
-    if (!in.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QString text = QString::fromUtf8(in.readAll());
-    QList<QList<Word>> pages;
-    const QRegularExpression wordTag(QStringLiteral(
-        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    for (const QString& page : text.split(QStringLiteral("<page ")).mid(1)) {
-        QList<Word> words;
-        for (auto it = wordTag.globalMatch(page); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            words << Word{m.captured(5), m.captured(1).toDouble() * kMillimetresPerPoint,
-                          m.captured(2).toDouble() * kMillimetresPerPoint,
-                          m.captured(3).toDouble() * kMillimetresPerPoint,
-                          m.captured(4).toDouble() * kMillimetresPerPoint};
-        }
-        pages << words;
-    }
-    return pages;
-}
 
 // The data rows of a grid's first sheet (the label row and column are no
 // data): numbers as numbers, everything else as its text.
@@ -229,7 +176,7 @@ TEST_F(BillQueryE2e, ThreeBatchRowsPrintedAsOneJobAreFoundVoidedAndExported)
     ASSERT_TRUE(out.startsWith("%!PS")) << out.left(40).toStdString();
     EXPECT_EQ(out.count("%%Page:"), 3);
     QString error;
-    const auto pages = ReadPages(out, &error);
+    const auto pages = ReadPrintedPages(out, &error);
     ASSERT_TRUE(pages) << error.toStdString();
     ASSERT_EQ(pages->size(), 3);
     // Each bill's amount on the stub ("￥" and the amount with two decimals),
@@ -238,15 +185,9 @@ TEST_F(BillQueryE2e, ThreeBatchRowsPrintedAsOneJobAreFoundVoidedAndExported)
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const int length = 1 + int(QString::number(amounts[i].toDouble(), 'f', 2).size());
-        QStringList seen;
-        const Word* found = nullptr;
-        for (const Word& w : pages->at(i)) {
-            seen << QStringLiteral("%1@%2,%3").arg(w.text).arg(w.xMin).arg(w.yMin);
-            if (!found && w.text.size() == length && std::abs(w.xMin - kStubLeft) < 5.0 && w.yMin < kStubBottom &&
-                w.yMax > kStubTop)
-                found = &w;
-        }
-        ASSERT_NE(found, nullptr) << seen.join(' ').toStdString();
+        const QList<PrintedWord>& words = pages->at(i).words;
+        const PrintedWord* found = FindPrintedText(words, length, kStubLeft, kStubTop, kStubBottom);
+        ASSERT_NE(found, nullptr) << DescribeWords(words).toStdString();
         EXPECT_NEAR(found->xMin, kStubLeft, kToleranceMm);
         EXPECT_LE(found->xMax, kStubRight);
     }

@@ -14,10 +14,12 @@
 #include "platform/Registry.h"
 #include "view/CMainFrame.h"
 
+#include <QAction>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,26 @@ inline QString ScreenshotPath(const QString& name)
     const QString folder = QStringLiteral(VELLIX_BINARY_DIR "/e2e");
     QDir().mkpath(folder);
     return folder + '/' + name + QStringLiteral(".png");
+}
+
+// The visible toolbar button of a command, once the command is enabled;
+// nullptr, with the reason as a failure, when there is none to press.
+inline QWidget* EnabledToolbarButton(const CMainFrame& frame, int commandId)
+{
+    QAction* action = frame.ToolbarAction(commandId);
+    if (!action) {
+        ADD_FAILURE() << "no toolbar action for command " << commandId;
+        return nullptr;
+    }
+    if (!QTest::qWaitFor([&] { return action->isEnabled(); })) {
+        ADD_FAILURE() << "command " << commandId << " stays disabled";
+        return nullptr;
+    }
+    QWidget* button = nullptr;
+    for (QToolBar* bar : frame.findChildren<QToolBar*>())
+        if (QWidget* w = bar->widgetForAction(action); w && w->isVisible())
+            button = w;
+    return button;
 }
 
 class MainWindowFixture : public ::testing::Test {

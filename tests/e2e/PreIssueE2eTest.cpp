@@ -17,7 +17,6 @@
 
 #include <QFile>
 #include <QTest>
-#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -52,13 +51,7 @@ TEST_F(PreIssueFromTheMainWindow, TheToolbarButtonKeepsTheBillUnprintedAndHandsI
     payee->SetText(QStringLiteral("北京甲公司"));
     view->PartChanged(payee, QStringLiteral("北京甲公司"));
 
-    QAction* action = frame->ToolbarAction(Cmd::ID_PRE_ISSUE);
-    ASSERT_NE(action, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return action->isEnabled(); }));
-    QWidget* button = nullptr;
-    for (QToolBar* bar : frame->findChildren<QToolBar*>())
-        if (QWidget* w = bar->widgetForAction(action); w && w->isVisible())
-            button = w;
+    QWidget* button = EnabledToolbarButton(*frame, Cmd::ID_PRE_ISSUE);
     ASSERT_NE(button, nullptr);
     MessageLog messages;
     QTest::mouseClick(button, Qt::LeftButton);

@@ -23,7 +23,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
-#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -59,13 +58,7 @@ TEST_F(PrintPreviewE2e, ThePreviewShowsTheBillInTheMainWindowsPlace)
     ASSERT_NE(edit, nullptr);
     edit->SetText(QStringLiteral("北京甲公司"));
 
-    QAction* action = frame->ToolbarAction(Cmd::ID_FILE_PRINT_PREVIEW);
-    ASSERT_NE(action, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return action->isEnabled(); }));
-    QWidget* button = nullptr;
-    for (QToolBar* bar : frame->findChildren<QToolBar*>())
-        if (QWidget* w = bar->widgetForAction(action); w && w->isVisible())
-            button = w;
+    QWidget* button = EnabledToolbarButton(*frame, Cmd::ID_FILE_PRINT_PREVIEW);
     ASSERT_NE(button, nullptr);
 
     bool frameHidden = false;

@@ -6,13 +6,12 @@
 
 #include "BillPrinterFixture.h"
 #include "Interceptors.h"
+#include "PrintedPages.h"
 #include "controls/CGridlet2000.h"
 #include "printing/PrinterPapers.h"
 #include "printing/PrinterPort.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -31,8 +30,6 @@ const QString kPostScriptModel = QString::fromLatin1(CupsServer::kPostScriptMode
 const QString kDotMatrixModel = QString::fromLatin1(CupsServer::kDotMatrixModel);
 // A dot-matrix queue whose device is a pseudo-terminal of the test.
 const QString kPtyQueue = QStringLiteral("PtyFeed");
-constexpr int kToolTimeoutMs = 60000;
-constexpr double kMillimetresPerPoint = 25.4 / 72.0;
 constexpr double kToleranceMm = 0.2;
 
 const QList<TestPart> kBatchParts = {
@@ -196,55 +193,6 @@ protected:
     QString m_markSection;
 };
 
-bool Run(const QString& program, const QStringList& arguments, QString* output)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    const bool done = process.waitForStarted(kToolTimeoutMs) && process.waitForFinished(kToolTimeoutMs);
-    *output = QString::fromLocal8Bit(process.readAll());
-    return done && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-struct Word {
-    QString text;
-    double xMin = 0;  // mm from the page's top left corner
-    double yMin = 0;
-};
-
-// Every page's words of a PostScript job, after Ghostscript made a PDF of it.
-std::optional<QList<QList<Word>>> ReadPages(const QByteArray& postScript, QString* error)
-{
-    QTemporaryDir dir;
-    const QString ps = dir.filePath(QStringLiteral("job.ps"));
-    const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
-    const QString html = dir.filePath(QStringLiteral("job.html"));
-    QFile f(ps);
-    if (!f.open(QIODevice::WriteOnly) || f.write(postScript) != postScript.size())
-        return std::nullopt;
-    f.close();
-    if (!Run(QStringLiteral("ps2pdf"), {ps, pdf}, error) ||
-        !Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, html}, error))
-        return std::nullopt;
-    QFile in(html);
-    if (!in.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QString text = QString::fromUtf8(in.readAll());
-    QList<QList<Word>> pages;
-    const QRegularExpression wordTag(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)</word>"));
-    for (const QString& page : text.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1)) {
-        QList<Word> words;
-        for (auto it = wordTag.globalMatch(page); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            words << Word{m.captured(3), m.captured(1).toDouble() * kMillimetresPerPoint,
-                          m.captured(2).toDouble() * kMillimetresPerPoint};
-        }
-        pages << words;
-    }
-    return pages;
-}
-
 TEST_F(BatchPrint, ThreeRowsAreOneJobWithEachAmountAtItsPlace)
 {
     REQUIRE_CUPS(server);
@@ -277,23 +225,18 @@ TEST_F(BatchPrint, ThreeRowsAreOneJobWithEachAmountAtItsPlace)
     EXPECT_EQ(server->CompletedJobs(kPostScript), jobsBefore + 1);
     EXPECT_EQ(out.count("%%Page:"), 3) << out.left(200).toStdString();
     QString error;
-    const auto pages = ReadPages(out, &error);
+    const auto pages = ReadPrintedPages(out, &error);
     ASSERT_TRUE(pages) << error.toStdString();
     ASSERT_EQ(pages->size(), 3);
     const QStringList amounts{QStringLiteral("1234.50"), QStringLiteral("321.05"), QStringLiteral("0.25")};
     for (int p = 0; p < 3; ++p) {
         SCOPED_TRACE(p);
-        QStringList seen;
-        for (const Word& w : pages->at(p))
-            seen << QStringLiteral("%1@%2,%3").arg(w.text).arg(w.xMin).arg(w.yMin);
-        // The amount's template rectangle starts at 120.0 mm, 55.0 mm; the
-        // text's glyphs are coded anew, so it is known by its length and place.
-        const auto found = std::find_if(pages->at(p).begin(), pages->at(p).end(), [&](const Word& w) {
-            return w.text.size() == amounts[p].size() && std::abs(w.xMin - 120.0) < 5.0 && w.yMin > 50.0 &&
-                   w.yMin < 60.0;
-        });
-        ASSERT_NE(found, pages->at(p).end()) << seen.join(' ').toStdString();
+        const QList<PrintedWord>& words = pages->at(p).words;
+        // The amount's template rectangle starts at 120.0 mm, 55.0 mm.
+        const PrintedWord* found = FindPrintedText(words, int(amounts[p].size()), 120.0, 50.0, 60.0);
+        ASSERT_NE(found, nullptr) << DescribeWords(words).toStdString();
         EXPECT_NEAR(found->xMin, 120.0, kToleranceMm);
+        EXPECT_GT(found->yMin, 50.0);
     }
 }
 

@@ -6,85 +6,14 @@
 
 #include "BillPrinterFixture.h"
 #include "Interceptors.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
+#include "PrintedPages.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace {
 
-constexpr double kMillimetresPerPoint = 25.4 / 72.0;
 constexpr double kToleranceMm = 0.2;
-constexpr int kToolTimeoutMs = 60000;
-
-struct Word {
-    QString text;
-    double xMin = 0;  // mm from the page's top left corner
-    double yMin = 0;
-    double xMax = 0;
-    double yMax = 0;
-};
-
-struct Page {
-    double width = 0;  // mm
-    double height = 0;
-    QList<Word> words;
-};
-
-bool Run(const QString& program, const QStringList& arguments, QString* output)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    const bool done = process.waitForStarted(kToolTimeoutMs) && process.waitForFinished(kToolTimeoutMs);
-    *output = QString::fromLocal8Bit(process.readAll());
-    return done && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-// The first page of a PostScript job as poppler reads it after Ghostscript
-// made a PDF of it.
-std::optional<Page> ReadPostScript(const QByteArray& postScript, QString* error)
-{
-    QTemporaryDir dir;
-    const QString ps = dir.filePath(QStringLiteral("job.ps"));
-    const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
-    const QString html = dir.filePath(QStringLiteral("job.html"));
-    QFile f(ps);
-    if (!f.open(QIODevice::WriteOnly) || f.write(postScript) != postScript.size())
-        return std::nullopt;
-    f.close();
-    if (!Run(QStringLiteral("ps2pdf"), {ps, pdf}, error) ||
-        !Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-                                            QStringLiteral("-l"), QStringLiteral("1"), pdf, html},
-             error))
-        return std::nullopt;
-    QFile in(html);
-    if (!in.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QString text = QString::fromUtf8(in.readAll());
-    Page page;
-    const QRegularExpression pageTag(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
-    const QRegularExpressionMatch pm = pageTag.match(text);
-    if (!pm.hasMatch())
-        return std::nullopt;
-    page.width = pm.captured(1).toDouble() * kMillimetresPerPoint;
-    page.height = pm.captured(2).toDouble() * kMillimetresPerPoint;
-    const QRegularExpression wordTag(QStringLiteral(
-        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    for (auto it = wordTag.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        page.words << Word{m.captured(5), m.captured(1).toDouble() * kMillimetresPerPoint,
-                           m.captured(2).toDouble() * kMillimetresPerPoint,
-                           m.captured(3).toDouble() * kMillimetresPerPoint,
-                           m.captured(4).toDouble() * kMillimetresPerPoint};
-    }
-    return page;
-}
 
 class PrintPosition : public BillPrinterTest {};
 
@@ -119,8 +48,9 @@ TEST_F(PrintPosition, EachTextLandsAtItsPlaceLessThePrinterOffsets)
         const QByteArray out = server->WaitForOutput(queue);
         ASSERT_TRUE(out.startsWith("%!PS")) << out.left(40).toStdString();
         QString error;
-        const std::optional<Page> page = ReadPostScript(out, &error);
-        ASSERT_TRUE(page) << error.toStdString();
+        const std::optional<QList<PrintedPage>> pages = ReadPrintedPages(out, &error);
+        ASSERT_TRUE(pages) << error.toStdString();
+        const PrintedPage* page = &pages->first();
         // The paper as it enters the printer: the bill's 210 x 93 mm upright,
         // 93 mm wide and 210 mm long sideways (sizes are kept in whole points).
         EXPECT_NEAR(page->width, sideways ? 93.0 : 210.0, 0.36);
@@ -135,31 +65,25 @@ TEST_F(PrintPosition, EachTextLandsAtItsPlaceLessThePrinterOffsets)
             // the offsets of the feed (millimetres taken x 10, cut to whole units).
             const double left = (part.rect.left - int(row.leftOffset * 10)) / 10.0;
             const double top = (part.rect.top - int(row.topOffset * 10)) / 10.0;
-            QStringList seen;
-            for (const Word& w : page->words)
-                seen << QStringLiteral("%1@%2,%3").arg(w.text).arg(w.xMin).arg(w.yMin);
+            const QString seen = DescribeWords(page->words);
             if (!sideways) {
-                // Extraction codes the glyphs anew: a text is known by its length and place.
-                const auto found = std::find_if(page->words.begin(), page->words.end(), [&](const Word& w) {
-                    return w.text.size() == length && std::abs(w.xMin - left) < 5.0 && w.yMin < top + 5.0 &&
-                           w.yMax > top;
-                });
-                ASSERT_NE(found, page->words.end()) << seen.join(' ').toStdString();
+                const PrintedWord* found = FindPrintedText(page->words, length, left, top, top + 5.0);
+                ASSERT_NE(found, nullptr) << seen.toStdString();
                 EXPECT_NEAR(found->xMin, left, kToleranceMm);
                 fromTop << top - found->yMin;
             } else {
                 // The bill is turned on the paper: a bill point (x, y) lands at
                 // (y, paper length - x), and the turned text is read one glyph
                 // at a time, each at its origin on the line.
-                QList<Word> glyphs;
-                for (const Word& w : page->words) {
+                QList<PrintedWord> glyphs;
+                for (const PrintedWord& w : page->words) {
                     if (w.xMin > top && w.xMin < top + 8.0 && w.yMin > page->height - part.rect.right / 10.0 &&
                         w.yMin < page->height - left + 1.0)
                         glyphs << w;
                 }
-                ASSERT_EQ(glyphs.size(), length) << seen.join(' ').toStdString();
+                ASSERT_EQ(glyphs.size(), length) << seen.toStdString();
                 double start = 0.0;
-                for (const Word& g : glyphs) {
+                for (const PrintedWord& g : glyphs) {
                     start = std::max(start, g.yMin);
                     EXPECT_NEAR(g.xMin, glyphs.first().xMin, kToleranceMm);
                 }

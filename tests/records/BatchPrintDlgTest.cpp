@@ -53,15 +53,11 @@ namespace {
 constexpr int kSheet = 0;
 constexpr int kReadOnly = 5;
 
-class BatchPrintWindow : public testing::Test {
+class BatchPrintWindow : public FillModeBillTest {
 protected:
     void SetUp() override
     {
-        m_rights = AppState().m_nRights;
-        AppState().m_nRights = kAllRights;
-        m_doc.OnNewDocument();
-        m_view = std::make_unique<CChequeView>(m_doc);
-        m_view->m_nViewMode = kModeFill;
+        FillModeBillTest::SetUp();
         m_payee = AddPart<CDesignEdit>(Form(), kKindEdit, QStringLiteral("收款人"));
         m_payee->m_bNumeric = 0;
         m_payee->m_bRecord = 1;
@@ -77,9 +73,7 @@ protected:
         AddPart(Form(), kKindPassword, QStringLiteral("支付密码"));
         SaveNewBill(m_doc, Path());
     }
-    void TearDown() override { AppState().m_nRights = m_rights; }
 
-    CFormDoc& Form() { return m_doc.GetFormDoc(); }
     QString Path() const { return m_db.TemplatePath(QStringLiteral("转账支票")); }
 
     // A window set up on the bill, as the command opens it.
@@ -130,10 +124,6 @@ protected:
         return ids;
     }
 
-    RecordDatabase m_db;
-    std::int16_t m_rights = 0;
-    CChequeDoc m_doc;
-    std::unique_ptr<CChequeView> m_view;
     CDesignEdit* m_payee = nullptr;
     CDesignEdit* m_count = nullptr;
     CDesignCurrency* m_amount = nullptr;

@@ -45,18 +45,11 @@ class QueryTable {
 public:
     explicit QueryTable(const RecordDatabase& db) : m_path(db.TemplatePath("进账单"))
     {
-        CFormDoc form;
-        form.m_nPageWidth = 1000;
-        form.m_nPageHeight = 500;
-        AddPart(form, kKindPassword, "支付密码");
-        EXPECT_TRUE(form.SaveToFile(m_path));
-        EXPECT_EQ(CreateRecordTables(m_path), 1);
-        m_table = GetRecordTableName(m_path);
-        const QString map = GetFieldMapTableName(m_table);
-        EXPECT_EQ(AddRecordColumn(m_table, map, "收款人", GetTextColumnType(), 1, 1, 0), 1);
-        EXPECT_EQ(AddRecordColumn(m_table, map, "金额", GetNumberColumnType(), 1, 2, 2), 1);
-        EXPECT_EQ(AddRecordColumn(m_table, map, "支票号码", GetTextColumnType(), 1, 1, 0), 1);
-        EXPECT_EQ(AddRecordColumn(m_table, map, "支付密码", GetTextColumnType(), 1, 1, 0), 1);
+        SavePasswordTemplate(m_path);
+        m_table = MakeRecordTable(m_path, {{"收款人", GetTextColumnType(), 1, 1, 0},
+                                           {"金额", GetNumberColumnType(), 1, 2, 2},
+                                           {"支票号码", GetTextColumnType(), 1, 1, 0},
+                                           {"支付密码", GetTextColumnType(), 1, 1, 0}});
     }
     const QString& Path() const { return m_path; }
     const QString& Table() const { return m_table; }

@@ -77,25 +77,15 @@ private:
     CChequeView& m_view;
 };
 
-class FillingCommands : public testing::Test {
+class FillingCommands : public FillModeBillTest {
 protected:
-    void SetUp() override
-    {
-        m_rights = AppState().m_nRights;
-        AppState().m_nRights = kAllRights;
-        m_doc.OnNewDocument();
-        m_view = std::make_unique<CChequeView>(m_doc);
-        m_view->m_nViewMode = kModeFill;
-    }
     void TearDown() override
     {
-        AppState().m_nRights = m_rights;
+        FillModeBillTest::TearDown();
         CChequeView::SetTemplatePathsProvider({});
         PrintSequence::SetNextChequeStep({});
     }
 
-    CFormDoc& Form() { return m_doc.GetFormDoc(); }
-    // Parts are added while the view exists, so they have their input windows.
     CDesignEdit* AddEdit(const QString& name, bool numeric, const QString& text = QString())
     {
         auto* edit = AddPart<CDesignEdit>(Form(), kKindEdit, name);
@@ -114,11 +104,6 @@ protected:
         EXPECT_TRUE(IsRecordColumnName(column)) << field.toStdString();
         return RecordDatabase::Column(QStringLiteral("SELECT %1 FROM %2 ORDER BY ID").arg(column, Table()));
     }
-
-    RecordDatabase m_db;
-    std::int16_t m_rights = 0;
-    CChequeDoc m_doc;
-    std::unique_ptr<CChequeView> m_view;
 };
 
 // ---- 新开票 ----------------------------------------------------------------------------------

@@ -42,19 +42,12 @@ public:
     explicit FilterTable(const RecordDatabase& db, bool defaultQueries = true)
     {
         m_path = db.TemplatePath("转账支票");
-        CFormDoc form;
-        form.m_nPageWidth = 1000;
-        form.m_nPageHeight = 500;
-        AddPart(form, kKindPassword, "支付密码");
-        EXPECT_TRUE(form.SaveToFile(m_path));
-        EXPECT_EQ(CreateRecordTables(m_path), 1);
-        m_table = GetRecordTableName(m_path);
-        const QString map = GetFieldMapTableName(m_table);
-        EXPECT_EQ(AddRecordColumn(m_table, map, "收款人", GetTextColumnType(), 1, 1, 0), 1);
-        EXPECT_EQ(AddRecordColumn(m_table, map, "金额_num", GetNumberColumnType(), 1, 2, 2), 1);
-        EXPECT_EQ(AddRecordColumn(m_table, map, "金额_str", GetTextColumnType(), 1, 1, 0), 1);
-        EXPECT_EQ(AddRecordColumn(m_table, map, "出票日期", "DATETIME", 1, 3, 0), 1);
-        EXPECT_EQ(AddRecordColumn(m_table, map, "支付密码", GetTextColumnType(), 1, 1, 0), 1);
+        SavePasswordTemplate(m_path);
+        m_table = MakeRecordTable(m_path, {{"收款人", GetTextColumnType(), 1, 1, 0},
+                                           {"金额_num", GetNumberColumnType(), 1, 2, 2},
+                                           {"金额_str", GetTextColumnType(), 1, 1, 0},
+                                           {"出票日期", QStringLiteral("DATETIME"), 1, 3, 0},
+                                           {"支付密码", GetTextColumnType(), 1, 1, 0}});
         EXPECT_EQ(CreateQueryTable(m_table), 1);
         EXPECT_EQ(CreateSortTable(m_table), 1);
         if (defaultQueries) {

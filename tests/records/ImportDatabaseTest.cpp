@@ -4,6 +4,7 @@
 // modes, and damaged files refused without harm.
 #include "records/CImportDatabaseModel.h"
 
+#include "ImportTargets.h"
 #include "Interceptors.h"
 #include "controls/CExtButton.h"
 #include "controls/CExtComboBox.h"
@@ -23,26 +24,6 @@ namespace {
 constexpr int kTypeText = 7;
 
 QString Fixture() { return QFileInfo(QStringLiteral(__FILE__)).dir().filePath("fixtures/import.mdb"); }
-
-// 收款人, 金额, 出票日期, 用途; `rows` data rows holding "r<row>" in column 1.
-void MakeTarget(CGridlet2000& grid, int rows)
-{
-    grid.SetCols(5, 0);
-    grid.SetRows(rows + 1, 0);
-    const QStringList headings{"收款人", "金额", "出票日期", "用途"};
-    for (int c = 0; c < headings.size(); ++c)
-        grid.SetCellText(c + 1, 0, 0, headings[c]);
-    for (int r = 1; r <= rows; ++r)
-        grid.SetCellText(1, r, 0, QStringLiteral("r%1").arg(r));
-}
-
-QStringList Column(const CGridlet2000& grid, int col)
-{
-    QStringList out;
-    for (int r = 1; r < grid.GetRows(0); ++r)
-        out.append(grid.GetCellText(col, r, 0));
-    return out;
-}
 
 QString CopyFixture(const QTemporaryDir& dir, const QByteArray& bytes = {})
 {
@@ -147,7 +128,7 @@ TEST(AccessDatabase, DamagedFilesAreRefused)
 TEST(ImportDatabaseDlg, AppendsTheChosenFields)
 {
     CGridlet2000 target;
-    MakeTarget(target, 1);
+    MakeImportTarget(target, 1);
     CImportDatabaseDlg dlg;
     dlg.SetTargetGrid(&target);
     const auto choose = [](CImportDatabaseDlg& d, const QString& table) {
@@ -193,10 +174,10 @@ TEST(ImportDatabaseDlg, AppendsTheChosenFields)
         return dlg.result();
     });
     ASSERT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(Column(target, 1), (QStringList{"r1", "甲公司", "乙公司", "丙公司"}));
-    EXPECT_EQ(Column(target, 2), (QStringList{"", "1234.5", "0.25", "-8"}));
-    EXPECT_EQ(Column(target, 3), (QStringList{"", "2024-03-05", "2024-12-31 12:00:00", ""}));
-    EXPECT_EQ(Column(target, 4), (QStringList{"", "", "", ""}));
+    EXPECT_EQ(ColumnTexts(target, 1), (QStringList{"r1", "甲公司", "乙公司", "丙公司"}));
+    EXPECT_EQ(ColumnTexts(target, 2), (QStringList{"", "1234.5", "0.25", "-8"}));
+    EXPECT_EQ(ColumnTexts(target, 3), (QStringList{"", "2024-03-05", "2024-12-31 12:00:00", ""}));
+    EXPECT_EQ(ColumnTexts(target, 4), (QStringList{"", "", "", ""}));
     EXPECT_EQ(target.GetCellNumType(2, 2, 0), kTypeText);
     EXPECT_EQ(target.GetCellValueKind(2, 2, 0), 1) << "written as text";
     EXPECT_FALSE(dlg.IsOverwrite());
@@ -224,7 +205,7 @@ TEST(ImportDatabaseModel, ModesPlaceTheRecords)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CGridlet2000 target;
-        MakeTarget(target, c.targetRows);
+        MakeImportTarget(target, c.targetRows);
         target.SelectRange(1, c.selectedRow, 1, c.selectedRow);
         CImportDatabaseModel model;
         model.SetTarget(&target);
@@ -234,7 +215,7 @@ TEST(ImportDatabaseModel, ModesPlaceTheRecords)
         ASSERT_TRUE(model.ChooseTable("付款", &error));
         model.Pair(0, 2);
         ASSERT_TRUE(model.Import(&error)) << error.toStdString();
-        EXPECT_EQ(Column(target, 1), c.column1);
+        EXPECT_EQ(ColumnTexts(target, 1), c.column1);
         EXPECT_EQ(model.Outcome().overwrite, c.mode == kImportOverwrite);
         EXPECT_EQ(model.Outcome().firstRow, c.first);
         EXPECT_EQ(model.Outcome().lastRow, c.last);
@@ -248,7 +229,7 @@ TEST(ImportDatabaseDlg, UnreadableTableLeavesTheGrid)
     QTemporaryDir dir;
     const QString path = CopyFixture(dir);
     CGridlet2000 target;
-    MakeTarget(target, 2);
+    MakeImportTarget(target, 2);
     CImportDatabaseDlg dlg;
     dlg.SetTargetGrid(&target);
     dlg.OnInitDialog();
@@ -265,7 +246,7 @@ TEST(ImportDatabaseDlg, UnreadableTableLeavesTheGrid)
     EXPECT_EQ(dlg.result(), 0) << "still open";
     ASSERT_EQ(messages.Messages().size(), 1);
     EXPECT_TRUE(messages.Messages()[0].text.contains("无法读取数据库文件")) << messages.Messages()[0].text.toStdString();
-    EXPECT_EQ(Column(target, 1), (QStringList{"r1", "r2"}));
+    EXPECT_EQ(ColumnTexts(target, 1), (QStringList{"r1", "r2"}));
 
     // A file that is no database: refused, the tables listed before stay.
     QFile junk(dir.filePath("junk.mdb"));

@@ -4,6 +4,7 @@
 // or dates; the row range and add-rows dialogs.
 #include "records/CImportSheetModel.h"
 
+#include "ImportTargets.h"
 #include "Interceptors.h"
 #include "controls/CExtButton.h"
 #include "controls/CExtComboBox.h"
@@ -34,19 +35,6 @@ double Day(int y, int m, int d) { return ToOleDate(QDateTime(QDate(y, m, d), QTi
 
 int Result(QDialog& d) { return d.result() == QDialog::Rejected ? IDCANCEL : d.result(); }
 
-// A record window's grid: 收款人 (text), 金额 (number, 2 decimals),
-// 出票日期 (date), 用途 (text); `rows` data rows holding "r<row>" in column 1.
-void MakeTarget(CGridlet2000& grid, int rows)
-{
-    grid.SetCols(5, 0);
-    grid.SetRows(rows + 1, 0);
-    const QStringList headings{"收款人", "金额", "出票日期", "用途"};
-    for (int c = 0; c < headings.size(); ++c)
-        grid.SetCellText(c + 1, 0, 0, headings[c]);
-    for (int r = 1; r <= rows; ++r)
-        grid.SetCellText(1, r, 0, QStringLiteral("r%1").arg(r));
-}
-
 const std::vector<std::int16_t> kKinds{1, 2, 3, 1};
 const std::vector<std::int16_t> kDigits{0, 2, 0, 0};
 
@@ -62,14 +50,6 @@ void FillSource(CGridlet2000& grid, const std::vector<QStringList>& rows)
         for (int c = 0; c < rows[size_t(r)].size(); ++c)
             if (!rows[size_t(r)][c].isEmpty())
                 grid.SetCellText(c + 1, r + 1, 0, rows[size_t(r)][c]);
-}
-
-QStringList Column(const CGridlet2000& grid, int col)
-{
-    QStringList out;
-    for (int r = 1; r < grid.GetRows(0); ++r)
-        out.append(grid.GetCellText(col, r, 0));
-    return out;
 }
 
 // A workbook as an accountant brings it: a heading row, then payee, amount
@@ -125,7 +105,7 @@ TEST(ImportExcelDlg, TypedAppendFromWorkbook)
     QTemporaryDir dir;
     const QString book = WriteWorkbook(dir.path());
     CGridlet2000 target;
-    MakeTarget(target, 2);
+    MakeImportTarget(target, 2);
     CImportExcelDlg dlg;
     dlg.SetTargetGrid(&target);
     dlg.SetTypedImport(kKinds, kDigits);
@@ -151,7 +131,7 @@ TEST(ImportExcelDlg, TypedAppendFromWorkbook)
 
     ASSERT_EQ(result, IDOK);
     EXPECT_EQ(ranges, QStringList{"1-3"}) << "the range offered is the source's rows";
-    EXPECT_EQ(Column(target, 1), (QStringList{"r1", "r2", "甲公司", "乙公司"}));
+    EXPECT_EQ(ColumnTexts(target, 1), (QStringList{"r1", "r2", "甲公司", "乙公司"}));
     EXPECT_DOUBLE_EQ(target.GetCellNumber(2, 3, 0), 3.14) << "rounded to the column's 2 decimals";
     EXPECT_DOUBLE_EQ(target.GetCellNumber(2, 4, 0), 1234.5);
     EXPECT_EQ(target.GetCellNumType(2, 3, 0), kTypeNumber);
@@ -171,7 +151,7 @@ TEST(ImportExcelDlg, OkFollowsTheMapAndANewWorkbookEmptiesIt)
     QTemporaryDir dir;
     const QString book = WriteWorkbook(dir.path());
     CGridlet2000 target;
-    MakeTarget(target, 0);
+    MakeImportTarget(target, 0);
     CImportExcelDlg dlg;
     dlg.SetTargetGrid(&target);
     dlg.OnInitDialog();
@@ -216,7 +196,7 @@ TEST(ImportExcelDlg, OkFollowsTheMapAndANewWorkbookEmptiesIt)
 TEST(ImportSheetModel, TypedImportReportsCellsThatAreNotNumbers)
 {
     CGridlet2000 target;
-    MakeTarget(target, 1);
+    MakeImportTarget(target, 1);
     CImportExcelDlg dlg;
     dlg.SetTargetGrid(&target);
     dlg.SetTypedImport(kKinds, kDigits);
@@ -318,7 +298,7 @@ TEST(ImportSheetModel, ModesPlaceTheBlock)
         CGridlet2000 source;
         FillSource(source, {{"s1", "x"}, {"s2", "y"}, {"s3", "z"}, {"s4", "w"}});
         CGridlet2000 target;
-        MakeTarget(target, c.targetRows);
+        MakeImportTarget(target, c.targetRows);
         target.SelectRange(1, c.selectedRow, 1, c.selectedRow);
         CImportSheetModel model(source);
         model.SetTarget(&target);
@@ -326,7 +306,7 @@ TEST(ImportSheetModel, ModesPlaceTheBlock)
         model.Map(1, 1);
         model.Map(2, 4);
         ASSERT_TRUE(model.Import(c.first, c.last));
-        EXPECT_EQ(Column(target, 1), c.column1);
+        EXPECT_EQ(ColumnTexts(target, 1), c.column1);
         EXPECT_EQ(target.GetCellText(1, 0, 0), "收款人");
         EXPECT_EQ(model.Outcome().overwrite, c.mode == kImportOverwrite);
         EXPECT_EQ(model.Outcome().firstRow, c.firstWritten);
@@ -345,7 +325,7 @@ TEST(ImportSheetModel, TextAndTypedWriting)
     source.SetCellNumType(3, 1, 0, kTypeDate);
 
     CGridlet2000 target;
-    MakeTarget(target, 1);
+    MakeImportTarget(target, 1);
     CImportSheetModel text(source);
     text.SetTarget(&target);
     text.Map(1, 1);
@@ -358,7 +338,7 @@ TEST(ImportSheetModel, TextAndTypedWriting)
     EXPECT_EQ(target.GetCellValueKind(3, 2, 0), 1) << "stored as text";
 
     CGridlet2000 typedTarget;
-    MakeTarget(typedTarget, 1);
+    MakeImportTarget(typedTarget, 1);
     typedTarget.SetCellNumType(2, 1, 0, 2);  // money
     CImportSheetModel typed(source);
     typed.SetTarget(&typedTarget);
@@ -386,7 +366,7 @@ TEST(ImportGdlDlg, DocumentKeepsTheMapping)
     ASSERT_EQ(doc.SaveFile(path, 0), 1) << doc.LastFileError().toStdString();
 
     CGridlet2000 target;
-    MakeTarget(target, 0);
+    MakeImportTarget(target, 0);
     CImportGdlDlg dlg;
     dlg.SetTargetGrid(&target);
     const int result = RunImport<CImportGdlDlg>(dlg, 1, 2, [&](CImportGdlDlg& d) {
@@ -400,8 +380,8 @@ TEST(ImportGdlDlg, DocumentKeepsTheMapping)
         d.OnOK();
     });
     ASSERT_EQ(result, IDOK);
-    EXPECT_EQ(Column(target, 1), (QStringList{"收款人甲", "收款人乙"}));
-    EXPECT_EQ(Column(target, 2), (QStringList{"100", "200"}));
+    EXPECT_EQ(ColumnTexts(target, 1), (QStringList{"收款人甲", "收款人乙"}));
+    EXPECT_EQ(ColumnTexts(target, 2), (QStringList{"100", "200"}));
 
     QFile junk(dir.path() + "/坏.gdl");
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
@@ -426,7 +406,7 @@ TEST(ImportSheetModel, TextFileSource)
     CGridlet2000 source;
     ASSERT_EQ(source.ImportTextFile(2, QString(), file.fileName(), -1), 1) << source.LastFileError().toStdString();
     CGridlet2000 target;
-    MakeTarget(target, 0);
+    MakeImportTarget(target, 0);
     CImportSheetModel model(source);
     model.SetTarget(&target);
     model.SetTyped(kKinds, kDigits);

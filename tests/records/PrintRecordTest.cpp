@@ -17,57 +17,9 @@
 
 namespace {
 
-const QDateTime kNow(QDate(2024, 3, 15), QTime(14, 30, 5));
-
-class FixedClock {
-public:
-    FixedClock() { SetClock([] { return kNow; }); }
-    ~FixedClock() { SetClock({}); }
-};
-
-// A bill of the given parts saved in the set, shown in a bill view.
-class PrintedBill {
-public:
-    explicit PrintedBill(const RecordDatabase& db, const QString& name = QStringLiteral("转账支票"))
-        : m_path(db.TemplatePath(name))
-    {
-        m_doc.OnNewDocument();
-        // Parts made while the view exists get their input windows on it.
-        m_view = std::make_unique<CChequeView>(m_doc);
-    }
-    CFormDoc& Form() { return m_doc.GetFormDoc(); }
-    // The view of the bill, saved under its path the first time.
-    CChequeView& View()
-    {
-        if (m_doc.GetPathName().isEmpty())
-            SaveNewBill(m_doc, m_path);
-        return *m_view;
-    }
-    const QString& Path() const { return m_path; }
-    QString Table() const { return GetRecordTableName(m_path); }
-    // The stored value of a field of row id.
-    QVariant Stored(int id, const QString& field) const
-    {
-        const QString column = GetFieldInnerName(GetFieldMapTableName(Table()), field);
-        EXPECT_FALSE(column.isEmpty()) << field.toStdString();
-        const std::vector<QVariantList> rows = RecordDatabase::Rows(
-            QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(column, Table()), {id});
-        return rows.empty() ? QVariant(QStringLiteral("<no row>")) : rows[0][0];
-    }
-
-private:
-    QString m_path;
-    CChequeDoc m_doc;
-    std::unique_ptr<CChequeView> m_view;
-};
-
 CDesignEdit* AddEdit(CFormDoc& form, const QString& name, bool numeric, const QString& text)
 {
-    auto* edit = AddPart<CDesignEdit>(form, kKindEdit, name);
-    edit->m_bNumeric = numeric ? 1 : 0;
-    edit->m_bRecord = 1;
-    edit->SetText(text);
-    return edit;
+    return ::AddEdit(form, name, numeric, text, true);
 }
 
 } // namespace
@@ -76,7 +28,7 @@ TEST(PrintRecord, OnlyAnEmptyNumberBoxInsertsNothing)
 {
     RecordDatabase db;
     FixedClock clock;
-    PrintedBill bill(db);
+    SavedBill bill(db);
     AddEdit(bill.Form(), "金额", true, QString());
     EXPECT_EQ(InsertPrintRecord(bill.View()), -1);
     EXPECT_EQ(RecordDatabase::Count(bill.Table()), 0);
@@ -86,7 +38,7 @@ TEST(PrintRecord, AnEmptyDropdownGivesARowWithTheEmptyTextPrintedAndThePrintDate
 {
     RecordDatabase db;
     FixedClock clock;
-    PrintedBill bill(db);
+    SavedBill bill(db);
     AddPart(bill.Form(), kKindDropdown, "收款人")->SetText(QString());
     const int id = InsertPrintRecord(bill.View());
     ASSERT_GT(id, 0);
@@ -103,7 +55,7 @@ TEST(PrintRecord, TextsAreStoredAsTyped)
 {
     RecordDatabase db;
     FixedClock clock;
-    PrintedBill bill(db);
+    SavedBill bill(db);
     const QStringList texts{"O'Brien's 公司", "a'); DROP TABLE ChequeTblNames; --", "\"引号\" 和 %_"};
     AddPart(bill.Form(), kKindDropdown, "收款人")->SetText(texts[0]);
     AddEdit(bill.Form(), "用途", false, texts[1]);
@@ -120,7 +72,7 @@ TEST(PrintRecord, TheFirstPrintOfANewTemplateMakesItsTablesFirst)
 {
     RecordDatabase db;
     FixedClock clock;
-    PrintedBill bill(db, "新票据");
+    SavedBill bill(db, "新票据");
     AddEdit(bill.Form(), "金额", true, "1200.50");
     AddPart(bill.Form(), kKindLabel, "标题");
     CChequeView& view = bill.View();
@@ -137,7 +89,7 @@ TEST(PrintRecord, TablesThatCannotBeMadeAreToldAndNothingIsWritten)
 {
     RecordDatabase db;
     FixedClock clock;
-    PrintedBill bill(db, "坏表");
+    SavedBill bill(db, "坏表");
     AddPart(bill.Form(), kKindDropdown, "收款人")->SetText("甲");
     CChequeView& view = bill.View();
     // The record table the template would get is in the way.
@@ -153,7 +105,7 @@ TEST(PrintRecord, TwoPrintsGiveTwoConsecutiveIdsOfTheirOwnRows)
 {
     RecordDatabase db;
     FixedClock clock;
-    PrintedBill bill(db);
+    SavedBill bill(db);
     CDesignObject* payee = AddPart(bill.Form(), kKindDropdown, "收款人");
     payee->SetText("第一");
     const int first = InsertPrintRecord(bill.View());
@@ -166,11 +118,7 @@ TEST(PrintRecord, TwoPrintsGiveTwoConsecutiveIdsOfTheirOwnRows)
 
     // Another writer's row that lands right after ours does not take its place.
     const QString table = bill.Table();
-    const QString remark = GetFieldInnerName(GetFieldMapTableName(table), "备注");
-    ASSERT_EQ(theDatabase.Execute(CSql(QStringLiteral("CREATE TRIGGER other_writer AFTER INSERT ON %1 WHEN NEW.%2 IS NULL "
-                                                      "BEGIN INSERT INTO %1 (%2) VALUES ('另一行'); END")
-                                           .arg(table, remark))),
-              0);
+    ASSERT_EQ(AddOtherWriter(table), 0);
     payee->SetText("第三");
     const int third = InsertPrintRecord(bill.View());
     ASSERT_GT(third, 0);
@@ -192,7 +140,7 @@ TEST(PrintRecord, ANumberThatIsNoDecimalNumberWritesNoRow)
     };
     RecordDatabase db;
     FixedClock clock;
-    PrintedBill bill(db);
+    SavedBill bill(db);
     CDesignEdit* amount = AddEdit(bill.Form(), "金额", true, QString());
     AddPart(bill.Form(), kKindDropdown, "收款人")->SetText("甲");
     CChequeView& view = bill.View();
@@ -216,7 +164,7 @@ TEST(PrintRecord, EmptyDatesAndNumbersAreStoredAsNull)
 {
     RecordDatabase db;
     FixedClock clock;
-    PrintedBill bill(db);
+    SavedBill bill(db);
     auto* date = AddPart<CDesignDate>(bill.Form(), kKindDate, "出票日期");
     auto* due = AddPart<CDesignDate>(bill.Form(), kKindDate, "到期日");
     AddPart(bill.Form(), kKindCurrency, "小写金额")->SetText(QString());
@@ -239,7 +187,7 @@ TEST(PrintRecord, UnrecordedPartsAndEmptyCheckBoxesAreLeftOut)
 {
     RecordDatabase db;
     FixedClock clock;
-    PrintedBill bill(db);
+    SavedBill bill(db);
     CDesignEdit* hidden = AddEdit(bill.Form(), "内部", false, "不记录");
     auto* tick = AddPart<CDesignCheckBox>(bill.Form(), kKindCheckBox, "加急");
     tick->SetText("是");
@@ -257,7 +205,7 @@ TEST(PrintRecord, TheRecordRowIsTheStepAfterAPrintedBill)
 {
     RecordDatabase db;
     FixedClock clock;
-    PrintedBill bill(db);
+    SavedBill bill(db);
     AddPart(bill.Form(), kKindDropdown, "收款人")->SetText("甲");
     CChequeView& view = bill.View();
     PrintSequence::Clear();

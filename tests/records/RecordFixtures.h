@@ -7,11 +7,19 @@
 #include "TempProgram.h"
 #include "core/AccountSetSchema.h"
 #include "core/CAdoDatabase.h"
+#include "core/CAppState.h"
+#include "core/Paths.h"
 #include "model/CDesignObject.h"
 #include "model/CFormDoc.h"
+#include "model/CDesignEdit.h"
 #include "model/DesignKinds.h"
+#include "platform/Clock.h"
+#include "records/RecordTables.h"
 #include "view/CChequeDoc.h"
+#include "view/CChequeView.h"
+#include "view/ViewModeRules.h"
 
+#include <QDateTime>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -112,3 +120,124 @@ inline void SaveNewBill(CChequeDoc& doc, const QString& path)
     doc.GetFormDoc().m_nPageHeight = 500;
     ASSERT_TRUE(doc.OnSaveDocument(path));
 }
+
+// The program's clock held at one moment while it lives.
+class FixedClock {
+public:
+    static inline const QDateTime kNow{QDate(2024, 3, 15), QTime(14, 30, 5)};
+    FixedClock() { SetClock([] { return kNow; }); }
+    ~FixedClock() { SetClock({}); }
+    FixedClock(const FixedClock&) = delete;
+    FixedClock& operator=(const FixedClock&) = delete;
+};
+
+// A bill of the given parts saved in the set, shown in a bill view.
+class SavedBill {
+public:
+    explicit SavedBill(const RecordDatabase& db, const QString& name = QStringLiteral("转账支票"))
+        : m_path(db.TemplatePath(name))
+    {
+        m_doc.OnNewDocument();
+        // Parts made while the view exists get their input windows on it.
+        m_view = std::make_unique<CChequeView>(m_doc);
+    }
+    CFormDoc& Form() { return m_doc.GetFormDoc(); }
+    // The view of the bill, saved under its path the first time.
+    CChequeView& View()
+    {
+        if (m_doc.GetPathName().isEmpty())
+            SaveNewBill(m_doc, m_path);
+        return *m_view;
+    }
+    const QString& Path() const { return m_path; }
+    QString Table() const { return GetRecordTableName(m_path); }
+    // The stored value of a field of row id.
+    QVariant Stored(int id, const QString& field) const
+    {
+        const QString column = GetFieldInnerName(GetFieldMapTableName(Table()), field);
+        EXPECT_FALSE(column.isEmpty()) << field.toStdString();
+        const std::vector<QVariantList> rows =
+            RecordDatabase::Rows(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(column, Table()), {id});
+        return rows.empty() ? QVariant(QStringLiteral("<no row>")) : rows[0][0];
+    }
+
+private:
+    QString m_path;
+    CChequeDoc m_doc;
+    std::unique_ptr<CChequeView> m_view;
+};
+
+// An edit box with its text, recorded in the bill's table or not.
+inline CDesignEdit* AddEdit(CFormDoc& form, const QString& name, bool numeric, const QString& text, bool recorded)
+{
+    auto* edit = AddPart<CDesignEdit>(form, kKindEdit, name);
+    edit->m_bNumeric = numeric ? 1 : 0;
+    edit->m_bRecord = recorded ? 1 : 0;
+    edit->SetText(text);
+    return edit;
+}
+
+// Another writer on a record table: each row written with 备注 empty is
+// followed at once by a row of its own. The statement's result.
+inline int AddOtherWriter(const QString& table)
+{
+    const QString remark = GetFieldInnerName(GetFieldMapTableName(table), "备注");
+    return theDatabase.Execute(CSql(QStringLiteral("CREATE TRIGGER other_writer AFTER INSERT ON %1 WHEN NEW.%2 IS NULL "
+                                                   "BEGIN INSERT INTO %1 (%2) VALUES ('另一行'); END")
+                                        .arg(table, remark)));
+}
+
+// A bare template saved at path, with a payment password part.
+inline void SavePasswordTemplate(const QString& path)
+{
+    CFormDoc form;
+    form.m_nPageWidth = 1000;
+    form.m_nPageHeight = 500;
+    AddPart(form, kKindPassword, "支付密码");
+    EXPECT_TRUE(form.SaveToFile(path));
+}
+
+// A column added to a record table: its outer name and type, then the
+// recorded flag, kind and digits as the field map keeps them.
+struct NewRecordColumn {
+    const char* name;
+    QString type;
+    int recorded;
+    int kind;
+    int digits;
+};
+
+// Creates the record tables of the template at path and adds the columns in
+// order, from Col7 on; the record table's name.
+inline QString MakeRecordTable(const QString& path, const std::vector<NewRecordColumn>& columns)
+{
+    EXPECT_EQ(CreateRecordTables(path), 1);
+    const QString table = GetRecordTableName(path);
+    const QString map = GetFieldMapTableName(table);
+    for (const NewRecordColumn& c : columns)
+        EXPECT_EQ(AddRecordColumn(table, map, c.name, c.type, c.recorded, c.kind, c.digits), 1) << c.name;
+    return table;
+}
+
+// A new bill in a bill view in fill mode, the user holding every right while
+// the test runs.
+class FillModeBillTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_rights = AppState().m_nRights;
+        AppState().m_nRights = kAllRights;
+        m_doc.OnNewDocument();
+        // Parts are added while the view exists, so they have their input windows.
+        m_view = std::make_unique<CChequeView>(m_doc);
+        m_view->m_nViewMode = kModeFill;
+    }
+    void TearDown() override { AppState().m_nRights = m_rights; }
+
+    CFormDoc& Form() { return m_doc.GetFormDoc(); }
+
+    RecordDatabase m_db;
+    std::int16_t m_rights = 0;
+    CChequeDoc m_doc;
+    std::unique_ptr<CChequeView> m_view;
+};

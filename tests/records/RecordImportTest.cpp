@@ -27,13 +27,10 @@ class ImportTable {
 public:
     explicit ImportTable(const RecordDatabase& db) : m_path(db.TemplatePath("转账支票"))
     {
-        EXPECT_EQ(CreateRecordTables(m_path), 1);
-        m_table = GetRecordTableName(m_path);
-        const QString map = GetFieldMapTableName(m_table);
-        EXPECT_EQ(AddRecordColumn(m_table, map, "收款人", GetTextColumnType(), 1, 1, 0), 1);
-        EXPECT_EQ(AddRecordColumn(m_table, map, "金额_num", GetNumberColumnType(), 1, 2, 2), 1);
-        EXPECT_EQ(AddRecordColumn(m_table, map, "金额_str", GetTextColumnType(), 0, 1, 0), 1);
-        EXPECT_EQ(AddRecordColumn(m_table, map, "支票号码", GetTextColumnType(), 1, 1, 0), 1);
+        m_table = MakeRecordTable(m_path, {{"收款人", GetTextColumnType(), 1, 1, 0},
+                                           {"金额_num", GetNumberColumnType(), 1, 2, 2},
+                                           {"金额_str", GetTextColumnType(), 0, 1, 0},
+                                           {"支票号码", GetTextColumnType(), 1, 1, 0}});
     }
     const QString& Path() const { return m_path; }
     const QString& Table() const { return m_table; }

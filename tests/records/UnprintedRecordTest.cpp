@@ -22,60 +22,17 @@
 
 namespace {
 
-const QDateTime kNow(QDate(2024, 3, 15), QTime(14, 30, 5));
-
-class FixedClock {
-public:
-    FixedClock() { SetClock([] { return kNow; }); }
-    ~FixedClock() { SetClock({}); }
-};
-
-// A bill of the given parts saved in the set, shown in a bill view.
-class Bill {
-public:
-    explicit Bill(const RecordDatabase& db, const QString& name = QStringLiteral("转账支票")) : m_path(db.TemplatePath(name))
-    {
-        m_doc.OnNewDocument();
-        m_view = std::make_unique<CChequeView>(m_doc);
-    }
-    CFormDoc& Form() { return m_doc.GetFormDoc(); }
-    CChequeView& View()
-    {
-        if (m_doc.GetPathName().isEmpty())
-            SaveNewBill(m_doc, m_path);
-        return *m_view;
-    }
-    QString Table() const { return GetRecordTableName(m_path); }
-    QVariant Stored(int id, const QString& field) const
-    {
-        const QString column = GetFieldInnerName(GetFieldMapTableName(Table()), field);
-        EXPECT_FALSE(column.isEmpty()) << field.toStdString();
-        const std::vector<QVariantList> rows =
-            RecordDatabase::Rows(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(column, Table()), {id});
-        return rows.empty() ? QVariant(QStringLiteral("<no row>")) : rows[0][0];
-    }
-
-private:
-    QString m_path;
-    CChequeDoc m_doc;
-    std::unique_ptr<CChequeView> m_view;
-};
-
 // An edit box that is not recorded: the unprinted row writes it all the same.
 CDesignEdit* AddEdit(CFormDoc& form, const QString& name, bool numeric, const QString& text)
 {
-    auto* edit = AddPart<CDesignEdit>(form, kKindEdit, name);
-    edit->m_bNumeric = numeric ? 1 : 0;
-    edit->m_bRecord = 0;
-    edit->SetText(text);
-    return edit;
+    return ::AddEdit(form, name, numeric, text, false);
 }
 
 TEST(UnprintedRecord, EveryPartWithAColumnIsWrittenNotPrintedAndWithoutPrintDate)
 {
     RecordDatabase db;
     FixedClock clock;
-    Bill bill(db);
+    SavedBill bill(db);
     AddEdit(bill.Form(), "用途", false, "O'Brien's 货款'); DROP TABLE ChequeTblNames; --");
     AddEdit(bill.Form(), "备用", false, QString());
     AddEdit(bill.Form(), "数量", true, "12.5");
@@ -103,7 +60,7 @@ TEST(UnprintedRecord, EveryPartWithAColumnIsWrittenNotPrintedAndWithoutPrintDate
 TEST(UnprintedRecord, ANumberThatIsNoNumberLeavesOnlyItsColumnEmpty)
 {
     RecordDatabase db;
-    Bill bill(db);
+    SavedBill bill(db);
     CDesignEdit* count = AddEdit(bill.Form(), "数量", true, QString());
     AddPart(bill.Form(), kKindDropdown, "收款人")->SetText("甲");
     CChequeView& view = bill.View();
@@ -121,7 +78,7 @@ TEST(UnprintedRecord, ANumberThatIsNoNumberLeavesOnlyItsColumnEmpty)
 TEST(UnprintedRecord, WithoutAnyColumnNothingIsWritten)
 {
     RecordDatabase db;
-    Bill bill(db);
+    SavedBill bill(db);
     AddPart(bill.Form(), kKindLabel, "标题");
     CChequeView& view = bill.View();
     EXPECT_EQ(SaveUnprintedRecord(view), -1);
@@ -131,17 +88,13 @@ TEST(UnprintedRecord, WithoutAnyColumnNothingIsWritten)
 TEST(UnprintedRecord, ReturnsItsOwnRowsIdAlsoWhenAnotherRowFollows)
 {
     RecordDatabase db;
-    Bill bill(db);
+    SavedBill bill(db);
     CDesignObject* payee = AddPart(bill.Form(), kKindDropdown, "收款人");
     payee->SetText("第一");
     const int first = SaveUnprintedRecord(bill.View());
     ASSERT_GT(first, 0);
     const QString table = bill.Table();
-    const QString remark = GetFieldInnerName(GetFieldMapTableName(table), "备注");
-    ASSERT_EQ(theDatabase.Execute(CSql(QStringLiteral("CREATE TRIGGER other_writer AFTER INSERT ON %1 WHEN NEW.%2 IS NULL "
-                                                      "BEGIN INSERT INTO %1 (%2) VALUES ('另一行'); END")
-                                           .arg(table, remark))),
-              0);
+    ASSERT_EQ(AddOtherWriter(table), 0);
     payee->SetText("第二");
     const int second = SaveUnprintedRecord(bill.View());
     ASSERT_GT(second, 0);
@@ -153,7 +106,7 @@ TEST(UnprintedRecord, ReturnsItsOwnRowsIdAlsoWhenAnotherRowFollows)
 TEST(UnprintedRecord, AMissingPrintedColumnWritesNothing)
 {
     RecordDatabase db;
-    Bill bill(db);
+    SavedBill bill(db);
     AddPart(bill.Form(), kKindDropdown, "收款人")->SetText("甲");
     CChequeView& view = bill.View();
     ASSERT_EQ(SaveUnprintedRecord(view), 1);
@@ -168,7 +121,7 @@ TEST(UpdateCheque2DB, MarksThatRowPrintedWithTheTimeOfTheUpdate)
 {
     RecordDatabase db;
     FixedClock clock;
-    Bill bill(db);
+    SavedBill bill(db);
     AddPart(bill.Form(), kKindDropdown, "收款人")->SetText("甲");
     CChequeView& view = bill.View();
     const int first = SaveUnprintedRecord(view);
@@ -221,14 +174,14 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray("<not run>");
     }
 
+    RecordDatabase db;
+    SavedBill bill{db};
     QStringList calls;
     int m_passwordAnswer = 0;
 };
 
 TEST_F(PreIssue, WithoutTheProgramTheRowAndTheChequeBookAreStillWritten)
 {
-    RecordDatabase db;
-    Bill bill(db);
     bill.Form().m_bCheque = 1;
     AddPart(bill.Form(), kKindDropdown, "收款人")->SetText("甲");
     AddPart(bill.Form(), kKindDropdown, "支票号码")->SetText("10203040");
@@ -241,8 +194,6 @@ TEST_F(PreIssue, WithoutTheProgramTheRowAndTheChequeBookAreStillWritten)
 
 TEST_F(PreIssue, TheProgramGetsTheDatabaseTheBillAndTheRowsId)
 {
-    RecordDatabase db;
-    Bill bill(db);
     AddPart(bill.Form(), kKindDropdown, "收款人")->SetText("甲");
     CChequeView& view = bill.View();
     ASSERT_TRUE(Profile::WriteString(HandOverFile(), "SET", "Other", "kept"));
@@ -260,8 +211,6 @@ TEST_F(PreIssue, TheProgramGetsTheDatabaseTheBillAndTheRowsId)
 
 TEST_F(PreIssue, ABillWithoutARowHandsOverMinusOne)
 {
-    RecordDatabase db;
-    Bill bill(db);
     bill.Form().m_bCheque = 1;
     AddPart(bill.Form(), kKindLabel, "标题");
     CChequeView& view = bill.View();
@@ -275,8 +224,6 @@ TEST_F(PreIssue, ABillWithoutARowHandsOverMinusOne)
 
 TEST_F(PreIssue, ARefusedPasswordStopsEverything)
 {
-    RecordDatabase db;
-    Bill bill(db);
     bill.Form().m_bCheque = 1;
     AddPart(bill.Form(), kKindDropdown, "支票号码")->SetText("10203040");
     CChequeView& view = bill.View();
@@ -290,8 +237,6 @@ TEST_F(PreIssue, ARefusedPasswordStopsEverything)
 
 TEST_F(PreIssue, TheCommandIsForASavedBillInFillMode)
 {
-    RecordDatabase db;
-    Bill bill(db);
     CPreIssueCommands commands;
     CommandState state;
     ASSERT_TRUE(commands.QueryCommand(Cmd::ID_PRE_ISSUE, state));
