@@ -14,4 +14,14 @@ if [ "$(id -u)" -eq 0 ] && [ -z "$(find / -maxdepth 0 -perm -o+x)" ]; then
 fi
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+tests=(ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
+# Tests that stand a pseudo-terminal in for a printer or device port need /dev/pts. A chroot that
+# binds /dev without its submounts has none; then the tests run in a private mount namespace of
+# their own with a devpts instance of their own, which goes away with them and touches no other
+# mount of the machine.
+if [ ! -e /dev/pts/ptmx ] && [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null; then
+  echo "test.sh: /dev/pts is not mounted here; running the tests with a private devpts" >&2
+  exec unshare --mount --propagation private sh -c \
+    'mkdir -p /dev/pts && mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts /dev/pts && exec "$@"' sh "${tests[@]}"
+fi
+"${tests[@]}"

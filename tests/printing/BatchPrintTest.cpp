@@ -378,7 +378,8 @@ TEST_F(PaperFeed, TheFineTuneReachesThePortAsThreeBytesPerStep)
 {
     REQUIRE_CUPS(server);
     Pty pty;
-    ASSERT_TRUE(pty.IsOpen());
+    if (!pty.IsOpen())
+        GTEST_SKIP() << "no pseudo-terminals here: /dev/pts is not mounted";
     ASSERT_TRUE(AddPtyQueue(*server, pty));
     MakeBatch(kPtyQueue, {{"PAYEE1", 1, "1001", "7"}});
     ConfigurePrinter(kDotMatrixModel, 0.0, 0.0, 0.0, 0.0, 256);
@@ -398,7 +399,8 @@ TEST_F(PaperFeed, ContinuousPrintAdvancesThePaperOfThePrinterThatPrints)
 {
     REQUIRE_CUPS(server);
     Pty pty;
-    ASSERT_TRUE(pty.IsOpen());
+    if (!pty.IsOpen())
+        GTEST_SKIP() << "no pseudo-terminals here: /dev/pts is not mounted";
     ASSERT_TRUE(AddPtyQueue(*server, pty));
     // The bill keeps the PostScript queue, without a fine-tune; the bills go
     // to the dot-matrix queue on the terminal, with one of 10.

@@ -219,8 +219,9 @@ TEST_F(BatchRowFill, GridRowsOfTheBatchWindowTakeTheFieldsDecimals)
             Grid().SetCellNumber(2, gridRow, 0, row.amount);
         ASSERT_TRUE(FillBillFromGridRow(*m_view, Grid(), gridRow));
         EXPECT_EQ(payee->RawText(), QString::fromUtf8(row.payeeText));
-        if (row.amount != 0)
+        if (row.amount != 0) {
             EXPECT_EQ(Form().FindObject(QStringLiteral("金额"))->GetText(), QString::fromUtf8(row.amountText));
+        }
         ++gridRow;
     }
 }
