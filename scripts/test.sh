@@ -16,12 +16,16 @@ export QT_QPA_PLATFORM=offscreen
 cd "$build"
 tests=(ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
 # Tests that stand a pseudo-terminal in for a printer or device port need /dev/pts. A chroot that
-# binds /dev without its submounts has none; then the tests run in a private mount namespace of
-# their own with a devpts instance of their own, which goes away with them and touches no other
-# mount of the machine.
-if [ ! -e /dev/pts/ptmx ] && [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null; then
+# binds /dev without its submounts has none; then the tests run in a mount namespace of their own
+# whose /dev is made private first, so the devpts instance mounted there goes away with them and
+# reaches no other mount of the machine. Where that cannot be done, those tests say why they skip.
+if [ ! -e /dev/pts/ptmx ] && [ "$(id -u)" -eq 0 ] && unshare --mount --propagation unchanged true 2>/dev/null; then
   echo "test.sh: /dev/pts is not mounted here; running the tests with a private devpts" >&2
-  exec unshare --mount --propagation private sh -c \
-    'mkdir -p /dev/pts && mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts /dev/pts && exec "$@"' sh "${tests[@]}"
+  exec unshare --mount --propagation unchanged sh -c '
+    if ! { mount --make-rprivate /dev && mkdir -p /dev/pts &&
+           mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts /dev/pts; }; then
+      echo "test.sh: no private devpts could be mounted; the pseudo-terminal tests will skip" >&2
+    fi
+    exec "$@"' sh "${tests[@]}"
 fi
 "${tests[@]}"
