@@ -187,3 +187,28 @@ TEST_F(ChequeBill, RegisteredStepsRunFromThePrintAndTheBillQuery)
     PrintSequence::UpdateChequeBookAfterPrint(view, "6", 1, 1);
     EXPECT_EQ(Stored(six, "State"), ChequeBook::kUnused);
 }
+
+TEST_F(ChequeBill, OnlyANumberReachesTheAmountColumn)
+{
+    auto* amount = AddEdit(m_bill->Form(), "金额", true, "", false);
+    CChequeView& view = m_bill->View();
+    const int id = AddCheque(1, kTransfer, "001");
+    ASSERT_EQ(theDatabase.Execute(CSql("UPDATE ChequeBook SET Cash = 7.5 WHERE ID = ?", {id})), 0);
+
+    const struct {
+        bool numeric;
+        const char* text;
+        const char* cash;
+    } cases[] = {
+        {true, "", "7.5"},           // empty keeps the amount
+        {false, "一千元", "7.5"},    // not a number keeps it too
+        {true, "1234.50", "1234.5"},
+        {false, "88", "88"},
+    };
+    for (const auto& c : cases) {
+        amount->m_bNumeric = c.numeric ? 1 : 0;
+        amount->SetText(QString::fromUtf8(c.text));
+        UpdateChequeBookAfterPrint(view, "001", 0, 1);
+        EXPECT_EQ(Stored(id, "Cash"), c.cash) << c.text;
+    }
+}
