@@ -22,6 +22,7 @@
 #include "printing/CPrintSetupCommands.h"
 #include "records/AccountQueryCommands.h"
 #include "records/BillQueryCommands.h"
+#include "chequebook/ChequeBookSteps.h"
 #include "records/CRecordTablesObserver.h"
 #include "records/FillingCommands.h"
 #include "records/BatchPrintCommand.h"
@@ -174,6 +175,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterBatchPrintCommand();
     RegisterPreIssueCommands();
     RegisterBillQueryCommands();
+    ChequeBookSteps::RegisterChequeBookSteps();
     RegisterGridViewCommands();
     RegisterDesignCommands();
     RegisterTemplatePageCommands();
@@ -238,6 +240,7 @@ int CChequeApp::ExitInstance()
     UnregisterBatchPrintCommand();
     UnregisterPreIssueCommands();
     UnregisterBillQueryCommands();
+    ChequeBookSteps::UnregisterChequeBookSteps();
     UnregisterGridViewCommands();
     UnregisterPartSheets();
     UnregisterFormatCommands();
