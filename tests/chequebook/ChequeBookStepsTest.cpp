@@ -27,8 +27,9 @@ int AddCheque(int acct, const QString& templ, const QString& number, const QStri
 {
     const int id = ChequeBook::AddCheque(acct, templ, number);
     EXPECT_GT(id, 0);
-    if (!password.isEmpty())
+    if (!password.isEmpty()) {
         EXPECT_EQ(theDatabase.Execute(CSql("UPDATE ChequeBook SET PsWd = ? WHERE ID = ?", {password, id})), 0);
+    }
     return id;
 }
 
