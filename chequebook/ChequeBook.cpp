@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <optional>
+
 namespace ChequeBook {
 
 namespace {
@@ -37,6 +39,20 @@ bool EveryRowIn(const QList<int>& ids, const QString& state)
             return false;
     }
     return true;
+}
+
+// The guard every state step starts with: rows chosen, the database open and
+// each row in the state the step starts from. Nothing when the step may go on,
+// else what it returns (empty when the database did not open: Open said why).
+std::optional<QString> RefuseRows(const QList<int>& ids, const QString& state, const QString& refusal)
+{
+    if (ids.isEmpty())
+        return kSelectFirst;
+    if (!theDatabase.Open())
+        return QString();
+    if (!EveryRowIn(ids, state))
+        return refusal;
+    return std::nullopt;
 }
 
 } // namespace
@@ -143,12 +159,8 @@ QString StateOf(int id)
 
 QString Receive(const QList<int>& ids, const ReceiveAnswers& a)
 {
-    if (ids.isEmpty())
-        return kSelectFirst;
-    if (!theDatabase.Open())
-        return QString();
-    if (!EveryRowIn(ids, kUnused))
-        return kSelectUnused;
+    if (const std::optional<QString> refused = RefuseRows(ids, kUnused, kSelectUnused))
+        return *refused;
     const QVariant remind = DateValue(ReminderDate(a.date, a.remind));
     for (int id : ids) {
         theDatabase.Execute(CSql("UPDATE ChequeBook SET RecvCo = ?, Purpose = ?, UseDate = ?, State = ?, UseMan = ?, "
@@ -172,12 +184,8 @@ int RowRefusingAmount(const QList<int>& ids, double amount)
 
 QString WriteOff(const QList<int>& ids, const WriteOffAnswers& a)
 {
-    if (ids.isEmpty())
-        return kSelectFirst;
-    if (!theDatabase.Open())
-        return QString();
-    if (!EveryRowIn(ids, kReceived))
-        return kSelectReceived;
+    if (const std::optional<QString> refused = RefuseRows(ids, kReceived, kSelectReceived))
+        return *refused;
     const int refusing = RowRefusingAmount(ids, a.amount);
     if (refusing > 0)
         return kOverLimit;
@@ -207,12 +215,8 @@ QList<int> Void(const QList<int>& ids)
 
 QString CancelVoid(const QList<int>& ids)
 {
-    if (ids.isEmpty())
-        return kSelectFirst;
-    if (!theDatabase.Open())
-        return QString();
-    if (!EveryRowIn(ids, kVoid))
-        return kSelectVoid;
+    if (const std::optional<QString> refused = RefuseRows(ids, kVoid, kSelectVoid))
+        return *refused;
     for (int id : ids)
         theDatabase.Execute(CSql("UPDATE ChequeBook SET State = ? WHERE ID = ?", {kUnused, id}), true);
     return QString();
