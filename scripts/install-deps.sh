@@ -8,6 +8,8 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config zlib1g-dev
   # Qt 6: widgets, printing, SQL (SQLite), network, test helpers
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
+  # serial ports of the payment-password devices (pseudo-terminals in the tests)
+  qt6-serialport-dev
   # Qt's own texts (standard buttons, file dialogs, calendar) in Chinese
   qt6-translations-l10n
   # the template server and outside databases: PostgreSQL (server for the tests) and ODBC/FreeTDS
