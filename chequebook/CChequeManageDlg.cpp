@@ -168,7 +168,7 @@ void CChequeManageDlg::OnInitDialog()
     FillList(QString(), 0);
 }
 
-void CChequeManageDlg::ReadAccounts() { m_accounts = AccountNumbers(); }
+void CChequeManageDlg::ReadAccounts() { m_accounts = ChequeFileBook::AccountNumbers(); }
 
 void CChequeManageDlg::FillList(const QString& account, int index)
 {
