@@ -473,3 +473,17 @@ TEST_F(ChequeManageDlgTest, PrintingAChequeNeedsAnUnusedChequeAndItsTemplate)
     EXPECT_TRUE(dlg->m_bPrepareNextCheque);
     EXPECT_EQ(dlg->result(), 0);
 }
+
+TEST_F(ChequeManageDlgTest, AChangeThatCannotBeSavedIsTold)
+{
+    MessageLog messages;
+    auto dlg = OpenWithCheques("6222", 2);
+    // A folder where the document should be: no save can replace it.
+    ASSERT_TRUE(QFile::remove(DocumentPath("6222")));
+    ASSERT_TRUE(QDir().mkpath(DocumentPath("6222")));
+    Select(*dlg, 1, 1);
+    dlg->Button(Dlg::IDC_VOID)->click();
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts()[0].contains("账户“6222”的支票簿无法保存")) << messages.Texts()[0].toStdString();
+    EXPECT_EQ(dlg->Grid().GetCellText(kColState, 1, 0), "作废") << "the table keeps the change for another try";
+}
