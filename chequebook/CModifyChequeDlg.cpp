@@ -128,7 +128,7 @@ CModifyChequeDlg::CModifyChequeDlg(QWidget* parent) : CExtDialog(parent)
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &CModifyChequeDlg::OnOK);
     connect(m_state, &QComboBox::currentIndexChanged, this, [this](int) { OnStateChanged(); });
-    connect(m_password, &QLineEdit::textEdited, this, [this] { m_passwordTyped = true; });
+    connect(m_password, &QLineEdit::textEdited, this, &CModifyChequeDlg::OnPasswordEdited);
     m_password->installEventFilter(this);
     m_payee->installEventFilter(this);
     if (m_payee->lineEdit())
@@ -198,6 +198,28 @@ void CModifyChequeDlg::OnInitDialog()
     SelectText(*m_limit, m_strLimit);
     SelectText(*m_payee, m_strPayee);
     m_remark->setText(m_strRemark);
+}
+
+void CModifyChequeDlg::OnPasswordEdited(const QString& text)
+{
+    if (m_passwordTyped)
+        return;
+    m_passwordTyped = true;
+    if (m_strPassword.isEmpty())
+        return;
+    // The first key typed beside the mask starts a new password; a key that
+    // takes a mask character away clears it.
+    QString typed;
+    if (text.startsWith(kPasswordMask))
+        typed = text.mid(kPasswordMask.size());
+    else if (text.endsWith(kPasswordMask))
+        typed = text.chopped(kPasswordMask.size());
+    else if (text.count(QLatin1Char('*')) < kPasswordMask.size())
+        typed = QString(text).remove(QLatin1Char('*'));
+    else
+        typed = text;
+    if (typed != text)
+        m_password->setText(typed);
 }
 
 void CModifyChequeDlg::OnStateChanged()

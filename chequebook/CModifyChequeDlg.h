@@ -45,6 +45,8 @@ public:
     void OnInitDialog();
     // Refuses 套打 for a cheque that was 未用 when the dialog opened.
     void OnStateChanged();
+    // The first edit of the password field replaces the mask.
+    void OnPasswordEdited(const QString& text);
     // The payee typed is looked up by full name in the payee list.
     void OnPayeeFocusLost();
     void OnOK();
