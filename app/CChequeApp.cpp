@@ -23,6 +23,7 @@
 #include "records/AccountQueryCommands.h"
 #include "records/BillQueryCommands.h"
 #include "chequebook/ChequeBookSteps.h"
+#include "chequebook/ChequeListCommands.h"
 #include "chequebook/ChequeReminder.h"
 #include "records/CRecordTablesObserver.h"
 #include "records/FillingCommands.h"
@@ -178,6 +179,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterBillQueryCommands();
     ChequeBookSteps::RegisterChequeBookSteps();
     ChequeReminder::RegisterChequeReminder();
+    RegisterChequeListCommands();
     RegisterGridViewCommands();
     RegisterDesignCommands();
     RegisterTemplatePageCommands();

@@ -1,6 +1,7 @@
 #include "chequebook/ChequeBookFilter.h"
 
 #include "core/AccountSetSchema.h"
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "records/QueryClauses.h"
 
@@ -132,7 +133,7 @@ CSql DateUpdate(int acctId, const QString& name, const DateCondition& date)
 
 FilterValues::FilterValues(const QDateTime& now)
 {
-    const QDateTime start = now.isValid() ? now : QDateTime::currentDateTime();
+    const QDateTime start = now.isValid() ? now : CurrentDateTime();
     useDate.from = useDate.to = verifyDate.from = verifyDate.to = start;
     for (const QString& name : kTextConditions)
         conditions.insert(name, {});

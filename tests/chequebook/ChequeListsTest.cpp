@@ -6,6 +6,7 @@
 #include "chequebook/CPayeeDlg.h"
 #include "chequebook/CPurposeDlg.h"
 #include "chequebook/CRenameColumnDlg.h"
+#include "chequebook/ChequeListCommands.h"
 #include "chequebook/ChequeLists.h"
 
 #include "controls/CGridlet2000.h"
@@ -16,6 +17,7 @@
 #include "support/Interceptors.h"
 #include "support/LoginStateScope.h"
 #include "support/TempProgram.h"
+#include "view/CommandRouter.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -262,4 +264,21 @@ TEST_F(ChequeListsTest, ListsOfTheEditDialogAndThePayeeLookUp)
     // An older document: short codes in column 1, names in column 2.
     WriteDocument(payees, {{"助记码", "收款人全称", "收款人开户银行"}, {"abc", "ABC公司", "工行"}});
     EXPECT_EQ(LookUpPayee(payees, "ABC"), "ABC公司");
+}
+
+TEST_F(ChequeListsTest, TheViewsCommandsOpenTheListsWithoutARight)
+{
+    AppState().m_nRights = 0;
+    RegisterChequeListCommands();
+    CCommandRouter router([]() -> ICommandTarget* { return nullptr; }, nullptr);
+    ModalLog modals;
+    for (int id : {CChequeListCommands::ID_CHEQUE_PURPOSE, CChequeListCommands::ID_CHEQUE_PAYEE}) {
+        EXPECT_TRUE(router.Query(id).enabled) << id;
+        EXPECT_TRUE(router.Route(id)) << id;
+    }
+    UnregisterChequeListCommands();
+    EXPECT_EQ(modals.Dialogs(), (QStringList{"CPurposeDlg", "CPayeeDlg"}));
+    // Opening made both documents.
+    EXPECT_TRUE(QFileInfo::exists(PurposeDocumentPath()));
+    EXPECT_TRUE(QFileInfo::exists(PayeeDocumentPath()));
 }
