@@ -254,7 +254,8 @@ bool CChequeQueryDlg::SaveConditions()
     QString error;
     if (ChequeBookFilter::SaveConditions(m_nAcctID, Values(), &error))
         return true;
-    ShowMessage(kSaveFailed + error, QStringLiteral("错误"), MB_ICONERROR, this);
+    if (!error.isEmpty())
+        ShowMessage(kSaveFailed + error, QStringLiteral("错误"), MB_ICONERROR, this);
     return false;
 }
 

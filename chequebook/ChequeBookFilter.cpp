@@ -193,8 +193,9 @@ CSql BuildFilterCondition(int acctId, const QString& queryName)
 bool LoadConditions(int acctId, FilterValues& values, QString* error)
 {
     if (!theDatabase.Open()) {
+        // Open has said why.
         if (error)
-            *error = theDatabase.GetLastError();
+            error->clear();
         return false;
     }
     const std::optional<std::vector<StoredRow>> rows = ReadRows(acctId, kDefaultQuery, error);
@@ -220,8 +221,9 @@ bool LoadConditions(int acctId, FilterValues& values, QString* error)
 bool SaveConditions(int acctId, const FilterValues& values, QString* error)
 {
     if (!theDatabase.Open()) {
+        // Open has said why.
         if (error)
-            *error = theDatabase.GetLastError();
+            error->clear();
         return false;
     }
     std::vector<CSql> statements;

@@ -78,10 +78,11 @@ struct FilterValues {
 
 // Reads the account's rows into values: a text condition without operator or
 // text is off; a date condition without its first value is off. False with the
-// database's reason when the rows could not be read (values keeps what was read).
+// database's reason when the rows could not be read (values keeps what was
+// read), with an empty reason when the database did not open (Open said so).
 bool LoadConditions(int acctId, FilterValues& values, QString* error);
 // Writes the values over the account's rows, all or nothing. False with the
-// reason when they could not be written.
+// reason when they could not be written (empty when the database did not open).
 bool SaveConditions(int acctId, const FilterValues& values, QString* error);
 
 } // namespace ChequeBookFilter
