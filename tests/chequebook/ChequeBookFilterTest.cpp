@@ -11,6 +11,7 @@
 #include "controls/CExtEdit.h"
 #include "controls/CExtRadioButton.h"
 #include "records/RecordFixtures.h"
+#include "view/CPickTemplateDlg.h"
 #include "support/Interceptors.h"
 
 #include <QApplication>
@@ -313,4 +314,26 @@ TEST(CChequeQueryDlg, LoadingTurnsOffIncompleteConditionsAndAFailedSaveKeepsTheD
     EXPECT_NE(dlg.result(), int(IDOK));
     // All or nothing: the amount row written before the failure is back.
     EXPECT_EQ(StoredRows(3)[2], "Cash|0|NULL|NULL");
+}
+
+TEST(CChequeQueryDlg, TheTemplatePickerGivesTheNameWithoutFolderAndExtension)
+{
+    FilterDatabase db;
+    CChequeQueryDlg dlg;
+    dlg.m_nAcctID = 3;
+    dlg.LoadConditions();
+    const QStringList picked{"/x/支票/北京/ache.che", "/x/支票/转账支票.CHE", "/x/支票/说明"};
+    int turn = 0;
+    ModalLog modals([&](QDialog& d) {
+        auto& picker = static_cast<CPickTemplateDlg&>(d);
+        picker.m_strPath = picked[turn++];
+        return int(IDOK);
+    });
+    QStringList names;
+    for (int i = 0; i < picked.size(); ++i) {
+        dlg.OnPickTemplate();
+        names << static_cast<CExtEdit*>(dlg.TextControls("ChequeTempl").value)->text();
+    }
+    EXPECT_EQ(modals.Dialogs(), (QStringList{"CPickTemplateDlg", "CPickTemplateDlg", "CPickTemplateDlg"}));
+    EXPECT_EQ(names, (QStringList{"ache", "转账支票", "说明"}));
 }
