@@ -1,5 +1,6 @@
 #include "chequebook/CChequeManageDlg.h"
 
+#include "chequebook/CModifyChequeDlg.h"
 #include "chequebook/CReceiveChequeDlg.h"
 #include "chequebook/CVerifyChequeDlg.h"
 #include "chequebook/ChequeBook.h"
@@ -328,8 +329,40 @@ void CChequeManageDlg::OnAddCheques()
 
 void CChequeManageDlg::OnModifyCheque()
 {
-    if (!HaveSelection())
+    if (!m_bDocumentLoaded || !HaveSelection())
         return;
+    const int row = ChequeFileRows::SelectedRows(*m_grid).first;
+    const ChequeFileRows::ChequeFields before = ChequeFileRows::ReadRow(*m_grid, row);
+    CModifyChequeDlg dialog(this);
+    dialog.m_dUseDate = before.useDate;
+    dialog.m_strChequeNo = before.number;
+    dialog.m_dCash = before.amount;
+    dialog.m_strPayee = before.payee;
+    dialog.m_strPurpose = before.purpose;
+    dialog.m_dVerifyDate = before.writeOffDate;
+    dialog.m_strState = before.state;
+    dialog.m_strTemplate = before.templ;
+    dialog.m_strReceiver = before.receiver;
+    dialog.m_strLimit = before.limit;
+    dialog.m_strRemark = before.remark;
+    dialog.m_strPassword = before.password;
+    if (dialog.DoModal() != IDOK)
+        return;
+    ChequeFileRows::ChequeFields after;
+    after.useDate = dialog.m_dUseDate;
+    after.number = dialog.m_strChequeNo;
+    after.amount = dialog.m_dCash;
+    after.payee = dialog.m_strPayee;
+    after.purpose = dialog.m_strPurpose;
+    after.writeOffDate = dialog.m_dVerifyDate;
+    after.state = dialog.m_strState;
+    after.templ = dialog.m_strTemplate;
+    after.receiver = dialog.m_strReceiver;
+    after.limit = dialog.m_strLimit;
+    after.remark = dialog.m_strRemark;
+    after.password = dialog.m_strPassword;
+    ChequeFileRows::WriteRow(*m_grid, row, before.state, after);
+    Save();
 }
 
 void CChequeManageDlg::OnDeleteCheques()

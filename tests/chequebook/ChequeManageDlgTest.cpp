@@ -4,6 +4,7 @@
 #include "ChequeFileFixtures.h"
 
 #include "chequebook/CChequeManageDlg.h"
+#include "chequebook/CModifyChequeDlg.h"
 #include "chequebook/CReceiveChequeDlg.h"
 #include "chequebook/CVerifyChequeDlg.h"
 #include "chequebook/ChequeFileRows.h"
@@ -486,4 +487,52 @@ TEST_F(ChequeManageDlgTest, AChangeThatCannotBeSavedIsTold)
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_TRUE(messages.Texts()[0].contains("账户“6222”的支票簿无法保存")) << messages.Texts()[0].toStdString();
     EXPECT_EQ(dlg->Grid().GetCellText(kColState, 1, 0), "作废") << "the table keeps the change for another try";
+}
+
+TEST_F(ChequeManageDlgTest, EditingAChequeRewritesItsDatesOnlyOnceDrawn)
+{
+    std::function<int(QDialog&)> answer;
+    ModalLog modals([&](QDialog& d) { return answer(d); });
+    MessageLog messages;
+    auto dlg = OpenWithCheques("6222", 3);
+    dlg->Grid().SetCellText(kColPassword, 1, 0, "1234567890123456");
+    const double drawn = ToOleDate(QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
+    dlg->Grid().SetCellText(kColState, 2, 0, "领用");
+    dlg->Grid().SetCellNumType(kColUseDate, 2, 0, kDateCellType);
+    dlg->Grid().SetCellNumber(kColUseDate, 2, 0, drawn);
+    dlg->Grid().SetCellText(kColState, 3, 0, "核销");
+
+    const auto edit = [&](int row, const QString& state, const QDate& use, const QDate& writeOff) {
+        answer = [&, state, use, writeOff](QDialog& d) {
+            auto& m = static_cast<CModifyChequeDlg&>(d);
+            EXPECT_NE(m.PasswordEdit().text(), "1234567890123456");
+            m.StateList().setCurrentText(state);
+            m.UseDatePicker().setDate(use);
+            m.VerifyDatePicker().setDate(writeOff);
+            m.RemarkEdit().setText("改过");
+            m.OkButton().click();
+            return Result(d);
+        };
+        Select(*dlg, row, row);
+        dlg->Button(Dlg::IDC_MODIFY_CHEQUE)->click();
+    };
+    // 未用 to 领用: the use date stays empty.
+    edit(1, "领用", QDate(2024, 5, 1), QDate(2024, 5, 2));
+    // 领用: the use date is rewritten, the write-off date is not.
+    edit(2, "作废", QDate(2024, 5, 3), QDate(2024, 5, 4));
+    // 核销: both dates are rewritten.
+    edit(3, "核销", QDate(2024, 5, 5), QDate(2024, 5, 6));
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('|').toStdString();
+
+    auto stored = ReadDocument("6222");
+    EXPECT_EQ(Column(*stored, kColState), (QStringList{"领用", "作废", "核销"}));
+    EXPECT_EQ(Column(*stored, kColRemark), (QStringList{"改过", "改过", "改过"}));
+    EXPECT_EQ(stored->GetCellValueKind(kColUseDate, 1, 0), 0);
+    EXPECT_EQ(stored->GetCellText(kColPassword, 1, 0), "1234567890123456") << "kept when not retyped";
+    EXPECT_EQ(QDate(1899, 12, 30).addDays(qint64(stored->GetCellNumber(kColUseDate, 2, 0))), QDate(2024, 5, 3));
+    EXPECT_EQ(stored->GetCellValueKind(kColWriteOffDate, 2, 0), 0);
+    EXPECT_EQ(stored->GetCellBackColor(5, 2, 0), stored->FindColorIndex(kVoidBackground, 0)) << "a void look";
+    EXPECT_EQ(QDate(1899, 12, 30).addDays(qint64(stored->GetCellNumber(kColUseDate, 3, 0))), QDate(2024, 5, 5));
+    EXPECT_EQ(QDate(1899, 12, 30).addDays(qint64(stored->GetCellNumber(kColWriteOffDate, 3, 0))), QDate(2024, 5, 6));
+    EXPECT_EQ(modals.Dialogs(), QStringList(3, "CModifyChequeDlg"));
 }
