@@ -3,11 +3,11 @@
 #include "chequebook/CChequeQueryResultDlg.h"
 #include "chequebook/ChequeBook.h"
 #include "chequebook/ChequeFileBook.h"
+#include "chequebook/ChequeLists.h"
 #include "controls/CExtDateTimeCtrl.h"
 #include "controls/CGridlet2000.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
-#include "view/TemplateTreeWalk.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,16 +38,6 @@ QComboBox* NewList(QWidget* parent, bool editable, const QStringList& items)
     sorted.sort();
     combo->addItems(sorted);
     return combo;
-}
-
-void CollectTemplates(const TemplateEntry& entry, QStringList& names)
-{
-    for (const TemplateEntry& child : entry.children) {
-        if (child.folder)
-            CollectTemplates(child, names);
-        else
-            names << child.text;
-    }
 }
 
 } // namespace
@@ -194,10 +184,8 @@ void CChequeFileQueryDlg::OnInitDialog()
         combo->addItems(items);
         combo->setCurrentIndex(-1);
     };
-    fill(IDC_PURPOSE, ChequeFileBook::PurposeList());
-    QStringList templates;
-    CollectTemplates(WalkTemplateFolder(EnsureTemplateFolder()), templates);
-    fill(IDC_TEMPLATE, templates);
+    fill(IDC_PURPOSE, ChequeLists::ReadFirstColumn(ChequeLists::PurposeDocumentPath()));
+    fill(IDC_TEMPLATE, ChequeLists::ChequeTemplateNames());
     fill(IDC_PAYEE, ChequeFileBook::PayeeNames());
     m_combos.value(IDC_STATE)->setCurrentIndex(-1);
 }
@@ -260,7 +248,7 @@ void CChequeFileQueryDlg::OnOK()
 void CChequeFileQueryDlg::OnPayeeEdited()
 {
     QComboBox* payee = m_combos.value(IDC_PAYEE);
-    const QString name = ChequeFileBook::LookUpPayee(payee->currentText());
+    const QString name = ChequeLists::LookUpPayee(ChequeLists::PayeeDocumentPath(), payee->currentText());
     if (!name.isEmpty())
         payee->setEditText(name);
 }

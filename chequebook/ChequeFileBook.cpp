@@ -1,5 +1,6 @@
 #include "chequebook/ChequeFileBook.h"
 
+#include "chequebook/ChequeLists.h"
 #include "controls/CGridlet2000.h"
 #include "controls/grid/GridTypes.h"
 #include "core/Paths.h"
@@ -203,58 +204,17 @@ FileResult SaveDocument(CGridlet2000& grid, const QString& account)
     return {};
 }
 
-namespace {
-
-const QString kOldCodeHeading = QStringLiteral("助记码");
-
-// Reads a list document of the folder into a hidden grid; false when it is
-// missing or cannot be read.
-bool OpenList(CGridlet2000& grid, const QString& name)
-{
-    grid.Create(QStringLiteral("gridlettemp"), false, CRect(0, 0, 0, 0), nullptr, 0);
-    const QString path = Folder() + QLatin1Char('/') + name + kDocumentExtension;
-    return QFileInfo::exists(path) && grid.OpenFile(path, QString()) != 0;
-}
-
-int PayeeNameColumn(const CGridlet2000& grid)
-{
-    return grid.GetCellText(1, 0, kSheet) == kOldCodeHeading ? 2 : 1;
-}
-
-QStringList ColumnTexts(const CGridlet2000& grid, int col)
-{
-    QStringList texts;
-    for (int r = kFirstRow; r < grid.GetRows(kSheet); ++r)
-        texts << grid.GetCellText(col, r, kSheet);
-    return texts;
-}
-
-} // namespace
-
-QStringList PurposeList()
-{
-    CGridlet2000 grid;
-    return OpenList(grid, kPurposeDocument) ? ColumnTexts(grid, 1) : QStringList();
-}
-
 QStringList PayeeNames()
 {
+    QStringList names;
     CGridlet2000 grid;
-    return OpenList(grid, kPayeeDocument) ? ColumnTexts(grid, PayeeNameColumn(grid)) : QStringList();
-}
-
-QString LookUpPayee(const QString& text)
-{
-    const QString key = text.trimmed();
-    CGridlet2000 grid;
-    if (key.isEmpty() || !OpenList(grid, kPayeeDocument))
-        return QString();
-    const int nameColumn = PayeeNameColumn(grid);
-    for (int r = kFirstRow; r < grid.GetRows(kSheet); ++r) {
-        if (grid.GetCellText(1, r, kSheet).compare(key, Qt::CaseInsensitive) == 0)
-            return grid.GetCellText(nameColumn, r, kSheet);
-    }
-    return QString();
+    const QString path = ChequeLists::PayeeDocumentPath();
+    if (!QFileInfo::exists(path) || !grid.OpenFile(path, QString()))
+        return names;
+    const int nameColumn = grid.GetCellText(1, 0, kSheet) == ChequeLists::kOldCodeHeading ? 2 : 1;
+    for (int r = kFirstRow; r < grid.GetRows(kSheet); ++r)
+        names << grid.GetCellText(nameColumn, r, kSheet);
+    return names;
 }
 
 std::unique_ptr<CGridlet2000> ExportCopy(CGridlet2000& grid)

@@ -120,14 +120,10 @@ FileResult LoadDocument(CGridlet2000& grid, const QString& account, bool* create
 // Writes the whole grid to the account's document.
 FileResult SaveDocument(CGridlet2000& grid, const QString& account);
 
-// The purposes of 支票用途.gdl and the payees' full names of 收款人.gdl, one a
-// row from row 1 (a document of the older layout, whose first column holds a
-// short code "助记码", keeps the name in its second).
-QStringList PurposeList();
+// The payees' full names of 收款人.gdl, one a row from row 1 (a document of
+// the older layout, whose first column holds a short code "助记码", keeps the
+// name in its second).
 QStringList PayeeNames();
-// The full name of the payee whose first column equals text, letter case
-// aside; empty when there is none.
-QString LookUpPayee(const QString& text);
 
 // A copy of the grid's first sheet without the password column, for exports.
 // It has no parent window.
