@@ -23,6 +23,8 @@
 #include "records/AccountQueryCommands.h"
 #include "records/BillQueryCommands.h"
 #include "chequebook/ChequeBookSteps.h"
+#include "chequebook/ChequeListCommands.h"
+#include "chequebook/ChequeReminder.h"
 #include "records/CRecordTablesObserver.h"
 #include "records/FillingCommands.h"
 #include "records/BatchPrintCommand.h"
@@ -176,6 +178,8 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterPreIssueCommands();
     RegisterBillQueryCommands();
     ChequeBookSteps::RegisterChequeBookSteps();
+    ChequeReminder::RegisterChequeReminder();
+    RegisterChequeListCommands();
     RegisterGridViewCommands();
     RegisterDesignCommands();
     RegisterTemplatePageCommands();
