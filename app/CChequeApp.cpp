@@ -40,6 +40,7 @@
 #include "designer/CTemplatePageCommands.h"
 #include "designer/TemplateServerCommands.h"
 #include "mail/MailCommands.h"
+#include "presetdata/LinkCommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -185,6 +186,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterPreviewCommands();
     RegisterTemplateServerCommands();
     RegisterMailCommands();
+    RegisterLinkCommands();
     RegisterAccountQueryCommands();
     // The frame and its view exist before the bill is read, so that the
     // bill's parts make their input windows on the view as they are read.

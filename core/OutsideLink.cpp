@@ -3,6 +3,8 @@
 #include "core/CSqlServerConnection.h"
 #include "core/ConnectionSettings.h"
 #include "core/Paths.h"
+#include "core/SafeNames.h"
+#include "platform/Messages.h"
 #include "platform/Folders.h"
 #include "platform/Profile.h"
 
@@ -43,6 +45,13 @@ QString KisConnectionString(const KisLinkSettings& settings, const QString& acco
 
 void ConnectKisDatabase(CSqlServerConnection& link, const QString& accountFile)
 {
+    // The name comes from UpLink.ini or the user: it must name a file of the
+    // data folder and nothing beyond it.
+    if (!IsSafeName(accountFile)) {
+        link.Close();
+        ShowMessage(QStringLiteral("打开数据库失败\n账套文件名“%1”不合法").arg(accountFile));
+        return;
+    }
     const KisLinkSettings settings = ReadKisLinkSettings();
     link.OpenWith(KisConnectionString(settings, accountFile), settings.WorkgroupUser, settings.WorkgroupPassword);
 }
@@ -56,5 +65,6 @@ bool ConnectExternalDatabase(CSqlServerConnection& link)
         ConnectKisDatabase(link, s.ZhangTao);
         return true;
     }
+    link.SetDriver(s.Driver);
     return link.Open(s.DBServer, s.DBName, s.DBUser, s.DBPW);
 }
