@@ -36,11 +36,17 @@ QString KisConnectionString(const KisLinkSettings& settings, const QString& acco
     // The folder and the file are joined as given: with no folder set the
     // path is wrong and the open fails with the driver's own message.
     const QString folder = settings.DataFolder;
-    return BuildOdbcConnectionString({
-        {QStringLiteral("DRIVER"), settings.Driver},
-        {QStringLiteral("DBQ"), folder + QLatin1Char('/') + accountFile},
-        {QStringLiteral("SystemDB"), folder + QLatin1Char('/') + kWorkgroupFile},
-    });
+    const QString file = folder + QLatin1Char('/') + accountFile;
+    const QString workgroup = folder + QLatin1Char('/') + kWorkgroupFile;
+    // The MDB driver takes its values bare, without ODBC's braces: a path
+    // that would end its value early or carries braces cannot be given.
+    const auto bare = [](const QString& v) {
+        return !v.contains(QLatin1Char(';')) && !v.contains(QLatin1Char('{')) && !v.contains(QLatin1Char('}')) &&
+               v.trimmed() == v;
+    };
+    if (!bare(file) || !bare(workgroup))
+        return QString();
+    return QStringLiteral("DRIVER=%1;DBQ=%2;SystemDB=%3;").arg(QuoteOdbcValue(settings.Driver), file, workgroup);
 }
 
 void ConnectKisDatabase(CSqlServerConnection& link, const QString& accountFile)
@@ -53,7 +59,13 @@ void ConnectKisDatabase(CSqlServerConnection& link, const QString& accountFile)
         return;
     }
     const KisLinkSettings settings = ReadKisLinkSettings();
-    link.OpenWith(KisConnectionString(settings, accountFile), settings.WorkgroupUser, settings.WorkgroupPassword);
+    const QString text = KisConnectionString(settings, accountFile);
+    if (text.isEmpty()) {
+        link.Close();
+        ShowMessage(QStringLiteral("打开数据库失败\n账套文件夹“%1”中含有不能用于连接的字符（; { }）").arg(settings.DataFolder));
+        return;
+    }
+    link.OpenWith(text, settings.WorkgroupUser, settings.WorkgroupPassword);
 }
 
 bool ConnectExternalDatabase(CSqlServerConnection& link)

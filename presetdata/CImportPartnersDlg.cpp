@@ -148,8 +148,8 @@ CImportPartnersDlg::Reload CImportPartnersDlg::ReloadPartners()
             return Reload::Ended;
         }
     }
-    const QString sysName = ReadUpLinkSettings(GetAccountSetPath()).SysName;
-    const PartnerLoad load = LoadPartners(m_link.GetConnection(), sysName, m_nKind);
+    const UpLinkSettings settings = ReadUpLinkSettings(GetAccountSetPath());
+    const PartnerLoad load = LoadLinkedPartners(m_link.GetConnection(), settings.SysName, settings.ZhangTao, m_nKind);
     if (!load.ok) {
         ShowMessage(QStringLiteral("读取往来单位失败，列表保持不变。\n技术细节：%1").arg(load.error), kPrompt,
                     MB_ICONWARNING);

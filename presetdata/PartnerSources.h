@@ -45,3 +45,11 @@ PartnerLoad LoadKisProPartners(const QSqlDatabase& db, int kind);
 // postcode, contact, telephone and fax of the GLCust row with the same
 // FObjID (and the same FClsID when GLCust has that column).
 PartnerLoad LoadKisStandardPartners(const QSqlDatabase& db);
+// The same from the Jet account file itself, read through libmdb: the MDB
+// ODBC driver opens the file for the link but cannot run Qt's queries.
+PartnerLoad LoadKisStandardPartnersFromFile(const QString& path);
+
+// What the import reads for the link: the account file (accountFile, in the
+// data folder of KisLink.ini) of a "金蝶KIS标准版" link, else the link's
+// database through LoadPartners.
+PartnerLoad LoadLinkedPartners(const QSqlDatabase& db, const QString& sysName, const QString& accountFile, int kind);

@@ -1,6 +1,7 @@
 #include "presetdata/CLinkSettingsDlg.h"
 #include "presetdata/CLinkSettingsModel.h"
 #include "presetdata/LinkCommands.h"
+#include "presetdata/PartnerSources.h"
 
 #include "controls/CExtButton.h"
 #include "controls/CExtComboBox.h"
@@ -474,4 +475,46 @@ TEST(LinkSettings, TheMenuCommandRunsTheDialog)
     EXPECT_TRUE(commands.OnCommand(Cmd::ID_LINK_SETTINGS));
     EXPECT_EQ(shown, QStringList{QStringLiteral("挂接设置")});
     UnregisterLinkCommands();
+}
+
+// The standard edition's Jet account file (a fixture written by
+// fixtures/make_kis_fixture.py), opened through the Unicode build of the MDB
+// ODBC driver (its plain build cannot pass a Chinese file name).
+TEST(LinkSettings, AKisStandardAccountFileIsStoredAndReadForItsPartners)
+{
+    const QString kMdbDriverW = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libmdbodbcW.so");
+    if (!QFile::exists(kMdbDriverW))
+        GTEST_SKIP() << "the Unicode MDB ODBC driver (odbc-mdbtools) is not installed";
+    AccountSet set;
+    QTemporaryDir kis;
+    const QString fixture = QStringLiteral(VELLIX_SOURCE_RESOURCES "/../tests/presetdata/fixtures/kis.AIS");
+    ASSERT_TRUE(QFile::copy(fixture, QDir(kis.path()).filePath(QStringLiteral("演示账套.AIS"))));
+    set.program.WriteFile(kKisLinkIniFile, ToGb18030(QStringLiteral("[KisLink]\nDataFolder=%1\nDriver=%2\n").arg(kis.path(), kMdbDriverW)));
+    set.WriteUpLink(QStringLiteral("[UpLink]\nSysName=Norvik、Dalmere\nDBServer=srv\nDBUser=sa\nDBPW=old\n"));
+
+    MessageLog messages;
+    CSqlServerConnection link;
+    CLinkSettingsModel model(link);
+    model.SelectSystem(LINK_KIS_STANDARD);
+    ASSERT_EQ(model.m_accounts, QStringList{QStringLiteral("演示账套.AIS")});
+    ASSERT_TRUE(model.Store()) << messages.Texts().join('|').toStdString();
+    EXPECT_TRUE(link.IsOpen());
+    EXPECT_EQ(set.Value("SysName"), QStringLiteral("金蝶KIS标准版"));
+    EXPECT_EQ(set.Value("ZhangTao"), QStringLiteral("演示账套.AIS"));
+    EXPECT_EQ(set.Value("DBServer"), QStringLiteral("(local)"));
+    for (const char* key : {"DBName", "DBUser", "DBPW"}) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(Profile::HasKey(set.UpLinkIni(), kSection, QString::fromLatin1(key)));
+        EXPECT_EQ(set.Value(key), QString());
+    }
+
+    // The import reads the account file the link names.
+    const PartnerLoad load = LoadLinkedPartners(link.GetConnection(), set.Value("SysName"), set.Value("ZhangTao"),
+                                                PARTNER_CUSTOMERS);
+    ASSERT_TRUE(load.ok) << load.error.toStdString();
+    QStringList got;
+    for (const PartnerRow& p : load.rows)
+        got << QStringList{p.name, p.address, p.postcode, p.contact, p.phone, p.fax}.join('|');
+    EXPECT_EQ(got, (QStringList{QStringLiteral("甲单位|甲地址|300010|甲联系人|10-1|10-2"), QStringLiteral("丙单位|||||"),
+                                QStringLiteral("丁单位|丁地址|300013|丁联系人|13-1|13-2")}));
 }

@@ -20,6 +20,9 @@
 #include "PostgresServer.h"
 #include "TempProgram.h"
 
+#include <QFile>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -405,4 +408,34 @@ TEST(ImportPartnersDlg, WithoutALinkItOffersTheLinkSettingsAndGivesUp)
         EXPECT_TRUE(dlg.OnInitDialog());
         EXPECT_EQ(dlg.m_grid->GetRows(0), 3);
     }
+}
+
+// The standard edition's account file read directly: its yes/no and number
+// fields arrive as text, and the join by key gives the same list.
+TEST(KisStandardFile, TheAccountFileGivesTheListJoinedByKey)
+{
+    const QString fixture = QStringLiteral(VELLIX_SOURCE_RESOURCES "/../tests/presetdata/fixtures/kis.AIS");
+    const PartnerLoad load = LoadKisStandardPartnersFromFile(fixture);
+    ASSERT_TRUE(load.ok) << load.error.toStdString();
+    EXPECT_EQ(AllFields(load.rows), (QList<QStringList>{L({"甲单位", "甲地址", "300010", "", "", "甲联系人", "10-1", "10-2"}),
+                                                        L({"丙单位", "", "", "", "", "", "", ""}),
+                                                        L({"丁单位", "丁地址", "300013", "", "", "丁联系人", "13-1", "13-2"})}))
+        << Show(AllFields(load.rows));
+
+    QTemporaryDir dir;
+    const QString garbage = dir.filePath(QStringLiteral("坏.AIS"));
+    QFile f(garbage);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(8192, 'x'));
+    f.close();
+    for (const QString& path : {garbage, dir.filePath(QStringLiteral("没有.AIS"))}) {
+        SCOPED_TRACE(path.toStdString());
+        const PartnerLoad bad = LoadKisStandardPartnersFromFile(path);
+        EXPECT_FALSE(bad.ok);
+        EXPECT_FALSE(bad.error.isEmpty());
+    }
+    // A stored account file name that would leave the data folder is not read.
+    const PartnerLoad outside =
+        LoadLinkedPartners(QSqlDatabase(), kKisSystem, QStringLiteral("../kis.AIS"), PARTNER_SUPPLIERS);
+    EXPECT_FALSE(outside.ok);
 }
