@@ -5,8 +5,6 @@
 #include "view/CommandIds.h"
 #include "view/CommandRouter.h"
 
-#include <QApplication>
-
 #include <memory>
 
 namespace {
@@ -29,7 +27,8 @@ bool CLinkCommands::OnCommand(int id)
 {
     if (id != Cmd::ID_LINK_SETTINGS)
         return false;
-    CLinkSettingsDlg dialog(QApplication::activeWindow());
+    // Built without a parent window, as the view always built it.
+    CLinkSettingsDlg dialog(nullptr);
     RunModal(dialog);
     return true;
 }

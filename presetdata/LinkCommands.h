@@ -1,6 +1,7 @@
 #pragma once
 // The main window's command of the outside link: "挂接设置..." (33186) runs
-// the link settings dialog. No right is needed.
+// the link settings dialog. No right is needed. No menu of the main window
+// holds the command (the fill-mode menu drops it); it is routed by its id.
 
 #include "view/IMainFrameBars.h"
 
