@@ -226,7 +226,11 @@ void CLinkSettingsModel::FillKisAccountFiles()
         }
     }
     if (files.isEmpty()) {
-        ShowMessage(kNoAccountFiles, kPrompt, MB_ICONWARNING);
+        // Where the folder was never set, say where it is set.
+        ShowMessage(folder.isEmpty() ? kNoAccountFiles + QStringLiteral("\n未设置账套文件所在的文件夹（程序文件夹中 %1 的 DataFolder）。")
+                                                             .arg(kKisLinkIniFile)
+                                     : kNoAccountFiles,
+                    kPrompt, MB_ICONWARNING);
         m_accounts.clear();
         m_strAccount.clear();
         return;
