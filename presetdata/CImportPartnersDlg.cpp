@@ -20,6 +20,7 @@ constexpr int kSheet = 0;
 constexpr int kCheckCol = 1;
 constexpr int kCols = 10;
 constexpr int kCheckStyle = 2;
+constexpr int kReadOnly = 5;
 constexpr int kWidthUnitPixels = 1;
 constexpr COLORREF kLabelColor = RGB(255, 255, 225);
 const QString kPrompt = QStringLiteral("提示");
@@ -169,6 +170,9 @@ void CImportPartnersDlg::ShowPartners(const QList<PartnerRow>& partners)
     for (const PartnerRow& p : partners) {
         m_grid->SetCellCheckBox(kCheckCol, row, kSheet, QString(), kCheckStyle);
         m_grid->SetCellNumberAlt(kCheckCol, row, kSheet, 0);
+        // The mark flips when the current cell moves to its row; a box the
+        // grid toggled itself as well would flip back on the same click.
+        m_grid->SetCellInputMode(kCheckCol, row, kSheet, kReadOnly);
         const QString values[] = {p.name, p.address, p.postcode, p.bank, p.account, p.contact, p.phone, p.fax};
         for (int i = 0; i < 8; ++i)
             m_grid->SetCellTextAlt(i + 2, row, kSheet, values[i]);
@@ -196,10 +200,13 @@ void CImportPartnersDlg::OnCurrentCellChanged(int, int, int, int newRow)
 
 void CImportPartnersDlg::OnOK()
 {
+    // The rows as the grid holds them, edits included.
     QList<PartnerRow> checked;
-    for (int row = 1; row < m_grid->GetRows(kSheet) && row - 1 < m_partners.size(); ++row) {
-        if (IsChecked(row))
-            checked.append(m_partners[row - 1]);
+    for (int row = 1; row < m_grid->GetRows(kSheet); ++row) {
+        if (!IsChecked(row))
+            continue;
+        const auto cell = [&](int col) { return m_grid->GetCellText(col, row, kSheet); };
+        checked.append(PartnerRow{cell(2), cell(3), cell(4), cell(5), cell(6), cell(7), cell(8), cell(9)});
     }
     QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     const QString caption = owner ? owner->windowTitle() : QString();

@@ -7,6 +7,8 @@
 #include "controls/CExtDialog.h"
 #include "controls/CExtRadioButton.h"
 #include "controls/CGridlet2000.h"
+#include "controls/grid/GridTableModel.h"
+#include "controls/grid/GridView.h"
 #include "core/CAppState.h"
 #include "core/CSqlServerConnection.h"
 #include "core/ConnectionSettings.h"
@@ -438,4 +440,30 @@ TEST(KisStandardFile, TheAccountFileGivesTheListJoinedByKey)
     const PartnerLoad outside =
         LoadLinkedPartners(QSqlDatabase(), kKisSystem, QStringLiteral("../kis.AIS"), PARTNER_SUPPLIERS);
     EXPECT_FALSE(outside.ok);
+}
+
+// The user's clicks: a click on a row, on any of its cells, flips its mark once.
+TEST(ImportPartnersDlg, AClickOnARowFlipsItsMarkOnce)
+{
+    ImportScene scene(kPresetManagerCaption);
+    CImportPartnersDlg dlg(&scene.owner, scene.Targets(), scene.link);
+    MessageLog messages;
+    ASSERT_TRUE(dlg.OnInitDialog());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    GridView* view = dlg.m_grid->View();
+    const auto click = [&](int col, int row) {
+        view->Refresh();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->TableModel()->IndexOf(col, row)).center());
+    };
+    click(3, 2);  // the address of row 2
+    EXPECT_FALSE(dlg.IsChecked(1));
+    EXPECT_TRUE(dlg.IsChecked(2));
+    click(1, 1);  // the check box of row 1
+    EXPECT_TRUE(dlg.IsChecked(1));
+    EXPECT_TRUE(dlg.IsChecked(2));
+    click(1, 2);  // back on row 2, on its check box
+    EXPECT_FALSE(dlg.IsChecked(2));
+    EXPECT_TRUE(messages.Messages().isEmpty());
 }
