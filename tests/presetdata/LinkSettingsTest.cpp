@@ -518,3 +518,35 @@ TEST(LinkSettings, AKisStandardAccountFileIsStoredAndReadForItsPartners)
     EXPECT_EQ(got, (QStringList{QStringLiteral("甲单位|甲地址|300010|甲联系人|10-1|10-2"), QStringLiteral("丙单位|||||"),
                                 QStringLiteral("丁单位|丁地址|300013|丁联系人|13-1|13-2")}));
 }
+
+// SQLite files stand in for a server's databases: a database name is a file
+// of the folder and nothing beyond it, and a missing one is not made.
+TEST(LinkSettings, ASqliteDatabaseNameNeverLeavesItsFolder)
+{
+    OutsideDatabases outside;
+    QString error;
+    ASSERT_TRUE(outside.Make(QStringLiteral("KvDATA_001_2008"), {QStringLiteral("CREATE TABLE t (a int)")}, &error));
+    const struct {
+        const char* database;
+        bool opens;
+    } rows[] = {
+        {"KvDATA_001_2008", true}, {"KvDATA_009_2008", false}, {"../KvDATA_001_2008", false},
+        {"sub/KvDATA_001_2008", false}, {"", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.database);
+        MessageLog messages;
+        CSqlServerConnection link;
+        link.SetDriver(QStringLiteral("QSQLITE"));
+        EXPECT_EQ(link.Open(outside.Server(), QString::fromUtf8(row.database), QString(), QString()), row.opens);
+        EXPECT_EQ(link.IsOpen(), row.opens);
+        EXPECT_EQ(messages.Messages().size(), row.opens ? 0 : 1);
+    }
+    EXPECT_EQ(QDir(outside.Server()).entryList(QDir::Files), QStringList{QStringLiteral("KvDATA_001_2008.db")});
+    // Opened read-only: the link never writes to the outside database.
+    CSqlServerConnection link;
+    link.SetDriver(QStringLiteral("QSQLITE"));
+    ASSERT_TRUE(link.Open(outside.Server(), QStringLiteral("KvDATA_001_2008"), QString(), QString()));
+    QSqlQuery query(link.GetConnection());
+    EXPECT_FALSE(query.exec(QStringLiteral("INSERT INTO t VALUES (1)")));
+}

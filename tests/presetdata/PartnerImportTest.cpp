@@ -148,6 +148,16 @@ TEST_P(PartnerSource, TheStandardEditionsListEndsAtClassTwoAfterItsFirstTwoRows)
         {"no GLCust row for the partner",
          {QStringLiteral("INSERT INTO GLObj VALUES (0, 0, 'a', 0), (0, 0, 'b', 0), (1, 50, '新单位', 0)")},
          {L({"新单位", "", "", "", "", "", "", ""})}},
+        {"GLCust without a class column joins by FObjID",
+         {QStringLiteral("INSERT INTO GLObj VALUES (0, 0, 'a', 0), (0, 0, 'b', 0), (1, 50, '新单位', 0), "
+                         "(1, 51, '另一单位', 0)"),
+          QStringLiteral("DROP TABLE GLCust"),
+          QStringLiteral("CREATE TABLE GLCust (FObjID int, FAddress varchar(60), FZip varchar(10), "
+                         "FContact varchar(20), FPhone varchar(20), FFax varchar(20))"),
+          QStringLiteral("INSERT INTO GLCust VALUES (51, '另址', '51', '另人', '51-1', '51-2'), "
+                         "(50, '新址', '50', '新人', '50-1', '50-2')")},
+         {L({"新单位", "新址", "50", "", "", "新人", "50-1", "50-2"}),
+          L({"另一单位", "另址", "51", "", "", "另人", "51-1", "51-2"})}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
