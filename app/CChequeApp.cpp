@@ -42,6 +42,7 @@
 #include "designer/CTemplatePageCommands.h"
 #include "designer/TemplateServerCommands.h"
 #include "mail/MailCommands.h"
+#include "presetdata/LinkCommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -189,6 +190,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterPreviewCommands();
     RegisterTemplateServerCommands();
     RegisterMailCommands();
+    RegisterLinkCommands();
     RegisterAccountQueryCommands();
     // The frame and its view exist before the bill is read, so that the
     // bill's parts make their input windows on the view as they are read.
