@@ -1,0 +1,74 @@
+#include "presetdata/PresetDataCommands.h"
+
+#include "presetdata/CPresetDataDlg.h"
+#include "view/CChequeView.h"
+#include "view/CommandRouter.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<CPresetDataCommands>& Registered()
+{
+    static std::unique_ptr<CPresetDataCommands> commands;
+    return commands;
+}
+
+std::function<void()>& ClosedHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+void SetPresetDataClosedHook(std::function<void()> hook) { ClosedHook() = std::move(hook); }
+
+void OpenPresetDataManager(QWidget* parent)
+{
+    {
+        CPresetDataDlg dlg(parent);
+        dlg.DoModal();
+    }
+    if (ClosedHook())
+        ClosedHook()();
+}
+
+bool CPresetDataCommands::OnCommand(int id)
+{
+    QWidget* parent = GetChequeView();
+    switch (id) {
+    case ID_PRESET_DATA:
+        OpenPresetDataManager(parent);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CPresetDataCommands::QueryCommand(int id, CommandState& state) const
+{
+    switch (id) {
+    case ID_PRESET_DATA:
+        state = CommandState{true, false};
+        return true;
+    default:
+        return false;
+    }
+}
+
+void RegisterPresetDataCommands()
+{
+    if (Registered())
+        return;
+    Registered() = std::make_unique<CPresetDataCommands>();
+    AddSubsystemCommands(Registered().get());
+}
+
+void UnregisterPresetDataCommands()
+{
+    if (!Registered())
+        return;
+    RemoveSubsystemCommands(Registered().get());
+    Registered().reset();
+}
