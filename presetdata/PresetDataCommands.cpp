@@ -1,6 +1,8 @@
 #include "presetdata/PresetDataCommands.h"
 
+#include "presetdata/CBaseDataDlg.h"
 #include "presetdata/CPresetDataDlg.h"
+#include "presetdata/CSummaryListDlg.h"
 #include "view/CChequeView.h"
 #include "view/CommandRouter.h"
 
@@ -34,12 +36,30 @@ void OpenPresetDataManager(QWidget* parent)
         ClosedHook()();
 }
 
+void OpenBaseData(QWidget* parent)
+{
+    CBaseDataDlg dlg(parent);
+    dlg.DoModal();
+}
+
+void OpenSummaryList(QWidget* parent)
+{
+    CSummaryListDlg dlg(parent);
+    dlg.DoModal();
+}
+
 bool CPresetDataCommands::OnCommand(int id)
 {
     QWidget* parent = GetChequeView();
     switch (id) {
     case ID_PRESET_DATA:
         OpenPresetDataManager(parent);
+        return true;
+    case ID_BASE_DATA:
+        OpenBaseData(parent);
+        return true;
+    case ID_SUMMARY_LIST:
+        OpenSummaryList(parent);
         return true;
     default:
         return false;
@@ -50,6 +70,8 @@ bool CPresetDataCommands::QueryCommand(int id, CommandState& state) const
 {
     switch (id) {
     case ID_PRESET_DATA:
+    case ID_BASE_DATA:
+    case ID_SUMMARY_LIST:
         state = CommandState{true, false};
         return true;
     default:
