@@ -197,10 +197,10 @@ void CBaseDataDlg::OnDelete()
     m_grid->GetSelectedRange(&col1, &row1, &col2, &row2);
     if (std::max(row1, 1) > row2)
         return;
+    m_bChanged = true;
     if (ShowMessage(QStringLiteral("数据删除后不可恢复，确定删除吗？"), kQuestionCaption, MB_YESNOCANCEL | MB_ICONQUESTION,
                     this) != IDYES)
         return;
-    m_bChanged = true;
     if (!theDatabase.IsOpen() && !theDatabase.Open()) {
         ShowMessage(kNoDatabase, QString(), MB_OK, this);
         return;
