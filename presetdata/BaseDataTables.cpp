@@ -81,7 +81,8 @@ Result ReadTable(const QString& table, CGridlet2000& grid)
     const int cols = std::max(1, int(fields.count()));
     grid.SetCols(cols, kSheet);
     grid.SetRows(1 + int(rows.size()), kSheet);
-    const int width = std::max(1, grid.View() ? grid.width() / 2 : 100);
+    // Each data column half as wide as the grid window.
+    const int width = std::max(40, grid.width() / 2);
     const int color = grid.FindColorIndex(kNameCellColor, 1);
     for (int f = 0; f < fields.count(); ++f) {
         grid.SetCellText(f, 0, kSheet, fields.fieldName(f));

@@ -5,6 +5,7 @@
 // 是 to the save question; no change is dropped without that question.
 
 #include "controls/CExtDialog.h"
+#include "platform/Geometry.h"
 
 #include <QString>
 
@@ -33,7 +34,7 @@ public:
     static constexpr int IDC_IMPORT = 1100;
     static constexpr int IDC_SAVE = 1103;
     // The name cells of the data columns.
-    static constexpr unsigned kNameCellColor = 0x00E1FFFF;  // RGB(255,255,225)
+    static constexpr COLORREF kNameCellColor = RGB(255, 255, 225);
 
     explicit CPresetDataDlg(QWidget* parent = nullptr);
     ~CPresetDataDlg() override;

@@ -105,7 +105,7 @@ TEST_F(PresetDataDlgTest, ADoubleClickOpensTheListWithItsNameCellsColouredAndTex
     EXPECT_EQ(m_dlg->CurrentList(), kPayees);
     EXPECT_EQ(m_dlg->GroupBox().Text(), "数据详细资料管理(收款人列表)");
     EXPECT_EQ(Grid().GetCellText(1, 2, 0), "乙公司");
-    EXPECT_EQ(Grid().GetPaletteColor(Grid().GetCellBackColor(2, 0, 0)), COLORREF(CPresetDataDlg::kNameCellColor));
+    EXPECT_EQ(Grid().GetPaletteColor(Grid().GetCellBackColor(2, 0, 0)), CPresetDataDlg::kNameCellColor);
     EXPECT_EQ(Grid().GetCellNumType(2, 1, 0), 7);
     EXPECT_FALSE(Grid().IsModified());
     for (int id : {CPresetDataDlg::IDC_ADD_COLUMN, CPresetDataDlg::IDC_ADD_ROW, CPresetDataDlg::IDC_SAVE,
