@@ -40,6 +40,7 @@
 #include "designer/CTemplatePageCommands.h"
 #include "designer/TemplateServerCommands.h"
 #include "mail/MailCommands.h"
+#include "presetdata/CCustomerDataWriter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -186,6 +187,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterTemplateServerCommands();
     RegisterMailCommands();
     RegisterAccountQueryCommands();
+    RegisterCustomerDataWriteBack();
     // The frame and its view exist before the bill is read, so that the
     // bill's parts make their input windows on the view as they are read.
     m_pMainFrame = std::make_unique<CMainFrame>(*m_pDocument);
