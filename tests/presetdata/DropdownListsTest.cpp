@@ -4,6 +4,8 @@
 
 #include "PresetFixtures.h"
 
+#include "designer/CDesignEditor.h"
+#include "designer/DesignCommands.h"
 #include "view/DropdownListFill.h"
 
 #include <QFile>
@@ -171,6 +173,30 @@ TEST(ListNames, OnlyNamesThatAreSafeAsFileNamesAndIniKeysAreAccepted)
         EXPECT_EQ(IsSafeListName(c.name), c.safe) << c.name.toStdString();
         EXPECT_EQ(CustomerDataPath(c.name).isEmpty(), !c.safe) << c.name.toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DropdownLists, ADropdownBroughtBackByUndoListsItsSourceAgain)
+{
+    WriteDocument(ListPath("客户"), kColumns, kRows);
+    AddDropdown(QStringLiteral("收款单位"), QStringLiteral("客户|名称"));
+    CDesignCommands commands;
+    CDesignEditor& editor = commands.Editor(*m_view);
+    editor.SelectAll();
+    {
+        MessageLog deleteQuestion(IDYES);
+        ASSERT_TRUE(editor.OnKeyDown(Qt::Key_Delete));
+    }
+    ASSERT_EQ(Form().GetCount(), 0);
+    editor.Undo();
+    ASSERT_EQ(Form().GetCount(), 1);
+    auto* back = dynamic_cast<CDesignDropdown*>(Form().GetObjectAt(0));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(ListTitles(*back), (QStringList{"名称", "编号", "地址"}));
+    EXPECT_EQ(ListRows(*back).size(), 3u);
 }
 
 } // namespace
