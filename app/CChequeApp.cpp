@@ -40,6 +40,7 @@
 #include "designer/CTemplatePageCommands.h"
 #include "designer/TemplateServerCommands.h"
 #include "mail/MailCommands.h"
+#include "presetdata/CCustomerDataWriter.h"
 #include "presetdata/PresetDataCommands.h"
 
 #include <QApplication>
@@ -187,6 +188,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterTemplateServerCommands();
     RegisterMailCommands();
     RegisterAccountQueryCommands();
+    RegisterCustomerDataWriteBack();
     RegisterPresetDataCommands();
     // The frame and its view exist before the bill is read, so that the
     // bill's parts make their input windows on the view as they are read.

@@ -3,7 +3,7 @@
 #include "controls/CGridlet2000.h"
 #include "controls/grid/GridModel.h"
 #include "core/CAdoDatabase.h"
-#include "presetdata/CustomerDataLists.h"
+#include "presetdata/PresetLists.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -188,7 +188,7 @@ int AppendNames(CGridlet2000& grid, const QStringList& names)
     for (const QString& name : names) {
         if (name.isEmpty())
             break;
-        if (CustomerData::FindWhole(present, name) >= 0)
+        if (PresetLists::FindWhole(present, name) >= 0)
             continue;
         const int row = grid.GetRows(kSheet);
         grid.SetRows(row + 1, kSheet);

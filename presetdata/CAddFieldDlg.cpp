@@ -4,52 +4,65 @@
 #include "controls/CExtEdit.h"
 #include "controls/CGridlet2000.h"
 #include "platform/Messages.h"
-#include "presetdata/CAddInfoDlg.h"
-#include "presetdata/PresetGrid.h"
-#include "records/DialogRows.h"
+#include "presetdata/CustomerDataChoosers.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-CAddFieldDlg::CAddFieldDlg(QWidget* parent) : CExtDialog(parent), m_strCaption(QStringLiteral("增加字段"))
+namespace {
+const QString kDuplicate = QStringLiteral("字段名重复，请重新输入字段名！");
+const QString kDuplicateCaption = QStringLiteral("字段名重复");
+} // namespace
+
+CAddFieldDlg::CAddFieldDlg(QWidget* parent) : CExtDialog(parent)
 {
-    setWindowTitle(m_strCaption);
+    setWindowTitle(QStringLiteral("增加字段"));
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 10, 12, 10);
     layout->addWidget(new QLabel(QStringLiteral("输入列名:"), this));
     m_edit = new CExtEdit(this);
-    m_edit->setObjectName(QStringLiteral("name"));
-    m_edit->setMinimumWidth(240);
     layout->addWidget(m_edit);
-    m_ok = AddOkCancelRow(*layout, QStringLiteral("确定"), QStringLiteral("取消"), *this);
-    m_ok->setDefault(true);
+    const OkCancelButtons closing = AddOkCancelRow(layout, this);
+    m_ok = closing.ok;
+    m_cancel = closing.cancel;
     m_ok->setEnabled(false);
-    connect(m_edit, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_ok->setEnabled(IsTypedNameAcceptable(text)); });
+    connect(m_edit, &QLineEdit::textEdited, this, &CAddFieldDlg::OnChangeName);
     connect(m_ok, &QPushButton::clicked, this, &CAddFieldDlg::OnOK);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void CAddFieldDlg::SetName(const QString& name) { m_edit->setText(name); }
-QString CAddFieldDlg::Name() const { return m_edit->text().trimmed(); }
+CAddFieldDlg::~CAddFieldDlg() = default;
 
 void CAddFieldDlg::showEvent(QShowEvent* event)
 {
-    setWindowTitle(m_strCaption);
+    OnInitDialog();
     CExtDialog::showEvent(event);
+}
+
+void CAddFieldDlg::OnInitDialog()
+{
+    if (m_initialised)
+        return;
+    m_initialised = true;
+    setWindowTitle(m_strTitle);
+    m_edit->setText(m_strName);
+    // Even a preset name waits for typing.
+    m_ok->setEnabled(false);
+}
+
+void CAddFieldDlg::OnChangeName()
+{
+    const QString name = m_edit->text().trimmed();
+    m_ok->setEnabled(!name.isEmpty() && !name.contains(u'.'));
 }
 
 void CAddFieldDlg::OnOK()
 {
-    if (!IsTypedNameAcceptable(m_edit->text()))
+    const QString name = m_edit->text().trimmed();
+    if (m_pGrid && FindTitledColumn(m_pGrid->Model(), name) >= 0) {
+        ShowMessage(kDuplicate, kDuplicateCaption, MB_OK | MB_ICONINFORMATION, this);
         return;
-    const QString name = Name();
-    if (thePresetGrid) {
-        for (int col = 1; col < thePresetGrid->GetCols(0); ++col) {
-            if (thePresetGrid->GetCellText(col, 0, 0).compare(name, Qt::CaseInsensitive) == 0) {
-                ShowMessage(QStringLiteral("字段名重复，请重新输入字段名！"), QStringLiteral("字段名重复"),
-                            MB_OK | MB_ICONINFORMATION, this);
-                return;
-            }
-        }
     }
-    done(IDOK);
+    m_strName = name;
+    accept();
 }

@@ -3,57 +3,63 @@
 #include "controls/CExtButton.h"
 #include "controls/CExtEdit.h"
 #include "platform/Messages.h"
-#include "presetdata/CustomerDataLists.h"
-#include "records/DialogRows.h"
+#include "presetdata/CustomerDataChoosers.h"
+#include "view/CustomerDataLists.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-bool IsTypedNameAcceptable(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    return !trimmed.isEmpty() && !trimmed.contains(QLatin1Char('.'));
-}
+namespace {
+const QString kCaption = QStringLiteral("新增资料");
+const QString kReservedName = QStringLiteral("收款人");
+const QString kReserved = QStringLiteral("软件内部使用，请输入别的名称");
+const QString kExists = QStringLiteral("已有该资料，请重新输入！");
+const QString kUnsafe = QStringLiteral("资料名称只能由文字、数字、空格和 _ - ( ) （ ） 组成，请重新输入！");
+} // namespace
 
 CAddInfoDlg::CAddInfoDlg(QWidget* parent) : CExtDialog(parent)
 {
-    setWindowTitle(QStringLiteral("新增资料"));
+    setWindowTitle(kCaption);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 10, 12, 10);
     layout->addWidget(new QLabel(QStringLiteral("输入资料名称:"), this));
     m_edit = new CExtEdit(this);
-    m_edit->setObjectName(QStringLiteral("name"));
-    m_edit->setMinimumWidth(240);
     layout->addWidget(m_edit);
-    m_ok = AddOkCancelRow(*layout, QStringLiteral("确定"), QStringLiteral("取消"), *this);
-    m_ok->setDefault(true);
+    const OkCancelButtons closing = AddOkCancelRow(layout, this);
+    m_ok = closing.ok;
+    m_cancel = closing.cancel;
     m_ok->setEnabled(false);
-    connect(m_edit, &QLineEdit::textChanged, this, &CAddInfoDlg::OnTextChanged);
+    connect(m_edit, &QLineEdit::textChanged, this, &CAddInfoDlg::OnChangeName);
     connect(m_ok, &QPushButton::clicked, this, &CAddInfoDlg::OnOK);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString CAddInfoDlg::Name() const { return m_edit->text().trimmed(); }
+CAddInfoDlg::~CAddInfoDlg() = default;
 
-void CAddInfoDlg::OnTextChanged(const QString& text) { m_ok->setEnabled(IsTypedNameAcceptable(text)); }
+void CAddInfoDlg::OnChangeName()
+{
+    const QString name = m_edit->text().trimmed();
+    m_ok->setEnabled(!name.isEmpty() && !name.contains(u'.'));
+}
 
 void CAddInfoDlg::OnOK()
 {
-    if (!IsTypedNameAcceptable(m_edit->text()))
-        return;
-    const QString name = Name();
-    if (name == CustomerData::kReservedName) {
-        ShowMessage(QStringLiteral("软件内部使用，请输入别的名称"), QString(), MB_OK, this);
+    const QString name = m_edit->text().trimmed();
+    if (name == kReservedName) {
+        ShowMessage(kReserved, QString(), MB_OK, this);
         return;
     }
-    if (!CustomerData::IsSafeListName(name)) {
-        ShowMessage(CustomerData::UnsafeNameMessage(), QStringLiteral("新增资料"), MB_OK | MB_ICONINFORMATION, this);
+    // The name becomes a file name and a key of varnel.dat.
+    if (!IsSafeListName(name)) {
+        ShowMessage(kUnsafe, kCaption, MB_OK | MB_ICONINFORMATION, this);
         return;
     }
-    // A name that differs only in letter case would be the same file on
-    // another system, so it counts as taken.
-    if (CustomerData::FindWhole(CustomerData::ListNames(), name) >= 0) {
-        ShowMessage(QStringLiteral("已有该资料，请重新输入！"), QStringLiteral("新增资料"), MB_OK | MB_ICONINFORMATION,
-                    this);
-        return;
+    for (const QString& existing : CustomerDataListNames()) {
+        if (existing.compare(name, Qt::CaseInsensitive) == 0) {
+            ShowMessage(kExists, kCaption, MB_OK | MB_ICONINFORMATION, this);
+            return;
+        }
     }
-    done(IDOK);
+    m_strName = name;
+    accept();
 }

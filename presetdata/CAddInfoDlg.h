@@ -1,8 +1,8 @@
 #pragma once
 // "新增资料": asks for the name of a new customer-data list. 确定 is enabled
-// while the trimmed text is not empty and holds no "."; on 确定 the name is
-// refused when it is the reserved name, has characters unfit for a file
-// name, or names a list that exists. The caller reads Name() after IDOK.
+// while the trimmed name is not empty and holds no "."; on 确定 the name must
+// be usable as a file name, must not be the reserved "收款人" and must not name
+// an existing list (whole, ignoring case). The caller reads m_strName.
 
 #include "controls/CExtDialog.h"
 
@@ -15,21 +15,18 @@ public:
     static constexpr int IDD = 166;
 
     explicit CAddInfoDlg(QWidget* parent = nullptr);
+    ~CAddInfoDlg() override;
 
-    // The typed name, trimmed on both sides.
-    QString Name() const;
-    CExtEdit& NameEdit() const { return *m_edit; }
-    CExtButton& OkButton() const { return *m_ok; }
+    QString m_strName;  // trimmed on 确定
 
+    void OnChangeName();
     void OnOK();
 
+    CExtEdit* NameEdit() const { return m_edit; }
+    CExtButton* OkButton() const { return m_ok; }
+
 private:
-    void OnTextChanged(const QString& text);
-
-    CExtEdit* m_edit = nullptr;  // children of the dialog
+    CExtEdit* m_edit = nullptr;  // 1024
     CExtButton* m_ok = nullptr;
+    CExtButton* m_cancel = nullptr;
 };
-
-// True when a typed name may be offered to 确定: not empty once trimmed and
-// without ".". Shared by the name dialogs of the customer data.
-bool IsTypedNameAcceptable(const QString& text);

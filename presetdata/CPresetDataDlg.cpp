@@ -10,11 +10,13 @@
 #include "presetdata/CAddFieldDlg.h"
 #include "presetdata/CAddInfoDlg.h"
 #include "presetdata/CSelectFileDlg.h"
-#include "presetdata/CustomerDataLists.h"
+#include "presetdata/CustomerDataChoosers.h"
+#include "presetdata/PresetLists.h"
 #include "presetdata/PresetGrid.h"
 #include "presetdata/PresetImportExport.h"
 #include "records/CImportDatabaseDlg.h"
 #include "records/CImportExcelDlg.h"
+#include "view/CustomerDataLists.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,7 +146,7 @@ void CPresetDataDlg::OnInitDialog()
     m_grid->SetLocaleId(2052);
     m_grid->InvokeSheetOp244(0);
     m_list->clear();
-    m_list->addItems(CustomerData::ListNames());
+    m_list->addItems(CustomerDataListNames());
     ResetGrid();
     m_deleteList->setEnabled(false);
     EnableListButtons(false);
@@ -198,7 +200,7 @@ void CPresetDataDlg::ShowCaption()
     m_group->SetText(m_strCurrent.isEmpty() ? kGroupCaption : kGroupCaption + QLatin1Char('(') + m_strCurrent + QLatin1Char(')'));
 }
 
-QString CPresetDataDlg::ListPathOf(const QString& name) const { return CustomerData::ListPath(name); }
+QString CPresetDataDlg::ListPathOf(const QString& name) const { return CustomerDataPath(name); }
 
 void CPresetDataDlg::OnSelectEntry()
 {
@@ -256,7 +258,7 @@ bool CPresetDataDlg::OpenList(const QString& name)
     m_grid->SetModified(0);
     m_bLocked = false;
     EnableListButtons(true);
-    ApplyLock(CustomerData::IsListLocked(GetLoginUserName(), name));
+    ApplyLock(PresetLists::IsListLocked(GetLoginUserName(), name));
     return true;
 }
 
@@ -265,11 +267,11 @@ void CPresetDataDlg::OnAddList()
     CAddInfoDlg dlg(this);
     if (RunModal(dlg) != IDOK)
         return;
-    const QString name = dlg.Name();
+    const QString name = dlg.m_strName;
     if (!ConfirmLeave())
         return;
     const QString path = ListPathOf(name);
-    QDir().mkpath(CustomerData::FolderPath());
+    QDir().mkpath(CustomerDataFolder());
     // A new list is an empty document of one row and one column.
     CGridlet2000 blank;
     blank.SetLocaleId(2052);
@@ -302,7 +304,7 @@ void CPresetDataDlg::OnDeleteList()
     if (!item)
         return;
     const QString name = item->text();
-    if (CustomerData::IsBuiltInList(name)) {
+    if (PresetLists::IsBuiltInList(name)) {
         ShowMessage(QStringLiteral("%1%2").arg(name, QStringLiteral("不能被删除")), QString(), MB_OK, this);
         return;
     }
@@ -331,12 +333,13 @@ void CPresetDataDlg::OnAddColumn()
     if (m_strCurrent.isEmpty() || m_bLocked)
         return;
     CAddFieldDlg dlg(this);
-    dlg.m_strCaption = QStringLiteral("增加列");
+    dlg.m_strTitle = QStringLiteral("增加列");
+    dlg.m_pGrid = m_grid;
     if (RunModal(dlg) != IDOK)
         return;
     const int col = m_grid->GetCols(kSheet);
     m_grid->SetCols(col + 1, kSheet);
-    m_grid->SetCellText(col, 0, kSheet, dlg.Name());
+    m_grid->SetCellText(col, 0, kSheet, dlg.m_strName);
     SetTextType(col, 1, col, m_grid->GetRows(kSheet) - 1);
 }
 
@@ -364,11 +367,12 @@ void CPresetDataDlg::OnRenameColumn()
     if (col1 < 1 || col1 >= m_grid->GetCols(kSheet))
         return;
     CAddFieldDlg dlg(this);
-    dlg.m_strCaption = QStringLiteral("修改列名");
-    dlg.SetName(m_grid->GetCellText(col1, 0, kSheet));
+    dlg.m_strTitle = QStringLiteral("修改列名");
+    dlg.m_strName = m_grid->GetCellText(col1, 0, kSheet);
+    dlg.m_pGrid = m_grid;
     if (RunModal(dlg) != IDOK)
         return;
-    m_grid->SetCellText(col1, 0, kSheet, dlg.Name());
+    m_grid->SetCellText(col1, 0, kSheet, dlg.m_strName);
 }
 
 void CPresetDataDlg::OnAddRow()

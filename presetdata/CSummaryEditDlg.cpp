@@ -1,12 +1,22 @@
 #include "presetdata/CSummaryEditDlg.h"
 
 #include "controls/CHoverButton.h"
-#include "presetdata/CAddInfoDlg.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+namespace {
+
+// 确定 takes a text that is not empty once trimmed and holds no ".".
+bool IsAcceptable(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    return !trimmed.isEmpty() && !trimmed.contains(QLatin1Char('.'));
+}
+
+} // namespace
 
 CSummaryEditDlg::CSummaryEditDlg(QWidget* parent) : QDialog(parent)
 {
@@ -28,9 +38,9 @@ CSummaryEditDlg::CSummaryEditDlg(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     m_ok->setEnabled(false);
     connect(m_edit, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_ok->setEnabled(IsTypedNameAcceptable(text)); });
+            [this](const QString& text) { m_ok->setEnabled(IsAcceptable(text)); });
     connect(m_ok, &QAbstractButton::clicked, this, [this] {
-        if (IsTypedNameAcceptable(m_edit->text()))
+        if (IsAcceptable(m_edit->text()))
             accept();
     });
     connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);

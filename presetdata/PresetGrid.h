@@ -1,7 +1,7 @@
 #pragma once
-// The grid of the open preset data manager, so that the dialogs it opens
-// (the column-name dialog, the partners import) can reach the list that is
-// open. Null while no manager is open.
+// The grid of the open preset data manager, so that the partners import it
+// opens can append rows to the list that is open. Null while no manager is
+// open.
 
 class CGridlet2000;
 

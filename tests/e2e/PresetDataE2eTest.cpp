@@ -10,7 +10,7 @@
 #include "controls/grid/GridTableModel.h"
 #include "controls/grid/GridView.h"
 #include "presetdata/CPresetDataDlg.h"
-#include "presetdata/CustomerDataLists.h"
+#include "presetdata/PresetLists.h"
 #include "view/CommandIds.h"
 
 #include <QApplication>
@@ -36,7 +36,7 @@ TEST_F(PresetDataE2e, APayeeTypedIntoThePayeeListIsSavedToItsFile)
     QWidget* button = EnabledToolbarButton(*frame, Cmd::ID_PRESET_DATA);
     ASSERT_NE(button, nullptr);
 
-    const QString payees = CustomerData::kPayees;
+    const QString payees = PresetLists::kPayees;
     MessageLog messages;
     ModalLog modals([&](QDialog& d) {
         auto* dlg = qobject_cast<CPresetDataDlg*>(&d);
@@ -89,7 +89,7 @@ TEST_F(PresetDataE2e, APayeeTypedIntoThePayeeListIsSavedToItsFile)
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();
 
     GridModel saved;
-    ASSERT_TRUE(CustomerData::ReadList(payees, saved));
+    ASSERT_TRUE(PresetLists::ReadList(payees, saved));
     QStringList names;
     for (int r = 1; r < saved.Rows(0); ++r)
         names << saved.CellText(1, r, 0);

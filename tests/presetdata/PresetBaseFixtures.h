@@ -9,7 +9,8 @@
 #include "controls/grid/GridModel.h"
 #include "core/CAppState.h"
 #include "core/Paths.h"
-#include "presetdata/CustomerDataLists.h"
+#include "presetdata/PresetLists.h"
+#include "view/CustomerDataLists.h"
 #include "records/RecordFixtures.h"
 
 #include <QDir>
@@ -26,7 +27,7 @@ public:
     {
         AppState().m_strAccountSet = QStringLiteral("测试");
         AppState().m_strUserName = QStringLiteral("张三");
-        QDir().mkpath(CustomerData::FolderPath());
+        QDir().mkpath(CustomerDataFolder());
     }
 
     // A list of rows; the first row holds the column names.
@@ -41,7 +42,7 @@ public:
         for (int r = 0; r < int(rows.size()); ++r)
             for (int c = 0; c < rows[r].size(); ++c)
                 model.SetCellText(c + 1, r, 0, rows[r][c]);
-        ASSERT_TRUE(GridDocument::Save(model, CustomerData::ListPath(name)).ok);
+        ASSERT_TRUE(GridDocument::Save(model, CustomerDataPath(name)).ok);
     }
 
     // Every row of a list's file, column 1 onward, the names row first.
@@ -49,7 +50,7 @@ public:
     {
         GridModel model;
         QString error;
-        EXPECT_TRUE(CustomerData::ReadList(name, model, &error)) << error.toStdString();
+        EXPECT_TRUE(PresetLists::ReadList(name, model, &error)) << error.toStdString();
         std::vector<QStringList> rows;
         for (int r = 0; r < model.Rows(0); ++r) {
             QStringList row;
@@ -60,7 +61,7 @@ public:
         return rows;
     }
 
-    static bool ListFileExists(const QString& name) { return QFile::exists(CustomerData::ListPath(name)); }
+    static bool ListFileExists(const QString& name) { return QFile::exists(CustomerDataPath(name)); }
 
 private:
     LoginStateScope m_login;

@@ -12,6 +12,7 @@
 #include "presetdata/CAddFieldDlg.h"
 #include "presetdata/CAddInfoDlg.h"
 #include "presetdata/CPresetDataDlg.h"
+#include "presetdata/CustomerDataChoosers.h"
 #include "presetdata/PresetGrid.h"
 
 #include <QListWidget>
@@ -58,10 +59,10 @@ std::function<int(QDialog&)> TypeListName(const QString& typed)
 {
     return [typed](QDialog& d) {
         auto& dlg = dynamic_cast<CAddInfoDlg&>(d);
-        dlg.NameEdit().setText(typed);
-        if (!dlg.OkButton().isEnabled())
+        dlg.NameEdit()->setText(typed);
+        if (!dlg.OkButton()->isEnabled())
             return int(IDCANCEL);
-        dlg.OkButton().click();
+        dlg.OkButton()->click();
         return dlg.result() == IDOK ? int(IDOK) : int(IDCANCEL);
     };
 }
@@ -88,7 +89,7 @@ protected:
 
 TEST_F(PresetDataDlgTest, OpensWithTheListsSortedAndNothingToEdit)
 {
-    EXPECT_EQ(Entries(m_dlg->ListBox()), CustomerData::ListNames());
+    EXPECT_EQ(Entries(m_dlg->ListBox()), CustomerDataListNames());
     EXPECT_EQ(m_dlg->ListBox().count(), 3);
     EXPECT_EQ(thePresetGrid, &Grid());
     for (int id : {CPresetDataDlg::IDC_ADD_COLUMN, CPresetDataDlg::IDC_ADD_ROW, CPresetDataDlg::IDC_SAVE,
@@ -125,9 +126,10 @@ TEST_F(PresetDataDlgTest, RowsAndColumnsEditedAndSavedReadBack)
     {
         ModalLog modals([](QDialog& d) {
             auto& dlg = dynamic_cast<CAddFieldDlg&>(d);
-            EXPECT_EQ(dlg.m_strCaption, "增加列");
-            Type(dlg.NameEdit(), QStringLiteral(" 电话 "));
-            dlg.OkButton().click();
+            dlg.show();
+            EXPECT_EQ(dlg.windowTitle(), "增加列");
+            Type(*dlg.NameEdit(), QStringLiteral(" 电话 "));
+            dlg.OkButton()->click();
             return dlg.result();
         });
         QTest::mouseClick(&Button(CPresetDataDlg::IDC_ADD_COLUMN), Qt::LeftButton);
@@ -153,14 +155,15 @@ TEST_F(PresetDataDlgTest, RenamingAndDeletingColumns)
         MessageLog messages;
         ModalLog modals([&](QDialog& d) {
             auto& dlg = dynamic_cast<CAddFieldDlg&>(d);
-            EXPECT_EQ(dlg.NameEdit().text(), "收款人账号");
-            // Preset, yet 确定 waits for typing; its own name, in any case, is taken.
-            EXPECT_FALSE(dlg.OkButton().isEnabled());
-            Type(dlg.NameEdit(), QStringLiteral("收款人全称"));
-            dlg.OkButton().click();
+            dlg.show();
+            EXPECT_EQ(dlg.windowTitle(), "修改列名");
+            EXPECT_EQ(dlg.NameEdit()->text(), "收款人账号");
+            // Another column's name is taken.
+            Type(*dlg.NameEdit(), QStringLiteral("收款人全称"));
+            dlg.OkButton()->click();
             EXPECT_EQ(messages.Texts(), QStringList{"字段名重复，请重新输入字段名！"});
-            Type(dlg.NameEdit(), QStringLiteral("账号"));
-            dlg.OkButton().click();
+            Type(*dlg.NameEdit(), QStringLiteral("账号"));
+            dlg.OkButton()->click();
             return dlg.result();
         });
         m_dlg->OnRenameColumn();
@@ -255,47 +258,31 @@ TEST_F(PresetDataDlgTest, ANewListIsCreatedEmptyAndOpened)
     EXPECT_EQ(m_dlg->GroupBox().Text(), "数据详细资料管理(供应商)");
 }
 
-TEST(CAddInfoDlg, RefusesReservedUnsafeAndTakenNames)
+TEST_F(PresetDataDlgTest, ANewListNeedsANameSafeAsAFileNameAndNotTaken)
 {
-    PresetAccountSet set;
-    PresetAccountSet::WriteList(QStringLiteral("Clients"), {{"名称"}});
-    struct Case {
+    const struct {
         const char* typed;
-        bool okEnabled;
-        const char* message;  // empty when accepted
+        const char* refusal;  // the start of the message; empty when none is shown
+    } cases[] = {
+        {"a/b", "资料名称只能由"},     {"a\\b", "资料名称只能由"}, {"x[1]", "资料名称只能由"},
+        {"k=v", "资料名称只能由"},     {"收款人", "软件内部使用"},    {"客户", "已有该资料"},
+        {"收款人列表", "已有该资料"}, {"../外面", ""},
     };
-    const Case cases[] = {
-        {"  新客户 ", true, ""},
-        {"a.b", false, ""},
-        {"   ", false, ""},
-        {"收款人", true, "软件内部使用，请输入别的名称"},
-        {"../外面", false, ""},
-        {"a/b", true, "资料名称只能由"},
-        {"a\\b", true, "资料名称只能由"},
-        {"x[1]", true, "资料名称只能由"},
-        {"k=v", true, "资料名称只能由"},
-        {"clients", true, "已有该资料，请重新输入！"},
-        {"客户 (北京)_1-2", true, ""},
-    };
-    for (const Case& c : cases) {
+    const QStringList before = CustomerDataListNames();
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        CAddInfoDlg dlg;
         MessageLog messages;
-        dlg.NameEdit().setText(QString::fromUtf8(c.typed));
-        EXPECT_EQ(dlg.OkButton().isEnabled(), c.okEnabled);
-        if (!c.okEnabled)
-            continue;
-        dlg.OkButton().click();
-        const QString expected = QString::fromUtf8(c.message);
-        if (expected.isEmpty()) {
-            EXPECT_EQ(dlg.result(), int(IDOK));
-            EXPECT_TRUE(messages.Texts().isEmpty());
-            EXPECT_EQ(dlg.Name(), QString::fromUtf8(c.typed).trimmed());
-        } else {
-            EXPECT_NE(dlg.result(), int(IDOK));
-            ASSERT_EQ(messages.Texts().size(), 1);
-            EXPECT_TRUE(messages.Texts().first().startsWith(expected)) << messages.Texts().first().toStdString();
+        ModalLog modals(TypeListName(QString::fromUtf8(c.typed)));
+        m_dlg->OnAddList();
+        EXPECT_EQ(messages.Texts().size(), *c.refusal ? 1 : 0);
+        if (!messages.Texts().isEmpty()) {
+            EXPECT_TRUE(messages.Texts().first().startsWith(QString::fromUtf8(c.refusal)))
+                << messages.Texts().first().toStdString();
         }
+        EXPECT_EQ(CustomerDataListNames(), before);
+        EXPECT_EQ(Entries(m_dlg->ListBox()), before);
+        EXPECT_TRUE(m_dlg->CurrentList().isEmpty());
+        EXPECT_EQ(QDir(CustomerDataFolder()).entryList(QDir::Files).size(), before.size());
     }
 }
 
@@ -354,7 +341,7 @@ TEST_F(PresetDataDlgTest, DeletingAnotherListWhileTheOpenOneIsChangedAsksAboutTh
 TEST_F(PresetDataDlgTest, ADamagedDocumentIsReportedAndTheOpenListStays)
 {
     ASSERT_TRUE(m_dlg->OpenList(kPayees));
-    QFile damaged(CustomerData::ListPath(QStringLiteral("客户")));
+    QFile damaged(CustomerDataPath(QStringLiteral("客户")));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
     damaged.write("not a grid document");
     damaged.close();
@@ -405,35 +392,34 @@ TEST_F(PresetDataDlgTest, ClosingAChangedListAsks)
     EXPECT_EQ(PresetAccountSet::ReadList(kPayees)[1][0], "改过");
 }
 
-TEST(CustomerDataLists, NamesPathsAndWholeMatches)
+TEST(PresetLists, BuiltInListsLocksReadingAndWholeMatches)
 {
     PresetAccountSet set;
-    const struct {
-        const char* name;
-        bool hasPath;
-        bool safeForNew;
-    } names[] = {
-        {"收款人列表", true, true}, {"a b", true, true},     {"..", false, false},  {".hidden", false, false},
-        {"a/b", false, false},     {"a\\b", false, false},  {"c:x", false, false}, {"k=v", true, false},
-        {"[s]", true, false},      {" lead", true, false},  {"", false, false},
-    };
-    for (const auto& n : names) {
-        const QString name = QString::fromUtf8(n.name);
-        SCOPED_TRACE(n.name);
-        EXPECT_EQ(!CustomerData::ListPath(name).isEmpty(), n.hasPath);
-        EXPECT_EQ(CustomerData::IsSafeListName(name), n.safeForNew);
-        if (n.hasPath) {
-            EXPECT_TRUE(CustomerData::ListPath(name).startsWith(CustomerData::FolderPath() + "/"));
-        }
-    }
-    const QStringList entries{"甲公司分部", "ABC", "甲公司"};
-    EXPECT_EQ(CustomerData::FindWhole(entries, "甲公司"), 2);
-    EXPECT_EQ(CustomerData::FindWhole(entries, "abc"), 1);
-    EXPECT_EQ(CustomerData::FindWhole(entries, "甲"), -1);
-    EXPECT_EQ(CustomerData::FindWhole(entries, "AB"), -1);
+    for (const char* name : {"汇款人列表", "收款人列表", "用途表"})
+        EXPECT_TRUE(PresetLists::IsBuiltInList(QString::fromUtf8(name))) << name;
+    EXPECT_FALSE(PresetLists::IsBuiltInList(QStringLiteral("收款人")));
 
-    PresetAccountSet::WriteList(QStringLiteral("收款人列表"), {{"收款人全称", "账号"}, {"甲", "1"}, {"", "2"}, {"乙", "3"}});
-    EXPECT_EQ(CustomerData::ColumnTexts(QStringLiteral("收款人列表"), QStringLiteral("收款人全称")), (QStringList{"甲", "乙"}));
-    EXPECT_EQ(CustomerData::ColumnTexts(QStringLiteral("收款人列表"), QStringLiteral("收款人")), QStringList{});
-    EXPECT_EQ(CustomerData::ColumnTexts(QStringLiteral("../收款人列表"), QStringLiteral("账号")), QStringList{});
+    const QString varnel = GetAppFolder() + QStringLiteral("/varnel.dat");
+    ASSERT_TRUE(Profile::WriteInt(varnel, QStringLiteral("张三"), QStringLiteral("客户"), 1));
+    ASSERT_TRUE(Profile::WriteInt(varnel, QStringLiteral("张三"), QStringLiteral("用途表"), 2));
+    EXPECT_TRUE(PresetLists::IsListLocked(QStringLiteral("张三"), QStringLiteral("客户")));
+    EXPECT_FALSE(PresetLists::IsListLocked(QStringLiteral("张三"), QStringLiteral("用途表")));
+    EXPECT_FALSE(PresetLists::IsListLocked(QStringLiteral("李四"), QStringLiteral("客户")));
+
+    const QStringList entries{"甲公司分部", "ABC", "甲公司"};
+    EXPECT_EQ(PresetLists::FindWhole(entries, "甲公司"), 2);
+    EXPECT_EQ(PresetLists::FindWhole(entries, "abc"), 1);
+    EXPECT_EQ(PresetLists::FindWhole(entries, "甲"), -1);
+    EXPECT_EQ(PresetLists::FindWhole(entries, "AB"), -1);
+
+    PresetAccountSet::WriteList(QStringLiteral("客户"), {{"名称"}, {"甲"}});
+    GridModel model;
+    QString error;
+    EXPECT_TRUE(PresetLists::ReadList(QStringLiteral("客户"), model, &error));
+    EXPECT_EQ(model.CellText(1, 1, 0), "甲");
+    GridModel refused;
+    EXPECT_FALSE(PresetLists::ReadList(QStringLiteral("../客户"), refused, &error));
+    EXPECT_EQ(error, "客户资料名称“../客户”无效。");
+    EXPECT_FALSE(PresetLists::ReadList(QStringLiteral("没有"), refused, &error));
+    EXPECT_EQ(error, "客户资料“没有”不存在。");
 }

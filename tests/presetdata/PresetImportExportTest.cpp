@@ -75,7 +75,7 @@ TEST(PresetImportExport, GridDocumentsGoOutAsCopiesAndComeInAsChanges)
     CPresetDataDlg dlg;
     dlg.show();
     ASSERT_TRUE(dlg.OpenList(kPayees));
-    const QString copy = CustomerData::FolderPath() + QStringLiteral("/../副本.gdl");
+    const QString copy = CustomerDataFolder() + QStringLiteral("/../副本.gdl");
     {
         ModalLog modals(ChooseFile(copy, QStringLiteral("导出到gdl文件")));
         dlg.RunExport(ID_FILE_GRIDLET);
@@ -85,10 +85,10 @@ TEST(PresetImportExport, GridDocumentsGoOutAsCopiesAndComeInAsChanges)
     ASSERT_TRUE(GridDocument::Load(copy, exported).ok);
     EXPECT_EQ(exported.CellText(1, 1, 0), "甲公司");
     // The grid still belongs to the list.
-    EXPECT_EQ(dlg.Grid().GetFilePath(), CustomerData::ListPath(kPayees));
+    EXPECT_EQ(dlg.Grid().GetFilePath(), CustomerDataPath(kPayees));
 
     {
-        ModalLog modals(ChooseFile(CustomerData::ListPath(QStringLiteral("来源")), QStringLiteral("从gdl文件导入")));
+        ModalLog modals(ChooseFile(CustomerDataPath(QStringLiteral("来源")), QStringLiteral("从gdl文件导入")));
         dlg.RunImport(ID_FILE_GRIDLET);
     }
     EXPECT_TRUE(dlg.Grid().IsModified());
