@@ -16,15 +16,7 @@ std::unique_ptr<CPresetDataCommands>& Registered()
     return commands;
 }
 
-std::function<void()>& ClosedHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
 } // namespace
-
-void SetPresetDataClosedHook(std::function<void()> hook) { ClosedHook() = std::move(hook); }
 
 void OpenPresetDataManager(QWidget* parent)
 {
@@ -32,8 +24,8 @@ void OpenPresetDataManager(QWidget* parent)
         CPresetDataDlg dlg(parent);
         dlg.DoModal();
     }
-    if (ClosedHook())
-        ClosedHook()();
+    if (CChequeView* view = GetChequeView())
+        view->FillAllDropdownLists(0);
 }
 
 void OpenBaseData(QWidget* parent)

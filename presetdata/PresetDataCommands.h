@@ -6,8 +6,6 @@
 
 #include "view/IMainFrameBars.h"
 
-#include <functional>
-
 class QWidget;
 
 class CPresetDataCommands : public ICommandTarget {
@@ -20,12 +18,9 @@ public:
     bool QueryCommand(int id, CommandState& state) const override;
 };
 
-// Runs after the preset data manager closed, so that the open bill can
-// reload the lists its drop-down parts draw from the customer data. The
-// drop-down parts' owner sets it; until then nothing is called.
-void SetPresetDataClosedHook(std::function<void()> hook);
-
-// The windows, modal over parent; for the commands and for tests.
+// The windows, modal over parent; for the commands and for tests. When the
+// preset data manager closes, the open bill's drop-downs list their
+// customer data anew.
 void OpenPresetDataManager(QWidget* parent);
 void OpenBaseData(QWidget* parent);
 void OpenSummaryList(QWidget* parent);

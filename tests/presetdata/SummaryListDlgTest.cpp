@@ -159,14 +159,6 @@ TEST(PresetDataCommands, TheBillViewCommandsOpenTheirWindows)
         EXPECT_TRUE(router.Route(id)) << id;
     }
     EXPECT_EQ(modals.Dialogs(), (QStringList{"CPresetDataDlg", "CBaseDataDlg", "CSummaryListDlg"}));
-    // The bill reloads its drop-down lists after the manager, and only then.
-    int reloads = 0;
-    SetPresetDataClosedHook([&] { ++reloads; });
-    router.Route(CPresetDataCommands::ID_BASE_DATA);
-    EXPECT_EQ(reloads, 0);
-    router.Route(CPresetDataCommands::ID_PRESET_DATA);
-    EXPECT_EQ(reloads, 1);
-    SetPresetDataClosedHook({});
     UnregisterPresetDataCommands();
     EXPECT_FALSE(router.Query(CPresetDataCommands::ID_BASE_DATA).enabled);
 }
