@@ -474,7 +474,7 @@ void CPresetDataDlg::RunImport(int command)
         m_grid->SetModified(1);
         break;
     }
-    case ID_FILE_LINKED:
+    case ID_IMPORT_PARTNERS:
         if (const PartnersImport& run = GetPartnersImport())
             run(*this);
         break;

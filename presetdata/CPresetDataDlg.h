@@ -63,12 +63,7 @@ public:
     void OnExit();
     void reject() override;
 
-    // The import and export commands of the menu under the buttons.
-    static constexpr int ID_FILE_TEXT = 32832;
-    static constexpr int ID_FILE_EXCEL = 32833;
-    static constexpr int ID_FILE_DATABASE = 32834;
-    static constexpr int ID_FILE_GRIDLET = 32901;
-    static constexpr int ID_FILE_LINKED = 33185;
+    // The commands of the menu under the buttons (PresetImportExport.h).
     void RunImport(int command);
     void RunExport(int command);
 
@@ -97,10 +92,6 @@ private:
     void ApplyLock(bool locked);
     void ShowCaption();
     QString ListPathOf(const QString& name) const;
-    // The lists the import menu offers beyond the file kinds: the linked
-    // system's name, when one is set.
-    QString LinkedSystemName() const;
-    int RunMenu(CExtButton& under, bool withLinked);
 
     QString m_strCurrent;
     int m_nSortDirection = 1;

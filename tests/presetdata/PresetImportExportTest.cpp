@@ -10,6 +10,7 @@
 #include "presetdata/CBaseDataDlg.h"
 #include "presetdata/CPresetDataDlg.h"
 #include "presetdata/CSelectFileDlg.h"
+#include "presetdata/PresetGrid.h"
 #include "presetdata/PresetImportExport.h"
 
 #include <QApplication>
@@ -140,4 +141,26 @@ TEST(PresetImportExport, PartnersChosenForTheBaseDataBecomeNewRows)
     EXPECT_TRUE(dlg.IsChanged());
     ASSERT_TRUE(dlg.OnSave());
     EXPECT_EQ(RecordDatabase::Column("SELECT 对方单位 FROM UnitTable ORDER BY ID"), (QStringList{"甲公司", "乙公司"}));
+}
+
+TEST(PresetImportExport, PartnersChosenForTheManagerGoIntoThePresetGrid)
+{
+    PresetAccountSet set;
+    PresetAccountSet::WriteList(kPayees, {{"收款人全称"}, {"甲公司"}});
+    QStringList owners;
+    SetPartnersImportScope scope([&](QWidget& owner) {
+        owners << owner.windowTitle();
+        ASSERT_NE(thePresetGrid, nullptr);
+        const int row = thePresetGrid->GetRows(0);
+        thePresetGrid->SetRows(row + 1, 0);
+        thePresetGrid->SetCellText(1, row, 0, QStringLiteral("乙公司"));
+    });
+    CPresetDataDlg dlg;
+    dlg.show();
+    ASSERT_TRUE(dlg.OpenList(kPayees));
+    dlg.RunImport(ID_IMPORT_PARTNERS);
+    EXPECT_EQ(owners, QStringList{"预置数据管理"});
+    EXPECT_TRUE(dlg.Grid().IsModified());
+    ASSERT_TRUE(dlg.OnSave());
+    EXPECT_EQ(PresetAccountSet::ReadList(kPayees), (std::vector<QStringList>{{"收款人全称"}, {"甲公司"}, {"乙公司"}}));
 }
