@@ -26,6 +26,7 @@ const QString kQuestionCaption = QStringLiteral("退出");
 const QString kCashTableMessage =
     QStringLiteral("资金性质表请到【账务处理】－【报表】－【现金流量表】－【设置项目关联】中修改!");
 constexpr int kSheet = 0;
+constexpr int kLocaleChinese = 2052;
 
 } // namespace
 
@@ -116,7 +117,7 @@ void CBaseDataDlg::EnableButtons(bool enable)
 void CBaseDataDlg::OnInitDialog()
 {
     m_initialised = true;
-    m_grid->SetLocaleId(2052);
+    m_grid->SetLocaleId(kLocaleChinese);
     m_grid->InvokeSheetOp244(0);
     EnableButtons(false);
     if (!theDatabase.IsOpen() && !theDatabase.Open()) {

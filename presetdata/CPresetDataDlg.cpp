@@ -36,6 +36,7 @@ const QString kSaveQuestionCaption = QStringLiteral("退出");
 const QString kDefaultFont = QStringLiteral("Arial");
 constexpr int kDefaultFontSize = 9;
 constexpr int kSheet = 0;
+constexpr int kLocaleChinese = 2052;
 
 } // namespace
 
@@ -143,7 +144,7 @@ void CPresetDataDlg::showEvent(QShowEvent* event)
 void CPresetDataDlg::OnInitDialog()
 {
     m_initialised = true;
-    m_grid->SetLocaleId(2052);
+    m_grid->SetLocaleId(kLocaleChinese);
     m_grid->InvokeSheetOp244(0);
     m_list->clear();
     m_list->addItems(CustomerDataListNames());
@@ -274,7 +275,7 @@ void CPresetDataDlg::OnAddList()
     QDir().mkpath(CustomerDataFolder());
     // A new list is an empty document of one row and one column.
     CGridlet2000 blank;
-    blank.SetLocaleId(2052);
+    blank.SetLocaleId(kLocaleChinese);
     if (path.isEmpty() || blank.SaveFile(path, 0) == 0) {
         ShowMessage(QStringLiteral("无法建立客户资料“%1”。\n%2").arg(name, blank.LastFileError()), QString(),
                     MB_OK | MB_ICONERROR, this);
