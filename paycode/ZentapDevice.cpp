@@ -69,15 +69,9 @@ int ZentapDevice::SetComPort(int port, int baudRate, int parity, int byteSize, i
         m_openFailed = true;
         return 0;
     }
-    const QSerialPort::Parity parityMode = parity == 1   ? QSerialPort::EvenParity
-                                           : parity == 2 ? QSerialPort::OddParity
-                                                         : QSerialPort::NoParity;
-    const QSerialPort::StopBits stopMode = stopBits == 1   ? QSerialPort::OneStop
-                                           : stopBits == 2 ? QSerialPort::TwoStop
-                                                           : QSerialPort::OneAndHalfStop;
     const bool set = byteSize >= 5 && byteSize <= 8 && baudRate > 0 && serial->setBaudRate(baudRate) &&
-                     serial->setDataBits(QSerialPort::DataBits(byteSize)) && serial->setParity(parityMode) &&
-                     serial->setStopBits(stopMode);
+                     serial->setDataBits(QSerialPort::DataBits(byteSize)) &&
+                     serial->setParity(ZentapParity(parity)) && serial->setStopBits(ZentapStopBits(stopBits));
     if (!set) {
         serial->close();
         return 0;
@@ -231,6 +225,18 @@ int ZentapDevice::GetErrorMessage(char* message) const
     const QByteArray text = ZentapStatusText(m_status);
     std::memcpy(message, text.constData(), size_t(text.size()) + 1);
     return 1;
+}
+
+QSerialPort::Parity ZentapParity(int parity)
+{
+    return parity == 1 ? QSerialPort::EvenParity : parity == 2 ? QSerialPort::OddParity : QSerialPort::NoParity;
+}
+
+// One and a half stop bits: where the system has no such setting (Linux),
+// Qt sets one.
+QSerialPort::StopBits ZentapStopBits(int stopBits)
+{
+    return stopBits == 1 ? QSerialPort::OneStop : stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneAndHalfStop;
 }
 
 QByteArray ZentapStatusText(uint8_t status)

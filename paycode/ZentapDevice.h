@@ -7,11 +7,10 @@
 #include "paycode/ZentapFrame.h"
 
 #include <QByteArray>
+#include <QSerialPort>
 
 #include <cstdint>
 #include <memory>
-
-class QSerialPort;
 
 namespace zentap {
 
@@ -59,6 +58,11 @@ private:
     uint8_t m_reply[kBufferSize] = {};
     uint8_t m_status = 0;
 };
+
+// The line settings of SetComPort's arguments: parity 1 even, 2 odd, else
+// none; stop bits 1 one, 2 two, else one and a half.
+QSerialPort::Parity ZentapParity(int parity);
+QSerialPort::StopBits ZentapStopBits(int stopBits);
 
 // The text of a status, in GB18030 with no more than 28 bytes.
 QByteArray ZentapStatusText(uint8_t status);
