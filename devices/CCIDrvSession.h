@@ -33,7 +33,7 @@ public:
     // The trace block: the transaction line and the data line ("数据：无" or
     // the payment code's fields), then the outcome.
     void TraceBegin(const QString& transaction, const QString& data);
-    void TraceEnd(bool ok);
+    void TraceEnd(bool ok, const QByteArray& output);
 
 private:
     int Command(char command, const QByteArray& payload, QByteArray& output);
