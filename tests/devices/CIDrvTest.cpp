@@ -239,7 +239,7 @@ TEST_F(DriverOnPty, ReplyFaultsAndTheirCodes)
         {"reply command X is accepted", {Fault::BadCommand, 0, 0, {}}, 1, identity},
         {"noise before ETX is skipped", {Fault::NoiseBeforeEtx, 0, 0, {}}, 1, identity},
         {"lower-case hexadecimal", {Fault::LowerCaseHex, 0, 0, {}}, 1, identity},
-                // In place of the status's '0' it decodes to the same value: not detected.
+        // In place of the status's '0' it decodes to the same value: not detected.
         {"ETX among the characters counts as 0", {Fault::EtxInPayload, 0, 0, {}}, 1, identity},
         {"length 129", {Fault::Length, 0, 129, {}}, 0, "812"},
         {"no status byte", {Fault::Length, 0, 0, {}}, 0, "812"},
