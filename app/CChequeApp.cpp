@@ -43,6 +43,9 @@
 #include "designer/TemplateServerCommands.h"
 #include "mail/MailCommands.h"
 #include "chequebook/ChequeFileCommands.h"
+#include "presetdata/LinkCommands.h"
+#include "presetdata/CCustomerDataWriter.h"
+#include "presetdata/PresetDataCommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -190,8 +193,11 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterPreviewCommands();
     RegisterTemplateServerCommands();
     RegisterMailCommands();
+    RegisterLinkCommands();
     RegisterAccountQueryCommands();
     RegisterChequeFileCommands();
+    RegisterCustomerDataWriteBack();
+    RegisterPresetDataCommands();
     // The frame and its view exist before the bill is read, so that the
     // bill's parts make their input windows on the view as they are read.
     m_pMainFrame = std::make_unique<CMainFrame>(*m_pDocument);

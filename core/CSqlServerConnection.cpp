@@ -1,9 +1,12 @@
 #include "core/CSqlServerConnection.h"
 
+#include "core/SafeNames.h"
 #include "core/SqlConnections.h"
 #include "platform/Messages.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlError>
 
 #include <atomic>
@@ -77,6 +80,8 @@ void CSqlServerConnection::SetDriver(const QString& driver)
 
 bool CSqlServerConnection::IsPostgres() const { return m_strDriver.compare(kDriverPostgres, Qt::CaseInsensitive) == 0; }
 
+bool CSqlServerConnection::IsSqlite() const { return m_strDriver.compare(kDriverSqlite, Qt::CaseInsensitive) == 0; }
+
 QSqlDatabase CSqlServerConnection::AddConnection(const QString& driver)
 {
     Close();
@@ -87,6 +92,20 @@ QSqlDatabase CSqlServerConnection::AddConnection(const QString& driver)
 bool CSqlServerConnection::Open(const QString& server, const QString& database, const QString& login,
                                 const QString& password)
 {
+    if (IsSqlite()) {
+        // A missing file is not created: the outside databases are read only.
+        const QString file = QDir(server).filePath(database + QStringLiteral(".db"));
+        if (!IsSafeName(database) || !QFileInfo(file).isFile()) {
+            Close();
+            m_strLastError = QStringLiteral("数据库“%1”不存在").arg(database);
+            ShowMessage(kOpenFailed + m_strLastError);
+            return false;
+        }
+        QSqlDatabase db = AddConnection(kDriverSqlite);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        return Finish(db, QString(), QString());
+    }
     const ServerAddress address = ParseServerName(server);
     if (IsPostgres()) {
         QSqlDatabase db = AddConnection(kDriverPostgres);

@@ -5,7 +5,10 @@
 // Two kinds of server are reached through QtSql:
 // - a SQL Server through ODBC (QODBC and the ODBC driver named by the driver
 //   setting, FreeTDS unless told otherwise);
-// - a PostgreSQL server (driver setting "QPSQL").
+// - a PostgreSQL server (driver setting "QPSQL");
+// - SQLite files (driver setting "QSQLITE"): the server is a folder and each
+//   database the file "<database>.db" in it, opened read-only; the database
+//   name must be a safe name (core/SafeNames.h).
 // A server name is "host", "host,port" or, for SQL Server, "host\instance";
 // "(local)" and "." stand for this computer.
 //
@@ -22,6 +25,7 @@
 #include <utility>
 
 inline const QString kDriverPostgres = QStringLiteral("QPSQL");
+inline const QString kDriverSqlite = QStringLiteral("QSQLITE");
 inline const QString kDefaultOdbcDriver = QStringLiteral("FreeTDS");
 
 // One ODBC attribute value in braces with each "}" doubled.
@@ -52,6 +56,7 @@ public:
     void SetDriver(const QString& driver);
     const QString& GetDriver() const { return m_strDriver; }
     bool IsPostgres() const;
+    bool IsSqlite() const;
 
     // Opens the database on the server with the login; closes any earlier
     // connection first. On failure shows "打开数据库失败\n" and the reason.

@@ -75,6 +75,9 @@ UpLinkSettings ReadUpLinkSettings(const QString& accountSetFolder)
     s.DBUser = read("DBUser");
     s.DBPW = ReadStoredPassword(file, kUpLinkSection, QStringLiteral("DBPW"), kUpLinkValueChars);
     s.ZhangTao = read("ZhangTao");
+    const QString driver = read("Driver").trimmed();
+    if (!driver.isEmpty())
+        s.Driver = driver;
     return s;
 }
 
@@ -83,13 +86,14 @@ bool WriteUpLinkSettings(const QString& accountSetFolder, const UpLinkSettings& 
     const std::optional<QString> storedPassword = ProtectSecret(settings.DBPW);
     if (!storedPassword)
         return false;
-    const QString file = UpLinkIniPath(accountSetFolder);
-    const auto write = [&](const char* key, const QString& value) {
-        return Profile::WriteString(file, kUpLinkSection, QString::fromLatin1(key), value);
-    };
-    return write("SysName", settings.SysName) && write("DBServer", settings.DBServer) &&
-           write("DBName", settings.DBName) && write("DBUser", settings.DBUser) &&
-           write("DBPW", *storedPassword) && write("ZhangTao", settings.ZhangTao);
+    // One replacement of the file: a failed write never leaves half a link.
+    return Profile::WriteStrings(UpLinkIniPath(accountSetFolder), kUpLinkSection,
+                                 {{QStringLiteral("SysName"), settings.SysName},
+                                  {QStringLiteral("ZhangTao"), settings.ZhangTao},
+                                  {QStringLiteral("DBServer"), settings.DBServer},
+                                  {QStringLiteral("DBName"), settings.DBName},
+                                  {QStringLiteral("DBUser"), settings.DBUser},
+                                  {QStringLiteral("DBPW"), *storedPassword}});
 }
 
 HostSettings ReadHostSettings()

@@ -37,6 +37,9 @@ struct UpLinkSettings {
     QString DBUser;
     QString DBPW;      // the password in plain text
     QString ZhangTao;  // account file name of the Jet-file system
+    // How the server is reached (read only; no dialog writes it): "QPSQL",
+    // "QSQLITE" or the ODBC driver of a SQL Server, FreeTDS by default.
+    QString Driver = QStringLiteral("FreeTDS");
 };
 
 // Host.ini, section Host.
@@ -56,7 +59,7 @@ ServerSettings ReadServerSettings();
 bool WriteNoteServerSettings(const QString& server, const QString& login, const QString& password);
 
 UpLinkSettings ReadUpLinkSettings(const QString& accountSetFolder);
-// Writes every key, DBPW protected. False as for WriteNoteServerSettings.
+// Writes the six keys, DBPW protected; Driver is left as it is. False as for WriteNoteServerSettings.
 bool WriteUpLinkSettings(const QString& accountSetFolder, const UpLinkSettings& settings);
 
 HostSettings ReadHostSettings();

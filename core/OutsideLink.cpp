@@ -3,6 +3,8 @@
 #include "core/CSqlServerConnection.h"
 #include "core/ConnectionSettings.h"
 #include "core/Paths.h"
+#include "core/SafeNames.h"
+#include "platform/Messages.h"
 #include "platform/Folders.h"
 #include "platform/Profile.h"
 
@@ -34,17 +36,36 @@ QString KisConnectionString(const KisLinkSettings& settings, const QString& acco
     // The folder and the file are joined as given: with no folder set the
     // path is wrong and the open fails with the driver's own message.
     const QString folder = settings.DataFolder;
-    return BuildOdbcConnectionString({
-        {QStringLiteral("DRIVER"), settings.Driver},
-        {QStringLiteral("DBQ"), folder + QLatin1Char('/') + accountFile},
-        {QStringLiteral("SystemDB"), folder + QLatin1Char('/') + kWorkgroupFile},
-    });
+    const QString file = folder + QLatin1Char('/') + accountFile;
+    const QString workgroup = folder + QLatin1Char('/') + kWorkgroupFile;
+    // The MDB driver takes its values bare, without ODBC's braces: a path
+    // that would end its value early or carries braces cannot be given.
+    const auto bare = [](const QString& v) {
+        return !v.contains(QLatin1Char(';')) && !v.contains(QLatin1Char('{')) && !v.contains(QLatin1Char('}')) &&
+               v.trimmed() == v;
+    };
+    if (!bare(file) || !bare(workgroup))
+        return QString();
+    return QStringLiteral("DRIVER=%1;DBQ=%2;SystemDB=%3;").arg(QuoteOdbcValue(settings.Driver), file, workgroup);
 }
 
 void ConnectKisDatabase(CSqlServerConnection& link, const QString& accountFile)
 {
+    // The name comes from UpLink.ini or the user: it must name a file of the
+    // data folder and nothing beyond it.
+    if (!IsSafeName(accountFile)) {
+        link.Close();
+        ShowMessage(QStringLiteral("打开数据库失败\n账套文件名“%1”不合法").arg(accountFile));
+        return;
+    }
     const KisLinkSettings settings = ReadKisLinkSettings();
-    link.OpenWith(KisConnectionString(settings, accountFile), settings.WorkgroupUser, settings.WorkgroupPassword);
+    const QString text = KisConnectionString(settings, accountFile);
+    if (text.isEmpty()) {
+        link.Close();
+        ShowMessage(QStringLiteral("打开数据库失败\n账套文件夹“%1”中含有不能用于连接的字符（; { }）").arg(settings.DataFolder));
+        return;
+    }
+    link.OpenWith(text, settings.WorkgroupUser, settings.WorkgroupPassword);
 }
 
 bool ConnectExternalDatabase(CSqlServerConnection& link)
@@ -56,5 +77,6 @@ bool ConnectExternalDatabase(CSqlServerConnection& link)
         ConnectKisDatabase(link, s.ZhangTao);
         return true;
     }
+    link.SetDriver(s.Driver);
     return link.Open(s.DBServer, s.DBName, s.DBUser, s.DBPW);
 }

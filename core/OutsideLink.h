@@ -7,7 +7,9 @@
 // through ODBC with an MDB driver. Its settings are the installation's, in
 // KisLink.ini in the program folder, section KisLink:
 //   DataFolder        the folder of its account files (default empty)
-//   Driver            the ODBC driver that reads Jet files (default "MDBTools")
+//   Driver            the ODBC driver that reads Jet files (default "MDBTools";
+//                     names that are not ASCII need its Unicode build,
+//                     given by its library path: .../odbc/libmdbodbcW.so)
 //   WorkgroupUser     the workgroup account's user (default "morningstar")
 //   WorkgroupPassword its password (default "qatremolinduvx"; may be stored
 //                     protected like the server passwords)
@@ -38,5 +40,7 @@ bool ConnectExternalDatabase(CSqlServerConnection& link);
 // as the link. A failure shows only the connection's own message.
 void ConnectKisDatabase(CSqlServerConnection& link, const QString& accountFile);
 
-// The ODBC connection string of ConnectKisDatabase, without the login.
+// The ODBC connection string of ConnectKisDatabase, without the login; the
+// MDB driver reads its values without ODBC's braces, so a path holding ";",
+// "{" or "}" (or spaces at its ends) gives an empty text.
 QString KisConnectionString(const KisLinkSettings& settings, const QString& accountFile);

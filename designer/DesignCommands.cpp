@@ -1,5 +1,8 @@
 #include "designer/DesignCommands.h"
 
+#include "controls/CMultiColumnCombo.h"
+#include "model/CDesignDropdown.h"
+#include "model/CDropdownInputWnd.h"
 #include "designer/GridColumns.h"
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
@@ -9,6 +12,8 @@
 
 #include <algorithm>
 #include <array>
+
+#include <QTableWidget>
 
 namespace {
 
@@ -76,6 +81,16 @@ CDesignEditor& CDesignCommands::Editor(CChequeView& view)
         };
         m_editor->onPartChanged = [v](const CDesignObject& before, CDesignObject& after) {
             UpdateGridColumns(v->GetDocument().GetFormDoc(), v->BatchGrid(), v->RecordGrid(), before, after);
+        };
+        // A drop-down whose properties or history changed lists its source anew.
+        m_editor->onRefillDropdown = [v](CDesignObject& dropdown) {
+            if (auto* d = dynamic_cast<CDesignDropdown*>(&dropdown); d && d->Window()) {
+                QTableWidget* list = d->Window()->Combo()->GetListCtrl();
+                d->Window()->Combo()->ResetContent();
+                list->setColumnCount(1);
+                list->setHorizontalHeaderItem(0, new QTableWidgetItem(QString()));  // owned by the list
+            }
+            v->FillDropdownList(&dropdown);
         };
     }
     m_editor->SetGeometry(g_dZoom, g_ptRulerOrigin);

@@ -1,11 +1,12 @@
 #include "presetdata/CSelectFileDlg.h"
 
-#include "core/Paths.h"
 #include "platform/Messages.h"
+#include "view/CustomerDataLists.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,17 +14,17 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kCustomerDataFolder = QStringLiteral("客户资料");
 const QString kFilter = QStringLiteral("(*.gdl)");
 const QString kExtension = QStringLiteral("gdl");
-const QString kNoPath = QStringLiteral("请选择文件！");
+const QString kExportPrefix = QStringLiteral("导出");
+const QString kReplace = QStringLiteral("文件%1已存在，要替换它吗？");
 } // namespace
 
 CSelectFileDlg::CSelectFileDlg(QWidget* parent) : QDialog(parent), m_strTitle(QStringLiteral("选择文件"))
 {
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("文件："), this));
+    row->addWidget(new QLabel(QStringLiteral("选择文件："), this));
     m_edit = new QLineEdit(this);
     m_edit->setMinimumWidth(320);
     row->addWidget(m_edit);
@@ -42,6 +43,8 @@ CSelectFileDlg::CSelectFileDlg(QWidget* parent) : QDialog(parent), m_strTitle(QS
 QString CSelectFileDlg::Path() const { return m_edit->text().trimmed(); }
 void CSelectFileDlg::SetPath(const QString& path) { m_edit->setText(path); }
 
+bool CSelectFileDlg::IsExport() const { return m_strTitle.startsWith(kExportPrefix); }
+
 void CSelectFileDlg::showEvent(QShowEvent* event)
 {
     setWindowTitle(m_strTitle);
@@ -50,10 +53,12 @@ void CSelectFileDlg::showEvent(QShowEvent* event)
 
 void CSelectFileDlg::OnBrowse()
 {
-    const QString folder = GetAccountSetPath() + QLatin1Char('/') + kCustomerDataFolder;
-    QFileDialog dialog(this, m_strTitle, folder, kFilter);
+    QFileDialog dialog(this, m_strTitle, CustomerDataFolder(), kFilter);
     dialog.setDefaultSuffix(kExtension);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // An export may name a new file; an import only an existing one. The
+    // question before replacing a file comes on 确定.
+    dialog.setFileMode(IsExport() ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (RunModal(dialog) == IDOK && !dialog.selectedFiles().isEmpty())
         SetPath(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
@@ -61,9 +66,9 @@ void CSelectFileDlg::OnBrowse()
 
 void CSelectFileDlg::OnOK()
 {
-    if (Path().isEmpty()) {
-        ShowMessage(kNoPath, m_strTitle, MB_OK | MB_ICONINFORMATION);
+    const QString path = Path();
+    if (IsExport() && !path.isEmpty() && QFileInfo(path).isFile() &&
+        ShowMessage(kReplace.arg(path), m_strTitle, MB_YESNO | MB_ICONQUESTION, this) != IDYES)
         return;
-    }
     accept();
 }

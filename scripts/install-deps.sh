@@ -22,6 +22,8 @@ packages=(
   libfreexl-dev liborcus-dev libboost-dev libxlsxwriter-dev libzint-dev
   # Access databases (.mdb/.accdb) read through mdbtools' libmdb
   mdbtools-dev
+  # the KIS account files (.AIS, Jet 4) are opened through the MDB ODBC driver
+  odbc-mdbtools
   # tests and benchmarks; a bar-code reader and PDF text positions to check printed output
   libgtest-dev libgmock-dev libbenchmark-dev zbar-tools poppler-utils
   # real printing in the tests: a private CUPS scheduler with a 24-pin dot-matrix and a PostScript

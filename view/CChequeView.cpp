@@ -235,6 +235,7 @@ void CChequeView::OnInitialUpdate()
     form.RepositionChildren();
     SetViewMode();
     StartReminder();
+    FillAllDropdownLists(0);
 
     const QString settings = GetAccountSetPath() + QLatin1Char('/') + kAccountSetSettingsFile;
     m_bPostJournal = TextToInt(Profile::GetString(settings, kJournalSection, QStringLiteral("IsJiZhang"),

@@ -83,6 +83,17 @@ public:
     // The list-fill broadcast: every part, in list order, hears the picked row.
     void FillFromList(CDesignObject* picked, const QString& text);
 
+    // Drop-down lists from customer data: a part bound to "list|column"
+    // lists that list's rows, the column first; a cheque's unbound payee and
+    // purpose fields list the cheque book's payees and purposes. Nothing
+    // changes when the source cannot be read.
+    void FillDropdownList(CDesignObject* part);
+    // Every drop-down part, in list order, when flag is 0.
+    void FillAllDropdownLists(int flag);
+    // Every drop-down part bound to the document, after it was written.
+    void RefreshDropdownLists(const QString& document);
+    void RefreshIfLinked(CDesignObject* part, const QString& document);
+
     CGridlet2000* BatchGrid() const { return m_gridBatch.get(); }
     CGridlet2000* RecordGrid() const { return m_gridRecord.get(); }
 

@@ -204,12 +204,19 @@ TEST(KisLink, SettingsDefaultToTheBuiltInWorkgroupAccount)
     EXPECT_EQ(s.WorkgroupPassword, QStringLiteral("新口令"));
 }
 
-TEST(KisLink, ConnectionStringQuotesTheFolderAndTheFile)
+// The MDB driver reads its values bare: what it could not read as one value is refused.
+TEST(KisLink, ConnectionStringRefusesWhatTheMdbDriverCannotQuote)
 {
     KisLinkSettings s;
-    s.DataFolder = QStringLiteral("/srv/kis");
-    EXPECT_EQ(KisConnectionString(s, QStringLiteral("a;b}.AIS")),
-              QStringLiteral("DRIVER={MDBTools};DBQ={/srv/kis/a;b}}.AIS};SystemDB={/srv/kis/System.mda};"));
+    s.DataFolder = QStringLiteral("/srv/金蝶 kis");
+    EXPECT_EQ(KisConnectionString(s, QStringLiteral("演示账套.AIS")),
+              QStringLiteral("DRIVER={MDBTools};DBQ=/srv/金蝶 kis/演示账套.AIS;SystemDB=/srv/金蝶 kis/System.mda;"));
+    for (const char* file : {"a;b.AIS", "a}.AIS", "{a.AIS", "a.AIS "}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(KisConnectionString(s, QString::fromUtf8(file)), QString());
+    }
+    s.DataFolder = QStringLiteral("/srv/a;DBQ=/etc");
+    EXPECT_EQ(KisConnectionString(s, QStringLiteral("x.AIS")), QString());
 }
 
 } // namespace

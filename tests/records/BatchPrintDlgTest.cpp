@@ -681,7 +681,7 @@ TEST_F(BatchPrintWindow, AnAccessImportAddsUnprintedRecordsWhoseStatusStaysEdita
     Open();
     auto dlg = Open();
     const int payee = GridColumn(dlg->Grid(), QStringLiteral("收款人"));
-    const QString fixture = QFileInfo(QStringLiteral(__FILE__)).dir().filePath("fixtures/import.mdb");
+    const QString fixture = QStringLiteral(VELLIX_SOURCE_DIR "/tests/records/fixtures/import.mdb");
     ModalLog modals([&](QDialog& d) -> int {
         auto* import = qobject_cast<CImportDatabaseDlg*>(&d);
         if (!import)

@@ -415,7 +415,7 @@ TEST_F(GridViewCommands, ADatabaseFileIsImportedIntoTheBatchGrid)
     m_view->OnInitialUpdate();
     m_view->OnCommand(ViewCmd::kBatchMode);
     ASSERT_TRUE(State(Cmd::ID_IMPORT_DATABASE_BATCH).enabled);
-    const QString fixture = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("fixtures/import.mdb"));
+    const QString fixture = QStringLiteral(VELLIX_SOURCE_DIR "/tests/records/fixtures/import.mdb");
     ModalLog dialogs([&](QDialog& d) -> int {
         auto* import = qobject_cast<CImportDatabaseDlg*>(&d);
         EXPECT_NE(import, nullptr);

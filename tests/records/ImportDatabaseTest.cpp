@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kTypeText = 7;
 
-QString Fixture() { return QFileInfo(QStringLiteral(__FILE__)).dir().filePath("fixtures/import.mdb"); }
+QString Fixture() { return QStringLiteral(VELLIX_SOURCE_DIR "/tests/records/fixtures/import.mdb"); }
 
 QString CopyFixture(const QTemporaryDir& dir, const QByteArray& bytes = {})
 {
