@@ -17,13 +17,13 @@ const QString kIncomplete = QStringLiteral("请输入完整信息！");
 const QString kConflict = QStringLiteral("银行账号冲突");
 const QString kWriteFailed = QStringLiteral("账户信息无法写入 AccountInfo.ini，请检查支票簿文件夹是否可写。");
 
-struct FieldSpec {
+struct FieldRule {
     int id;
     const char* label;
     int limit;  // bytes; 0 none
     bool required;
 };
-constexpr FieldSpec kFieldSpecs[] = {
+constexpr FieldRule kFieldRules[] = {
     {CAddAccountDlg::IDC_ACCOUNT, "银行账号", 30, true},  {CAddAccountDlg::IDC_ACCOUNT_NAME, "账户名称", 40, true},
     {CAddAccountDlg::IDC_COMPANY, "公司名称", 60, true},  {CAddAccountDlg::IDC_BANK, "开户行名称", 30, true},
     {CAddAccountDlg::IDC_PHONE, "联系电话", 30, false},   {CAddAccountDlg::IDC_FAX, "传真", 30, false},
@@ -39,19 +39,18 @@ CAddAccountDlg::CAddAccountDlg(QWidget* parent, const QString& account) : QDialo
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     int row = 0;
-    for (const FieldSpec& spec : kFieldSpecs) {
-        const QString label = QString::fromUtf8(spec.label);
+    for (const FieldRule& rule : kFieldRules) {
+        const QString label = QString::fromUtf8(rule.label);
         grid->addWidget(new QLabel(label + QStringLiteral("："), this), row, 0);
         auto* edit = new QLineEdit(this);
         edit->setObjectName(label);
         grid->addWidget(edit, row, 1);
-        if (spec.required)
+        if (rule.required)
             grid->addWidget(new QLabel(QStringLiteral("*"), this), row, 2);
-        m_fields.insert(spec.id, edit);
-        if (spec.limit > 0) {
-            m_limits.insert(spec.id, spec.limit);
+        m_fields.insert(rule.id, edit);
+        if (rule.limit > 0) {
             // The limit counts bytes, a Chinese character two.
-            connect(edit, &QLineEdit::textEdited, edit, [edit, limit = spec.limit](const QString& text) {
+            connect(edit, &QLineEdit::textEdited, edit, [edit, limit = rule.limit](const QString& text) {
                 if (Gb18030Length(text) > limit)
                     edit->setText(TruncateToGb18030Bytes(text, limit));
             });
@@ -121,13 +120,13 @@ void CAddAccountDlg::OnOK()
         done(IDOK);
         return;
     }
-    for (const FieldSpec& spec : kFieldSpecs) {
-        if (spec.limit > 0 && Gb18030Length(Text(spec.id)) > spec.limit) {
+    for (const FieldRule& rule : kFieldRules) {
+        if (rule.limit > 0 && Gb18030Length(Text(rule.id)) > rule.limit) {
             ShowMessage(QStringLiteral("%1最多只能输入%2个字节（一个汉字占两个字节）。")
-                            .arg(QString::fromUtf8(spec.label))
-                            .arg(spec.limit),
+                            .arg(QString::fromUtf8(rule.label))
+                            .arg(rule.limit),
                         QString(), MB_OK | MB_ICONWARNING, this);
-            m_fields[spec.id]->setFocus();
+            m_fields[rule.id]->setFocus();
             return;
         }
     }

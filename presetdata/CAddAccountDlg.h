@@ -60,7 +60,6 @@ private:
     CBankAccountInfo m_info;
     bool m_initialised = false;
     QMap<int, QLineEdit*> m_fields;  // children of the dialog
-    QMap<int, int> m_limits;         // GB18030 bytes
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
 };
