@@ -536,3 +536,27 @@ TEST_F(ChequeManageDlgTest, EditingAChequeRewritesItsDatesOnlyOnceDrawn)
     EXPECT_EQ(QDate(1899, 12, 30).addDays(qint64(stored->GetCellNumber(kColWriteOffDate, 3, 0))), QDate(2024, 5, 6));
     EXPECT_EQ(modals.Dialogs(), QStringList(3, "CModifyChequeDlg"));
 }
+
+TEST_F(ChequeManageDlgTest, ModifyingAnAccountKeepsItCurrent)
+{
+    ModalLog modals([](QDialog& d) {
+        auto& dlg = static_cast<CAddAccountDlg&>(d);
+        EXPECT_EQ(dlg.m_nMode, int(CAddAccountDlg::kModify));
+        EXPECT_EQ(dlg.Field(CAddAccountDlg::IDC_ACCOUNT).text(), "200");
+        dlg.Field(CAddAccountDlg::IDC_BANK).setText("建行");
+        dlg.OkButton().click();
+        return Result(d);
+    });
+    MessageLog messages;
+    AddAccount("100");
+    auto dlg = OpenWithCheques("200", 2);
+    dlg->AccountList().setCurrentRow(1);
+    dlg->Button(Dlg::IDC_MODIFY_ACCOUNT)->click();
+    CBankAccountInfo info;
+    ReadAccountInfo("200", info);
+    EXPECT_EQ(info.BankName, "建行");
+    EXPECT_EQ(dlg->CurrentAccount(), "200");
+    EXPECT_EQ(dlg->AccountList().currentItem()->text(), "200");
+    EXPECT_EQ(dlg->Grid().GetRows(0), 3);
+    EXPECT_TRUE(messages.Texts().isEmpty());
+}
