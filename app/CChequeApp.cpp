@@ -23,6 +23,7 @@
 #include "records/AccountQueryCommands.h"
 #include "records/BillQueryCommands.h"
 #include "chequebook/ChequeBookSteps.h"
+#include "chequebook/ChequeBookCommands.h"
 #include "records/CRecordTablesObserver.h"
 #include "records/FillingCommands.h"
 #include "records/BatchPrintCommand.h"
@@ -176,6 +177,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterPreIssueCommands();
     RegisterBillQueryCommands();
     ChequeBookSteps::RegisterChequeBookSteps();
+    RegisterChequeBookCommands();
     RegisterGridViewCommands();
     RegisterDesignCommands();
     RegisterTemplatePageCommands();
@@ -241,6 +243,7 @@ int CChequeApp::ExitInstance()
     UnregisterPreIssueCommands();
     UnregisterBillQueryCommands();
     ChequeBookSteps::UnregisterChequeBookSteps();
+    UnregisterChequeBookCommands();
     UnregisterGridViewCommands();
     UnregisterPartSheets();
     UnregisterFormatCommands();
