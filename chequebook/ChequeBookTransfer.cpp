@@ -146,7 +146,16 @@ OldBookResult ImportOldChequeBook(const QString& path, int accountId)
     const QString insert = QStringLiteral("INSERT INTO ChequeBook (%1) VALUES (%2)")
                                .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     std::vector<CSql> statements;
+    int numberColumn = 0;
+    for (const MappedColumn& m : mapped) {
+        if (m.column == QStringLiteral("ChequeNo"))
+            numberColumn = m.documentColumn;
+    }
     for (int r = 1; r < grid.GetRows(kSheet); ++r) {
+        // The totals line of an exported register is no cheque.
+        if (grid.GetCellText(1, r, kSheet) == CChequeBookModel::kTotals &&
+            (numberColumn == 0 || grid.GetCellText(numberColumn, r, kSheet).trimmed().isEmpty()))
+            continue;
         QVariantList values;
         for (const MappedColumn& m : mapped) {
             switch (m.kind) {
