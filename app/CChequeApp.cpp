@@ -41,6 +41,7 @@
 #include "designer/CTemplatePageCommands.h"
 #include "designer/TemplateServerCommands.h"
 #include "mail/MailCommands.h"
+#include "chequebook/ChequeFileCommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -188,6 +189,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterTemplateServerCommands();
     RegisterMailCommands();
     RegisterAccountQueryCommands();
+    RegisterChequeFileCommands();
     // The frame and its view exist before the bill is read, so that the
     // bill's parts make their input windows on the view as they are read.
     m_pMainFrame = std::make_unique<CMainFrame>(*m_pDocument);
@@ -244,6 +246,7 @@ int CChequeApp::ExitInstance()
     UnregisterBillQueryCommands();
     ChequeBookSteps::UnregisterChequeBookSteps();
     UnregisterChequeBookCommands();
+    UnregisterChequeFileCommands();
     UnregisterGridViewCommands();
     UnregisterPartSheets();
     UnregisterFormatCommands();
