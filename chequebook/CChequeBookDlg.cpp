@@ -19,6 +19,7 @@
 #include "platform/Messages.h"
 #include "platform/OleDate.h"
 #include "platform/Profile.h"
+#include "presetdata/CAddChequeDlg.h"
 #include "presetdata/CSelectFileDlg.h"
 #include "records/AccountBookLookups.h"
 #include "records/CBankAccountCombo.h"
@@ -233,9 +234,19 @@ void CChequeBookDlg::OnAddCheque()
 {
     if (m_model.AccountId() <= 0)
         return;
+    const bool hadRows = m_model.ChequeRows() > 0;
+    // The totals row stays away until the next reload when the dialog is cancelled.
     m_model.RemoveTotalsRow();
+    CAddChequeDlg dialog(this);
+    dialog.m_nAcctID = m_model.AccountId();
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_model.AddCheques(dialog.m_strTemplate, dialog.m_strPrefix, dialog.m_strStart, dialog.m_nCount);
     m_model.AddTotalsRow();
-    UpdateButtons();
+    if (m_model.ChequeRows() > 0)
+        m_grid->MoveToCell(1, 1);
+    if (!hadRows)
+        UpdateButtons();
 }
 
 void CChequeBookDlg::OnModifyCheque()

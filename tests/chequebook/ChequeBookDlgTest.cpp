@@ -18,6 +18,7 @@
 #include "platform/OleDate.h"
 #include "platform/Profile.h"
 #include "records/CBankAccountCombo.h"
+#include "presetdata/CAddChequeDlg.h"
 #include "records/RecordFixtures.h"
 
 namespace {
@@ -141,6 +142,38 @@ TEST_F(ChequeBookWindow, ARunOfNewChequesIsStoredAndEditableAtOnce)
     }
     dlg.LoadGrid();
     EXPECT_EQ(grid.GetCellInputMode(3, 2, kSheet), 5);
+}
+
+TEST_F(ChequeBookWindow, AddingChequesAsksTheAddDialogForTheRun)
+{
+    Cheques(1, 1);
+    Remember(1);
+    CChequeBookDlg dlg;
+    dlg.OnInitDialog();
+    {
+        ModalLog cancelled;
+        dlg.OnAddCheque();
+        EXPECT_EQ(cancelled.Dialogs(), QStringList{"CAddChequeDlg"});
+    }
+    // Cancelled: the totals row stays away until the next reload.
+    EXPECT_FALSE(dlg.Model().HasTotalsRow());
+    EXPECT_EQ(dlg.Model().ChequeRows(), 1);
+    ModalLog dialogs([](QDialog& d) {
+        auto& add = dynamic_cast<CAddChequeDlg&>(d);
+        // The account's latest template is proposed.
+        EXPECT_EQ(add.TemplateEdit().text(), kTransfer);
+        add.PrefixEdit().setText("NO");
+        add.StartEdit().setText("12345678");
+        add.CountEdit().setText("3");
+        add.OnOK();
+        return add.result();
+    });
+    dlg.OnAddCheque();
+    EXPECT_EQ(dlg.Model().ChequeRows(), 4);
+    EXPECT_TRUE(dlg.Model().HasTotalsRow());
+    EXPECT_EQ(dlg.Grid().GetCellText(2, 4, kSheet), "NO12345680");
+    EXPECT_EQ(RecordDatabase::Column("SELECT COUNT(*) FROM ChequeBook WHERE AcctID = 1 AND State = '未用'"),
+              QStringList{"4"});
 }
 
 TEST_F(ChequeBookWindow, StepsActOnTheSelectedRowsThroughTheirDialogs)
