@@ -106,6 +106,10 @@ void CChequeBookModel::AddTotalsRow()
     const int row = cheques + 1;
     m_grid.SetRows(row + 1, kSheet);
     m_grid.SetCellFormula(kColAmount, row, kSheet, QStringLiteral("SUM(D1:D%1)").arg(cheques));
+    // The sum is shown as the amounts above it are.
+    m_grid.SetCellNumType(kColAmount, row, kSheet, m_grid.GetCellNumType(kColAmount, 1, kSheet));
+    if (m_columns.Count() >= kColAmount)
+        m_grid.SetCellNumberDigits(kColAmount, row, kSheet, m_columns.digits[kColAmount - 1]);
     m_grid.SetCellText(kColTemplate, row, kSheet, kTotals);
     m_grid.SetCellTextColor(kColTemplate, row, kSheet, m_grid.FindColorIndex(RGB(18, 181, 0), 1));
     for (int c = 1; c < m_grid.GetCols(kSheet); ++c)

@@ -21,6 +21,8 @@
 #include "presetdata/CAddChequeDlg.h"
 #include "records/RecordFixtures.h"
 
+#include <QTest>
+
 namespace {
 
 const QString kTransfer = QStringLiteral("转账支票");
@@ -365,6 +367,20 @@ TEST_F(ChequeBookWindow, SendingAChequeFillsTheBillUnderThePrintedPartNames)
     }
     CChequeView::SetTemplatePathsProvider({});
     (void)view;
+}
+
+TEST_F(ChequeBookWindow, EnterDoesNothingAndEscapeEndsWithoutSaving)
+{
+    CChequeBookDlg dlg;
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QTest::keyClick(&dlg, Qt::Key_Return);
+    EXPECT_TRUE(dlg.isVisible());
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_TRUE(dlg.PrepareNextCheque());
+    EXPECT_FALSE(Profile::HasKey(Settings(), "JiZhang", "IsJiZhang"));
 }
 
 TEST_F(ChequeBookWindow, TheCommandNeedsTheChequeBookRight)
