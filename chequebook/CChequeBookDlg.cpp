@@ -494,6 +494,8 @@ void CChequeBookDlg::RunImport(int command)
 {
     if (m_model.AccountId() <= 0)
         return;
+    // Imported rows go among the cheques, never around the totals row.
+    m_model.RemoveTotalsRow();
     switch (command) {
     case ID_IMPORT_EXCEL: {
         CImportExcelDlg dialog(this);
@@ -515,14 +517,17 @@ void CChequeBookDlg::RunImport(int command)
         chooser.setAcceptMode(QFileDialog::AcceptOpen);
         chooser.setFileMode(QFileDialog::ExistingFile);
         chooser.setNameFilter(QStringLiteral("Quillam3.X支票簿数据 (*.gdl)"));
-        if (RunModal(chooser) != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        if (RunModal(chooser) != IDOK || chooser.selectedFiles().isEmpty()) {
+            m_model.AddTotalsRow();
             return;
+        }
         ChequeBookTransfer::ImportOldChequeBook(chooser.selectedFiles().constFirst(), m_model.AccountId());
         OnAccountChanged();
         return;
     }
-    default: return;
+    default: break;
     }
+    m_model.AddTotalsRow();
     UpdateButtons();
 }
 
@@ -537,7 +542,7 @@ void CChequeBookDlg::RunExport(int command)
         chooser.setAcceptMode(QFileDialog::AcceptSave);
         chooser.setNameFilter(text ? QStringLiteral("文本文件 (*.txt)") : QStringLiteral("Excel文件 (*.xlsx)"));
         chooser.setDefaultSuffix(text ? QStringLiteral("txt") : QStringLiteral("xlsx"));
-        if (RunModal(chooser) != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        if (RunModal(chooser) != IDOK || chooser.selectedFiles().isEmpty())
             return;
         ChequeBookTransfer::ExportGrid(*m_grid, password,
                                        text ? ChequeBookTransfer::ExportKind::Text : ChequeBookTransfer::ExportKind::Excel,

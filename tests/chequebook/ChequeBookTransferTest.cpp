@@ -6,13 +6,18 @@
 #include "chequebook/ChequeBookTransfer.h"
 
 #include "LoginStateScope.h"
+#include "controls/CExtEdit.h"
 #include "controls/CGridlet2000.h"
 #include "core/Paths.h"
 #include "platform/OleDate.h"
 #include "platform/Profile.h"
+#include "presetdata/CSelectFileDlg.h"
+#include "records/CImportExcelDlg.h"
+#include "records/CRowRangeDlg.h"
 #include "records/RecordFixtures.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
 
 using namespace ChequeBookTransfer;
@@ -203,4 +208,69 @@ TEST_F(ChequeBookTransferTest, RowsAnImportDialogWroteBecomeChequesOfTheAccount)
     EXPECT_EQ(StoreImportedRows(dlg.Model(), outcome, true), 1);
     EXPECT_EQ(RecordDatabase::Column("SELECT ChequeNo FROM ChequeBook WHERE ID = ?", {id}), QStringList{"Y0"});
     EXPECT_EQ(RecordDatabase::Count("ChequeBook"), 6);
+}
+
+TEST_F(ChequeBookTransferTest, TheWindowsMenusExportAWorkbookAndImportItIntoAnotherAccount)
+{
+    const QList<int> ids = ChequeBook::AddCheques(1, kTransfer, QString(), "501", 3);
+    ASSERT_EQ(theDatabase.Execute(CSql("UPDATE ChequeBook SET State = '领用', RecvCo = '甲公司', PsWd = 'SECRET42' "
+                                       "WHERE ID = ?",
+                                       {ids[1]})),
+              0);
+    const QString book = dir.filePath("book.xlsx");
+    const QString gdl = dir.filePath("book.gdl");
+    {
+        CChequeBookDlg dlg;
+        Open(dlg, 1);
+        ModalLog files([&](QDialog& d) -> int {
+            if (auto* chooser = qobject_cast<QFileDialog*>(&d)) {
+                chooser->selectFile(book);
+                return IDOK;
+            }
+            if (auto* select = qobject_cast<CSelectFileDlg*>(&d)) {
+                select->SetPath(gdl);
+                return IDOK;
+            }
+            return IDCANCEL;
+        });
+        dlg.RunExport(CChequeBookDlg::ID_EXPORT_EXCEL);
+        dlg.RunExport(CChequeBookDlg::ID_EXPORT_GDL);
+        EXPECT_EQ(files.Dialogs(), (QStringList{"QFileDialog", "CSelectFileDlg"}));
+    }
+    ASSERT_TRUE(QFile::exists(book));
+    ASSERT_TRUE(QFile::exists(gdl));
+    QFile workbook(book);
+    ASSERT_TRUE(workbook.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(workbook.readAll().contains("SECRET42"));
+
+    CChequeBookDlg dlg;
+    Open(dlg, 2);
+    MessageLog messages;
+    ModalLog modals([&](QDialog& d) -> int {
+        if (auto* range = qobject_cast<CRowRangeDlg*>(&d)) {
+            // The cheques without the totals line.
+            range->FirstEdit().setText("1");
+            range->LastEdit().setText("3");
+            range->OnOK();
+            return d.result();
+        }
+        if (auto* import = qobject_cast<CImportExcelDlg*>(&d)) {
+            import->OnInitDialog();
+            EXPECT_TRUE(import->OpenSource(book));
+            for (int col : {2, 3, 8}) {
+                import->OnHeadingClick(col);
+                import->OnMapChanged(col);
+            }
+            import->OnOK();
+            return d.result();
+        }
+        return IDCANCEL;
+    });
+    dlg.RunImport(CChequeBookDlg::ID_IMPORT_EXCEL);
+    EXPECT_EQ(RecordDatabase::Column("SELECT ChequeNo || '/' || RecvCo || '/' || State FROM ChequeBook WHERE AcctID = 2 "
+                                     "ORDER BY ID"),
+              (QStringList{"501//未用", "502/甲公司/领用", "503//未用"}))
+        << messages.Texts().join('|').toStdString();
+    EXPECT_EQ(dlg.Model().ChequeRows(), 3);
+    EXPECT_TRUE(dlg.Model().HasTotalsRow());
 }
