@@ -230,6 +230,47 @@ QString CancelVoid(const QList<int>& ids)
     return saved ? QString() : kNotSaved;
 }
 
+QString Modify(int id, const ChequeFields& f)
+{
+    if (!theDatabase.Open())
+        return kNotSaved;
+    // A row another window deleted is not there to be written.
+    if (ColumnOf(id, "ID").isEmpty())
+        return kNotSaved;
+    const QString before = StateOf(id);
+    QStringList sets{QStringLiteral("ChequeTempl = ?"), QStringLiteral("ChequeNo = ?"), QStringLiteral("State = ?")};
+    QVariantList params{TextValue(f.templ), TextValue(f.number), TextValue(f.state)};
+    const auto add = [&](const char* column, const QVariant& value) {
+        sets << QStringLiteral("%1 = ?").arg(QLatin1String(column));
+        params << value;
+    };
+    if (f.state == kUnused && before != kUnused) {
+        const QVariant none = QVariant::fromValue(nullptr);
+        for (const char* column : {"RecvCo", "Purpose", "UseMan", "CashLimit", "PsWd", "Remark"})
+            add(column, QString(QLatin1String("")));
+        for (const char* column : {"Cash", "UseDate", "VerifyDate"})
+            add(column, none);
+    } else {
+        add("RecvCo", TextValue(f.payee));
+        add("Cash", f.amount);
+        add("Purpose", TextValue(f.purpose));
+        if (before == kReceived || before == kWrittenOff)
+            add("UseDate", DateValue(f.useDate));
+        if (before == kWrittenOff)
+            add("VerifyDate", DateValue(f.verifyDate));
+        add("UseMan", TextValue(f.receiver));
+        add("CashLimit", TextValue(f.limit));
+        add("PsWd", TextValue(f.password));
+        add("Remark", TextValue(f.remark));
+    }
+    params << id;
+    return theDatabase.Execute(
+               CSql(QStringLiteral("UPDATE ChequeBook SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))), params),
+               true) == 0
+               ? QString()
+               : kNotSaved;
+}
+
 int Delete(const QList<int>& ids)
 {
     if (!theDatabase.Open())

@@ -90,6 +90,27 @@ QList<int> Void(const QList<int>& ids, bool* saved = nullptr);
 int MarkPrintRecordVoid(int id);
 // Returns void rows to unused; refused unless every row is void.
 QString CancelVoid(const QList<int>& ids);
+// Every field of one cheque, as the edit dialog gives it back.
+struct ChequeFields {
+    QString templ;
+    QString number;
+    QString payee;
+    double amount = 0;
+    QString purpose;
+    QDateTime useDate;     // invalid: none
+    QDateTime verifyDate;  // invalid: none
+    QString state;
+    QString receiver;
+    QString limit;
+    QString password;
+    QString remark;
+};
+// Writes an edited cheque over its row. The use date is taken only from a
+// cheque that was drawn or written off, the write-off date only from one
+// that was written off; a cheque returned to unused loses everything but its
+// template, number and state. Empty when stored, else kNotSaved.
+QString Modify(int id, const ChequeFields& fields);
+
 // 0 when every row was deleted.
 int Delete(const QList<int>& ids);
 // Removes the cheques of a deleted account.
