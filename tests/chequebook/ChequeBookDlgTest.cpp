@@ -383,6 +383,35 @@ TEST_F(ChequeBookWindow, EnterDoesNothingAndEscapeEndsWithoutSaving)
     EXPECT_FALSE(Profile::HasKey(Settings(), "JiZhang", "IsJiZhang"));
 }
 
+TEST_F(ChequeBookWindow, AChequeOfAnotherOrAMissingTemplateIsNotSentWithoutAsking)
+{
+    SavedBill bill(db, kTransfer);
+    bill.Form().m_bCheque = 1;
+    CDesignObject* number = AddPart(bill.Form(), kKindDropdown, "支票号码");
+    bill.View();
+    const QString other = db.TemplatePath(QStringLiteral("现金支票"));
+    CChequeView::SetTemplatePathsProvider([&] { return QStringList{bill.Path(), other}; });
+    Cheques(1, 1, QStringLiteral("现金支票"));
+    Cheques(1, 1, QStringLiteral("已删除的支票"));
+    Remember(1);
+    CChequeBookDlg dlg;
+    dlg.OnInitDialog();
+    {
+        MessageLog messages(IDCANCEL);
+        EXPECT_FALSE(dlg.PrintChequeRow(1));
+        EXPECT_EQ(messages.Texts(),
+                  QStringList{"要打印的支票和当前打开的票据不一样\n如果要继续打印的话将会打开该支票\n打开吗？"});
+    }
+    {
+        MessageLog messages;
+        EXPECT_FALSE(dlg.PrintChequeRow(2));
+        EXPECT_EQ(messages.Texts(), QStringList{"该种类型的支票模板不存在，请重新选择模板"});
+    }
+    EXPECT_EQ(number->GetText(), "");
+    EXPECT_TRUE(dlg.PrepareNextCheque());
+    CChequeView::SetTemplatePathsProvider({});
+}
+
 TEST_F(ChequeBookWindow, TheCommandNeedsTheChequeBookRight)
 {
     SavedBill bill(db, kTransfer);
