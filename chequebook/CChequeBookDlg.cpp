@@ -34,6 +34,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
