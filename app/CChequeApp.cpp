@@ -24,6 +24,8 @@
 #include "records/BillQueryCommands.h"
 #include "chequebook/ChequeBookSteps.h"
 #include "chequebook/ChequeBookCommands.h"
+#include "chequebook/ChequeListCommands.h"
+#include "chequebook/ChequeReminder.h"
 #include "records/CRecordTablesObserver.h"
 #include "records/FillingCommands.h"
 #include "records/BatchPrintCommand.h"
@@ -179,6 +181,8 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterBillQueryCommands();
     ChequeBookSteps::RegisterChequeBookSteps();
     RegisterChequeBookCommands();
+    ChequeReminder::RegisterChequeReminder();
+    RegisterChequeListCommands();
     RegisterGridViewCommands();
     RegisterDesignCommands();
     RegisterTemplatePageCommands();

@@ -234,6 +234,7 @@ void CChequeView::OnInitialUpdate()
 
     form.RepositionChildren();
     SetViewMode();
+    StartReminder();
 
     const QString settings = GetAccountSetPath() + QLatin1Char('/') + kAccountSetSettingsFile;
     m_bPostJournal = TextToInt(Profile::GetString(settings, kJournalSection, QStringLiteral("IsJiZhang"),

@@ -10,6 +10,7 @@
 #include "model/IFillView.h"
 #include "view/IMainFrameBars.h"
 #include "view/PageBitmaps.h"
+#include "view/ReloginCommand.h"
 #include "view/ViewModeRules.h"
 #include "view/ZoomRules.h"
 
@@ -24,6 +25,7 @@
 class CChequeDoc;
 class CDesignObject;
 class Dc;
+class QTimer;
 
 // The zoom in force for drawing (1.0 = 100 %) and the window origin of the
 // design page ((-40, -40) with rulers, (0, 0) without).
@@ -112,6 +114,20 @@ public:
     // their events); one hook, null to remove it.
     static void SetGridsCreatedHook(std::function<void(CChequeView&)> hook);
 
+    // The write-off reminder: timer 1000 ticks every 60 s, and every 30th tick
+    // runs the check that the cheque book registers. The timer is stopped
+    // while a tick is handled, so checks never overlap.
+    static constexpr int kReminderTimerId = 1000;
+    static constexpr int kReminderIntervalMs = 60000;
+    static constexpr int kReminderTicks = 30;
+    void StartReminder();
+    void StopReminder();
+    bool IsReminderRunning() const;
+    void OnTimer(int id);
+    CReminderGate& ReminderGate() { return m_reminderGate; }
+    // One check, null to remove it.
+    static void SetReminderCheck(std::function<void(CChequeView&)> check);
+
     // --- IBillView ---
     QWidget* Window() const override;
     CFormDoc* Template() const override;
@@ -147,6 +163,8 @@ public:
     int m_nTool = 0;
     bool m_bShowQuickBar = true;
     int m_nJournalLevel = 0;
+    // Ticks counted since the last reminder check.
+    int m_nReminderTick = 0;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -185,6 +203,8 @@ private:
     std::optional<QImage> m_pBackgroundPicture;
     CSize m_totalSize;
     std::vector<CRect> m_rulerMarkers;   // shown on the rulers now
+    QTimer* m_pReminderTimer = nullptr;  // child of the view
+    CReminderGate m_reminderGate;
 };
 
 // The one bill view; null while none exists. Every caller checks.

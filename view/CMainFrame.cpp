@@ -724,6 +724,11 @@ void CMainFrame::OnRelogin()
         m_pView->OnCommand(ID_MODE_FILL);
         UpdateTitle();
     };
+    if (m_pView) {
+        steps.stopReminder = [this] { m_pView->StopReminder(); };
+        steps.startReminder = [this] { m_pView->StartReminder(); };
+        steps.reminderGate = &m_pView->ReminderGate();
+    }
     RunRelogin(steps, this);
 }
 
