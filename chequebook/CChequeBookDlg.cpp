@@ -1,6 +1,9 @@
 #include "chequebook/CChequeBookDlg.h"
 
+#include "chequebook/CChequeQueryDlg.h"
+#include "chequebook/CModifyChequeDlg.h"
 #include "chequebook/CReceiveChequeDlg.h"
+#include "chequebook/ChequeBookFilter.h"
 #include "chequebook/CVerifyChequeDlg.h"
 #include "chequebook/ChequeBook.h"
 #include "chequebook/ChequeBookTransfer.h"
@@ -9,6 +12,7 @@
 #include "controls/CExtGroupBox.h"
 #include "controls/CGridlet2000.h"
 #include "controls/SkinnedMenus.h"
+#include "core/AccountSetSchema.h"
 #include "core/CAdoDatabase.h"
 #include "core/Paths.h"
 #include "model/CDateInputWnd.h"
@@ -194,7 +198,18 @@ void CChequeBookDlg::OnInitDialog()
 void CChequeBookDlg::LoadGrid()
 {
     m_model.LoadColumns();
-    m_model.Load(m_account->CurrentAccountId());
+    if (!theDatabase.Open() || (!theDatabase.HasTable(kChequeBookFilterTable) && !ChequeBookFilter::CreateFilterTable())) {
+        ShowMessage(QStringLiteral("无法为支票簿建立查询表"));
+        m_model.Load(0);
+        return;
+    }
+    // A remembered account gets its filter rows as a picked one does, so that
+    // the filter has rows to edit.
+    const int accountId = m_account->CurrentAccountId();
+    if (accountId > 0)
+        ReloadAccount(accountId);
+    else
+        m_model.Load(0);
 }
 
 void CChequeBookDlg::OnAccountChanged()
@@ -208,6 +223,17 @@ void CChequeBookDlg::OnAccountChanged()
     const QString settings = SettingsPath();
     Profile::WriteString(settings, kChequeBookSection, QStringLiteral("CurAccountType"), QString::number(kBankBook));
     Profile::WriteString(settings, kChequeBookSection, QStringLiteral("CurAccountID"), QString::number(accountId));
+    ReloadAccount(accountId);
+}
+
+void CChequeBookDlg::ReloadAccount(int accountId)
+{
+    if (!ChequeBookFilter::HasDefaultConditions(accountId) && !ChequeBookFilter::InsertDefaultConditions(accountId)) {
+        m_model.Load(0);
+        UpdateButtons();
+        ShowMessage(QStringLiteral("无法为账户%1建立过滤条件").arg(GetBankAccountById(accountId)));
+        return;
+    }
     m_model.Load(accountId);
     UpdateButtons();
 }
@@ -225,10 +251,14 @@ void CChequeBookDlg::UpdateButtons()
 
 void CChequeBookDlg::OnFilter()
 {
-    if (m_model.AccountId() <= 0)
+    const int accountId = m_model.AccountId();
+    if (accountId <= 0)
         return;
-    m_model.Load(m_model.AccountId());
-    UpdateButtons();
+    CChequeQueryDlg dialog(this);
+    dialog.m_nAcctID = accountId;
+    dialog.LoadConditions();
+    if (dialog.DoModal() == IDOK)
+        ReloadAccount(accountId);
 }
 
 void CChequeBookDlg::OnAddCheque()
@@ -252,8 +282,50 @@ void CChequeBookDlg::OnAddCheque()
 
 void CChequeBookDlg::OnModifyCheque()
 {
-    if (m_model.SelectedRows().isEmpty())
+    const QList<int> rows = m_model.SelectedRows();
+    if (rows.isEmpty()) {
         ShowMessage(ChequeBook::kSelectFirst, kPrompt);
+        return;
+    }
+    const int row = rows.constFirst();
+    const int id = m_model.RowId(row);
+    const auto cell = [&](int col) { return m_model.CellText(col, row); };
+    const auto number = [&](int col) {
+        return m_grid->GetCellValueKind(col, row, kSheet) == 2 ? m_grid->GetCellNumber(col, row, kSheet) : 0.0;
+    };
+    CModifyChequeDlg dialog(this);
+    dialog.m_strTemplate = cell(CChequeBookModel::kColTemplate);
+    dialog.m_strChequeNo = cell(CChequeBookModel::kColNumber);
+    dialog.m_strPayee = cell(CChequeBookModel::kColPayee);
+    dialog.m_dCash = number(CChequeBookModel::kColAmount);
+    dialog.m_strPurpose = cell(CChequeBookModel::kColPurpose);
+    dialog.m_dUseDate = number(CChequeBookModel::kColUseDate);
+    dialog.m_dVerifyDate = number(CChequeBookModel::kColVerifyDate);
+    dialog.m_strState = cell(CChequeBookModel::kColState);
+    dialog.m_strReceiver = cell(CChequeBookModel::kColReceiver);
+    dialog.m_strLimit = cell(CChequeBookModel::kColLimit);
+    // The grid holds a mask; the dialog keeps the stored password and shows a mask.
+    dialog.m_strPassword = theDatabase.Open()
+                               ? theDatabase.QueryValue(CSql("SELECT PsWd FROM ChequeBook WHERE ID = ?", {id}))
+                               : QString();
+    dialog.m_strRemark = cell(CChequeBookModel::kColRemark);
+    if (dialog.DoModal() != IDOK)
+        return;
+    const auto date = [](double day) { return day > 0 ? FromOleDate(day) : QDateTime(); };
+    ChequeBook::ChequeFields fields;
+    fields.templ = dialog.m_strTemplate;
+    fields.number = dialog.m_strChequeNo;
+    fields.payee = dialog.m_strPayee;
+    fields.amount = dialog.m_dCash;
+    fields.purpose = dialog.m_strPurpose;
+    fields.useDate = date(dialog.m_dUseDate);
+    fields.verifyDate = date(dialog.m_dVerifyDate);
+    fields.state = dialog.m_strState;
+    fields.receiver = dialog.m_strReceiver;
+    fields.limit = dialog.m_strLimit;
+    fields.password = dialog.m_strPassword;
+    fields.remark = dialog.m_strRemark;
+    AfterStep({id}, ChequeBook::Modify(id, fields));
 }
 
 void CChequeBookDlg::AfterStep(const QList<int>& ids, const QString& refusal)

@@ -100,6 +100,8 @@ private:
     // message when it did not go through.
     void AfterStep(const QList<int>& ids, const QString& refusal);
     QString SettingsPath() const;
+    // The account's rows under its saved filter, made first when it has none.
+    void ReloadAccount(int accountId);
 
     CGridlet2000* m_grid = nullptr;  // children of the window
     CBankAccountCombo* m_account = nullptr;

@@ -1,6 +1,7 @@
 #include "chequebook/CChequeBookModel.h"
 
 #include "chequebook/ChequeBook.h"
+#include "chequebook/ChequeBookFilter.h"
 #include "controls/CGridlet2000.h"
 #include "core/CAdoDatabase.h"
 #include "platform/Messages.h"
@@ -43,7 +44,14 @@ const QString CChequeBookModel::kDefaultQuery = QStringLiteral("默认查询");
 
 CChequeBookModel::CChequeBookModel(CGridlet2000& grid) : m_grid(grid) {}
 
-CSql CChequeBookModel::RowsCondition(int accountId) { return CSql(QStringLiteral("AcctID = ?"), {accountId}); }
+CSql CChequeBookModel::RowsCondition(int accountId)
+{
+    CSql condition = ChequeBookFilter::BuildFilterCondition(accountId);
+    // Without a condition no account's rows would be told apart: none are shown.
+    if (condition.m_text.isEmpty())
+        return CSql(QStringLiteral("1 = 0"));
+    return condition;
+}
 
 bool CChequeBookModel::LoadColumns()
 {

@@ -44,7 +44,7 @@ public:
     bool LoadColumns();
     const QueryColumns& Columns() const { return m_columns; }
 
-    // The condition that picks the shown rows of an account.
+    // The condition that picks the shown rows of an account: its saved filter.
     static CSql RowsCondition(int accountId);
 
     // Empties the rows, then (account above 0) reads the account's rows with

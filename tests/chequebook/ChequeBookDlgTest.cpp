@@ -3,6 +3,8 @@
 // failures, the masked password, sending a cheque to the bill, and the
 // command's right.
 #include "chequebook/CChequeBookDlg.h"
+#include "chequebook/CChequeQueryDlg.h"
+#include "chequebook/CModifyChequeDlg.h"
 #include "chequebook/ChequeBook.h"
 #include "chequebook/ChequeBookCommands.h"
 #include "chequebook/CReceiveChequeDlg.h"
@@ -11,6 +13,7 @@
 #include "LoginStateScope.h"
 #include "controls/CExtButton.h"
 #include "controls/CExtComboBox.h"
+#include "controls/CExtDateTimeCtrl.h"
 #include "controls/CExtEdit.h"
 #include "controls/CGridlet2000.h"
 #include "core/Paths.h"
@@ -367,6 +370,60 @@ TEST_F(ChequeBookWindow, SendingAChequeFillsTheBillUnderThePrintedPartNames)
     }
     CChequeView::SetTemplatePathsProvider({});
     (void)view;
+}
+
+TEST_F(ChequeBookWindow, TheFilterAndTheEditDialogChangeTheRowsShown)
+{
+    const QList<int> ids = Cheques(1, 3);
+    ASSERT_EQ(ChequeBook::Receive({ids[1]}, {QStringLiteral("甲公司"), QString(), QDateTime(QDate(2026, 3, 2), QTime(9, 0)),
+                                             QStringLiteral("张三"), QString(), QString(), 0}),
+              QString());
+    ASSERT_EQ(theDatabase.Execute(CSql("UPDATE ChequeBook SET PsWd = '777' WHERE ID = ?", {ids[1]})), 0);
+    Remember(1);
+    CChequeBookDlg dlg;
+    dlg.OnInitDialog();
+    ASSERT_EQ(dlg.Model().ChequeRows(), 3);
+
+    // Only the drawn cheques.
+    {
+        ModalLog dialogs([](QDialog& d) {
+            auto& filter = dynamic_cast<CChequeQueryDlg&>(d);
+            EXPECT_EQ(filter.m_nAcctID, 1);
+            ChequeBookFilter::FilterValues values = filter.Values();
+            values.conditions[QStringLiteral("State")] = {true, QStringLiteral("="), QStringLiteral("领用")};
+            filter.SetValues(values);
+            filter.OnOK();
+            return filter.result();
+        });
+        dlg.OnFilter();
+        EXPECT_EQ(dialogs.Dialogs(), QStringList{"CChequeQueryDlg"});
+    }
+    ASSERT_EQ(dlg.Model().ChequeRows(), 1);
+    EXPECT_EQ(dlg.Model().RowId(1), ids[1]);
+
+    // The edit dialog gets the row with the stored password behind a mask;
+    // back to unused, the row keeps only its template, number and state.
+    Select(dlg, 1, 1);
+    {
+        ModalLog dialogs([](QDialog& d) {
+            auto& modify = dynamic_cast<CModifyChequeDlg&>(d);
+            EXPECT_EQ(modify.m_strPassword, "777");
+            EXPECT_EQ(modify.PasswordEdit().text(), "******");
+            EXPECT_EQ(modify.m_strPayee, "甲公司");
+            modify.NumberEdit().setText("B-002");
+            modify.StateList().setCurrentText("未用");
+            modify.OnOK();
+            return modify.result();
+        });
+        dlg.OnModifyCheque();
+        EXPECT_EQ(dialogs.Dialogs(), QStringList{"CModifyChequeDlg"});
+    }
+    EXPECT_EQ(Stored(ids[1], "ChequeNo"), "B-002");
+    EXPECT_EQ(Stored(ids[1], "State"), "未用");
+    EXPECT_EQ(Stored(ids[1], "RecvCo"), "");
+    EXPECT_EQ(Stored(ids[1], "PsWd"), "");
+    // The filter still shows drawn cheques only.
+    EXPECT_EQ(dlg.Model().ChequeRows(), 0);
 }
 
 TEST_F(ChequeBookWindow, EnterDoesNothingAndEscapeEndsWithoutSaving)
