@@ -426,6 +426,33 @@ TEST_F(ChequeBookWindow, TheFilterAndTheEditDialogChangeTheRowsShown)
     EXPECT_EQ(dlg.Model().ChequeRows(), 0);
 }
 
+TEST_F(ChequeBookWindow, AFilterThatCannotBeMadeShowsNoChequeAndSaysSo)
+{
+    Cheques(1, 2);
+    Remember(1);
+    // The account's filter rows cannot be written.
+    ASSERT_EQ(ChequeBookFilter::CreateFilterTable(), 1);
+    ASSERT_EQ(theDatabase.Execute(CSql("CREATE TRIGGER refuse BEFORE INSERT ON ChequeBookQry_Cond "
+                                       "BEGIN SELECT RAISE(ABORT, 'no'); END")),
+              0);
+    {
+        MessageLog messages;
+        CChequeBookDlg dlg;
+        dlg.OnInitDialog();
+        EXPECT_EQ(messages.Texts(), QStringList{"无法为账户6222001建立过滤条件"});
+        EXPECT_EQ(dlg.Model().ChequeRows(), 0);
+        EXPECT_FALSE(dlg.Button(CChequeBookDlg::IDC_ADD)->isEnabled());
+    }
+    // No filter table, and none can be made.
+    ASSERT_EQ(theDatabase.Execute(CSql("DROP TABLE ChequeBookQry_Cond")), 0);
+    ASSERT_EQ(theDatabase.Execute(CSql("CREATE VIEW ChequeBookQry_Cond AS SELECT 1 AS ID")), 0);
+    MessageLog messages;
+    CChequeBookDlg dlg;
+    dlg.OnInitDialog();
+    EXPECT_EQ(messages.Texts(), QStringList{"无法为支票簿建立查询表"});
+    EXPECT_EQ(dlg.Grid().GetRows(kSheet), 1);
+}
+
 TEST_F(ChequeBookWindow, EnterDoesNothingAndEscapeEndsWithoutSaving)
 {
     CChequeBookDlg dlg;
