@@ -23,6 +23,7 @@
 #include "records/AccountQueryCommands.h"
 #include "records/BillQueryCommands.h"
 #include "chequebook/ChequeBookSteps.h"
+#include "chequebook/ChequeBookCommands.h"
 #include "chequebook/ChequeListCommands.h"
 #include "chequebook/ChequeReminder.h"
 #include "records/CRecordTablesObserver.h"
@@ -182,6 +183,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterPreIssueCommands();
     RegisterBillQueryCommands();
     ChequeBookSteps::RegisterChequeBookSteps();
+    RegisterChequeBookCommands();
     ChequeReminder::RegisterChequeReminder();
     RegisterChequeListCommands();
     RegisterGridViewCommands();
@@ -253,6 +255,7 @@ int CChequeApp::ExitInstance()
     UnregisterPreIssueCommands();
     UnregisterBillQueryCommands();
     ChequeBookSteps::UnregisterChequeBookSteps();
+    UnregisterChequeBookCommands();
     UnregisterChequeFileCommands();
     UnregisterGridViewCommands();
     UnregisterPartSheets();

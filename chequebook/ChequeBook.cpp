@@ -43,13 +43,14 @@ bool EveryRowIn(const QList<int>& ids, const QString& state)
 
 // The guard every state step starts with: rows chosen, the database open and
 // each row in the state the step starts from. Nothing when the step may go on,
-// else what it returns (empty when the database did not open: Open said why).
+// else what it returns: the guard's message, or kNotSaved when the database
+// did not open (Open said why).
 std::optional<QString> RefuseRows(const QList<int>& ids, const QString& state, const QString& refusal)
 {
     if (ids.isEmpty())
         return kSelectFirst;
     if (!theDatabase.Open())
-        return QString();
+        return kNotSaved;
     if (!EveryRowIn(ids, state))
         return refusal;
     return std::nullopt;
@@ -162,15 +163,16 @@ QString Receive(const QList<int>& ids, const ReceiveAnswers& a)
     if (const std::optional<QString> refused = RefuseRows(ids, kUnused, kSelectUnused))
         return *refused;
     const QVariant remind = DateValue(ReminderDate(a.date, a.remind));
+    bool saved = true;
     for (int id : ids) {
-        theDatabase.Execute(CSql("UPDATE ChequeBook SET RecvCo = ?, Purpose = ?, UseDate = ?, State = ?, UseMan = ?, "
+        saved &= theDatabase.Execute(CSql("UPDATE ChequeBook SET RecvCo = ?, Purpose = ?, UseDate = ?, State = ?, UseMan = ?, "
                                  "CashLimit = ?, Remark = ?, RemindDate = ? WHERE ID = ?",
                                  {TextValue(a.payee), TextValue(a.purpose), DateValue(a.date), kReceived,
                                   TextValue(a.receiver), TextValue(a.limit),
                                   QStringLiteral("审批人：") + a.approver, remind, id}),
-                            true);
+                            true) == 0;
     }
-    return QString();
+    return saved ? QString() : kNotSaved;
 }
 
 int RowRefusingAmount(const QList<int>& ids, double amount)
@@ -190,26 +192,31 @@ QString WriteOff(const QList<int>& ids, const WriteOffAnswers& a)
     if (refusing > 0)
         return kOverLimit;
     const QString amount = AmountText(a.amount);
+    bool saved = true;
     for (int id : ids) {
         const QString remark = ColumnOf(id, "Remark") + QStringLiteral("核销人：") + a.name;
-        theDatabase.Execute(CSql("UPDATE ChequeBook SET Cash = ?, VerifyDate = ?, State = ?, Remark = ? WHERE ID = ?",
+        saved &= theDatabase.Execute(CSql("UPDATE ChequeBook SET Cash = ?, VerifyDate = ?, State = ?, Remark = ? WHERE ID = ?",
                                  {amount, DateValue(a.date), kWrittenOff, remark, id}),
-                            true);
+                            true) == 0;
     }
-    return QString();
+    return saved ? QString() : kNotSaved;
 }
 
-QList<int> Void(const QList<int>& ids)
+QList<int> Void(const QList<int>& ids, bool* saved)
 {
     QList<int> printed;
-    if (!theDatabase.Open())
-        return printed;
-    for (int id : ids) {
-        const QString before = StateOf(id);
-        if (theDatabase.Execute(CSql("UPDATE ChequeBook SET State = ? WHERE ID = ?", {kVoid, id}), true) == 0 &&
-            before == kPrinted)
-            printed << id;
+    bool all = theDatabase.Open();
+    if (all) {
+        for (int id : ids) {
+            const QString before = StateOf(id);
+            if (theDatabase.Execute(CSql("UPDATE ChequeBook SET State = ? WHERE ID = ?", {kVoid, id}), true) != 0)
+                all = false;
+            else if (before == kPrinted)
+                printed << id;
+        }
     }
+    if (saved)
+        *saved = all;
     return printed;
 }
 
@@ -217,9 +224,51 @@ QString CancelVoid(const QList<int>& ids)
 {
     if (const std::optional<QString> refused = RefuseRows(ids, kVoid, kSelectVoid))
         return *refused;
+    bool saved = true;
     for (int id : ids)
-        theDatabase.Execute(CSql("UPDATE ChequeBook SET State = ? WHERE ID = ?", {kUnused, id}), true);
-    return QString();
+        saved &= theDatabase.Execute(CSql("UPDATE ChequeBook SET State = ? WHERE ID = ?", {kUnused, id}), true) == 0;
+    return saved ? QString() : kNotSaved;
+}
+
+QString Modify(int id, const ChequeFields& f)
+{
+    if (!theDatabase.Open())
+        return kNotSaved;
+    // A row another window deleted is not there to be written.
+    if (ColumnOf(id, "ID").isEmpty())
+        return kNotSaved;
+    const QString before = StateOf(id);
+    QStringList sets{QStringLiteral("ChequeTempl = ?"), QStringLiteral("ChequeNo = ?"), QStringLiteral("State = ?")};
+    QVariantList params{TextValue(f.templ), TextValue(f.number), TextValue(f.state)};
+    const auto add = [&](const char* column, const QVariant& value) {
+        sets << QStringLiteral("%1 = ?").arg(QLatin1String(column));
+        params << value;
+    };
+    if (f.state == kUnused && before != kUnused) {
+        const QVariant none = QVariant::fromValue(nullptr);
+        for (const char* column : {"RecvCo", "Purpose", "UseMan", "CashLimit", "PsWd", "Remark"})
+            add(column, QString(QLatin1String("")));
+        for (const char* column : {"Cash", "UseDate", "VerifyDate"})
+            add(column, none);
+    } else {
+        add("RecvCo", TextValue(f.payee));
+        add("Cash", f.amount);
+        add("Purpose", TextValue(f.purpose));
+        if (before == kReceived || before == kWrittenOff)
+            add("UseDate", DateValue(f.useDate));
+        if (before == kWrittenOff)
+            add("VerifyDate", DateValue(f.verifyDate));
+        add("UseMan", TextValue(f.receiver));
+        add("CashLimit", TextValue(f.limit));
+        add("PsWd", TextValue(f.password));
+        add("Remark", TextValue(f.remark));
+    }
+    params << id;
+    return theDatabase.Execute(
+               CSql(QStringLiteral("UPDATE ChequeBook SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))), params),
+               true) == 0
+               ? QString()
+               : kNotSaved;
 }
 
 int Delete(const QList<int>& ids)

@@ -24,6 +24,9 @@ inline const QString kSelectUnused = QStringLiteral("请选择未用的支票");
 inline const QString kSelectReceived = QStringLiteral("请选择领用状态的支票");
 inline const QString kSelectVoid = QStringLiteral("请选择作废状态的支票");
 inline const QString kOverLimit = QStringLiteral("核销金额不能超过限额");
+// A step that could not write every row: the database did not open or a
+// statement failed (the database's own message came first).
+inline const QString kNotSaved = QStringLiteral("支票簿没有全部保存，请检查数据库后重试");
 
 // The numbers of a run of new cheques. A start number longer than five
 // characters gives its leading characters to the prefix; the run stops before
@@ -64,7 +67,7 @@ struct ReceiveAnswers {
     int remind = 0;
 };
 // Draws the rows; refused (returns the guard message, writes nothing) unless
-// every row is unused. Empty on success.
+// every row is unused. Empty on success; kNotSaved when a row was not written.
 QString Receive(const QList<int>& ids, const ReceiveAnswers& answers);
 
 struct WriteOffAnswers {
@@ -79,13 +82,35 @@ QString WriteOff(const QList<int>& ids, const WriteOffAnswers& answers);
 int RowRefusingAmount(const QList<int>& ids, double amount);
 
 // Voids the rows, whatever their state; the IDs of those that were printed
-// (their print records are to be marked void too).
-QList<int> Void(const QList<int>& ids);
+// (their print records are to be marked void too). saved, when given, tells
+// whether every row was written.
+QList<int> Void(const QList<int>& ids, bool* saved = nullptr);
 // Marks the print record of a printed cheque void: the record-table rows of
 // its template with its number, payee and purpose. 0 done, -1 not possible.
 int MarkPrintRecordVoid(int id);
 // Returns void rows to unused; refused unless every row is void.
 QString CancelVoid(const QList<int>& ids);
+// Every field of one cheque, as the edit dialog gives it back.
+struct ChequeFields {
+    QString templ;
+    QString number;
+    QString payee;
+    double amount = 0;
+    QString purpose;
+    QDateTime useDate;     // invalid: none
+    QDateTime verifyDate;  // invalid: none
+    QString state;
+    QString receiver;
+    QString limit;
+    QString password;
+    QString remark;
+};
+// Writes an edited cheque over its row. The use date is taken only from a
+// cheque that was drawn or written off, the write-off date only from one
+// that was written off; a cheque returned to unused loses everything but its
+// template, number and state. Empty when stored, else kNotSaved.
+QString Modify(int id, const ChequeFields& fields);
+
 // 0 when every row was deleted.
 int Delete(const QList<int>& ids);
 // Removes the cheques of a deleted account.

@@ -3,7 +3,10 @@
 #include "chequebook/ChequeBook.h"
 #include "core/CAdoDatabase.h"
 #include "model/CDateInputWnd.h"
+#include "controls/CMultiColumnCombo.h"
 #include "model/CDesignDate.h"
+#include "model/CDesignDropdown.h"
+#include "model/CDropdownInputWnd.h"
 #include "model/CDesignEdit.h"
 #include "model/DesignKinds.h"
 #include "platform/Messages.h"
@@ -14,6 +17,10 @@
 #include "records/RecordTables.h"
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableWidget>
 
 namespace ChequeBookSteps {
 
@@ -102,10 +109,11 @@ void PrepareNextCheque(CChequeView& view)
     const CDesignObject* numberPart = Form(view).FindObject(QStringLiteral("支票号码"));
     if (!numberPart)
         return;
+    FillChequeNumberList(view);
     const QString templ = TemplateName(view);
     const QString next = NextNumber(view, GetLastRecordedValue(view, *numberPart));
     const int acctId = next.isEmpty() ? 0 : ChequeBook::AccountOf(next, templ);
-    const QString account = acctId > 0 ? GetBankAccountById(acctId) : QString();
+    const QString account = next.isEmpty() ? QString() : GetChequeBankAccount(next, templ);
     const QString bank = account.isEmpty() ? QString() : GetBankNameByAccount(account);
     SetPartText(view, "支票号码", next);
     SetPartText(view, "付款人开户银行", bank);
@@ -120,6 +128,82 @@ void PrepareNextCheque(CChequeView& view)
         SetPartText(view, "Password0", password);
     else
         SetPartText(view, "支票密码", password);
+}
+
+void FillChequeNumberList(CChequeView& view)
+{
+    if (!IsChequeTemplate(view))
+        return;
+    const QString account = Form(view).FindObject(QStringLiteral("付款人账号"))
+                                ? PartText(view, "付款人账号").trimmed()
+                                : QString();
+    auto* part = dynamic_cast<CDesignDropdown*>(Form(view).FindObject(QStringLiteral("支票号码")));
+    CDropdownInputWnd* window = part ? part->Window() : nullptr;
+    if (!window || !window->Combo())
+        return;
+    CMultiColumnCombo& combo = *window->Combo();
+    combo.ResetContent();
+    QTableWidget* list = combo.GetListCtrl();
+    list->setColumnCount(1);
+    list->setHorizontalHeaderItem(0, new QTableWidgetItem(QString()));  // owned by the list
+    if (!theDatabase.Open())
+        return;
+    QString accountId;
+    if (!account.isEmpty())
+        accountId = theDatabase.QueryValue(CSql("SELECT ID FROM AccountBookInfo WHERE BankAccount = ? ORDER BY ID LIMIT 1",
+                                                {account}));
+    QSqlQuery query(theDatabase.GetConnection());
+    query.setForwardOnly(true);
+    QVariantList params{TemplateName(view), ChequeBook::kUnused};
+    QString sql = QStringLiteral("SELECT ChequeNo FROM ChequeBook WHERE ChequeTempl = ? AND State = ?");
+    // An unknown payer account limits nothing.
+    if (!accountId.isEmpty()) {
+        sql += QStringLiteral(" AND AcctID = ?");
+        params << accountId.toInt();
+    }
+    sql += QStringLiteral(" ORDER BY ID ASC");
+    bool ok = query.prepare(sql);
+    for (const QVariant& v : params)
+        query.addBindValue(v);
+    ok = ok && query.exec();
+    while (ok && query.next()) {
+        if (query.value(0).isNull())
+            continue;
+        const QString number = query.value(0).toString();
+        if (list->rowCount() > 0 && combo.FindItem(0, number) >= 0)
+            continue;
+        const int row = list->rowCount();
+        list->insertRow(row);
+        list->setItem(row, 0, new QTableWidgetItem(number));  // owned by the list
+    }
+    if (!ok || query.lastError().isValid())
+        ShowMessage(query.lastError().text());
+}
+
+QString GetChequeBankAccount(const QString& chequeNo, const QString& templ)
+{
+    if (chequeNo.isEmpty() || !theDatabase.Open())
+        return QString();
+    int id = templ.isEmpty() ? 0 : ChequeBook::AccountOf(chequeNo, templ);
+    if (id <= 0)
+        id = theDatabase.QueryValue(CSql("SELECT AcctID FROM ChequeBook WHERE ChequeNo = ? ORDER BY ID LIMIT 1", {chequeNo}))
+                 .toInt();
+    return id > 0 ? GetBankAccountById(id) : QString();
+}
+
+void AdvanceAutoNumbers(CChequeView& view)
+{
+    if (IsChequeTemplate(view))
+        return;
+    CFormDoc& form = Form(view);
+    for (int i = 0; i < form.GetCount(); ++i) {
+        auto* edit = dynamic_cast<CDesignEdit*>(form.GetObjectAt(i));
+        if (!edit || edit->m_nType != kKindEdit || !edit->m_bAutoSerial)
+            continue;
+        const QString next = NextNumber(view, GetLastRecordedValue(view, *edit));
+        edit->SetText(next);
+        view.PartChanged(edit, next);
+    }
 }
 
 namespace {
@@ -149,7 +233,10 @@ void RegisterChequeBookSteps()
         [](CChequeView& view, const QString& chequeNo, int printed, int recordId) {
             UpdateChequeBookAfterPrint(view, chequeNo, printed, recordId);
         });
-    PrintSequence::SetNextChequeStep([](CChequeView& view) { PrepareNextCheque(view); });
+    PrintSequence::SetNextChequeStep([](CChequeView& view) {
+        PrepareNextCheque(view);
+        AdvanceAutoNumbers(view);
+    });
     ChequeBookLink::SetVoidStep(ChequeVoided);
 }
 

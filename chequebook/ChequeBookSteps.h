@@ -15,6 +15,15 @@ namespace ChequeBookSteps {
 void UpdateChequeBookAfterPrint(CChequeView& view, const QString& chequeNo, int printed, int recordId);
 // Puts the next cheque number, its account, bank and password into the bill.
 void PrepareNextCheque(CChequeView& view);
+// The drop-down of the bill's "支票号码": the unused cheques of this template,
+// of the paying account when the bill names a known one, in book order.
+void FillChequeNumberList(CChequeView& view);
+// The bank account number of the account a cheque belongs to; the cheque of
+// this template first, else the first cheque of that number. Empty when none.
+QString GetChequeBankAccount(const QString& chequeNo, const QString& templ = QString());
+// A bill that is no cheque: every edit box numbered on print gets the number
+// after its last recorded value.
+void AdvanceAutoNumbers(CChequeView& view);
 // The value of part in the bill's last record row; empty when there is none.
 QString GetLastRecordedValue(CChequeView& view, const CDesignObject& part);
 // The number after last: the book's next unused cheque of a cheque template,

@@ -378,3 +378,45 @@ TEST(ChequeBookRegister, DeleteRemovesTheRowsOrTheAccountsCheques)
     EXPECT_EQ(DeleteAccountCheques(2), 0);
     EXPECT_EQ(RecordDatabase::Column("SELECT ChequeNo FROM ChequeBook ORDER BY ID"), QStringList({"2"}));
 }
+
+TEST(ChequeBookRegister, AnEditWritesTheDatesItsStateAllowsAndAReturnToUnusedEmptiesTheRow)
+{
+    RecordDatabase db;
+    const QList<int> ids = AddCheques(1, kTransfer, QString(), "1", 3);
+    ASSERT_EQ(ids.size(), 3);
+    ASSERT_EQ(Receive({ids[1], ids[2]}, Answers()), QString());
+    ChequeFields f;
+    f.templ = kCash;
+    f.number = QStringLiteral("X'1");
+    f.payee = QStringLiteral("丁公司");
+    f.amount = 88.5;
+    f.useDate = QDateTime(QDate(2026, 5, 6), QTime(8, 0));
+    f.verifyDate = QDateTime(QDate(2026, 5, 7), QTime(9, 0));
+    f.receiver = QStringLiteral("赵六");
+    f.password = QStringLiteral("4321");
+
+    // An unused cheque keeps no use or write-off date.
+    f.state = kUnused;
+    EXPECT_EQ(Modify(ids[0], f), QString());
+    EXPECT_EQ(Stored(ids[0], "ChequeNo"), "X'1");
+    EXPECT_EQ(Stored(ids[0], "ChequeTempl"), kCash);
+    EXPECT_EQ(Stored(ids[0], "PsWd"), "4321");
+    EXPECT_EQ(Stored(ids[0], "UseDate"), "<null>");
+    // A drawn cheque takes the use date, not the write-off date.
+    f.state = kReceived;
+    EXPECT_EQ(Modify(ids[1], f), QString());
+    EXPECT_EQ(Stored(ids[1], "UseDate"), "2026-05-06 08:00:00");
+    EXPECT_EQ(Stored(ids[1], "VerifyDate"), "<null>");
+    EXPECT_EQ(Stored(ids[1], "Cash"), "88.5");
+    // Back to unused: only template, number and state stay.
+    f.state = kUnused;
+    EXPECT_EQ(Modify(ids[2], f), QString());
+    EXPECT_EQ(Stored(ids[2], "State"), kUnused);
+    EXPECT_EQ(Stored(ids[2], "RecvCo"), "");
+    EXPECT_EQ(Stored(ids[2], "PsWd"), "");
+    EXPECT_EQ(Stored(ids[2], "UseDate"), "<null>");
+    EXPECT_EQ(Stored(ids[2], "ChequeNo"), "X'1");
+    // A row that is gone is not written.
+    ASSERT_EQ(Delete({ids[0]}), 0);
+    EXPECT_EQ(Modify(ids[0], f), kNotSaved);
+}
