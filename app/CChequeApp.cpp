@@ -41,6 +41,7 @@
 #include "designer/TemplateServerCommands.h"
 #include "mail/MailCommands.h"
 #include "presetdata/CCustomerDataWriter.h"
+#include "presetdata/CCustomerDataDlg.h"
 
 #include <QApplication>
 #include <QDir>
@@ -188,6 +189,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterMailCommands();
     RegisterAccountQueryCommands();
     RegisterCustomerDataWriteBack();
+    RegisterCustomerDataChooser();
     // The frame and its view exist before the bill is read, so that the
     // bill's parts make their input windows on the view as they are read.
     m_pMainFrame = std::make_unique<CMainFrame>(*m_pDocument);

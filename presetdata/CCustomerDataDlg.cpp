@@ -4,9 +4,12 @@
 #include "controls/CHoverButton.h"
 #include "controls/grid/GridCellNames.h"
 #include "controls/grid/GridView.h"
+#include "designer/CDataSourcePage.h"
+#include "platform/Messages.h"
 #include "presetdata/CustomerDataChoosers.h"
 #include "view/CustomerDataLists.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -121,4 +124,17 @@ void CCustomerDataDlg::OnOK()
     m_strDocument = m_documents->currentText();
     m_strColumn = m_columns->currentText();
     accept();
+}
+
+void RegisterCustomerDataChooser()
+{
+    CDataSourcePage::SetDefaultChooser([](const QString& proposal, QString* document, QString* field) {
+        CCustomerDataDlg dialog(QApplication::activeWindow());
+        dialog.m_strBinding = proposal;
+        if (RunModal(dialog) != IDOK)
+            return false;
+        *document = dialog.m_strDocument;
+        *field = dialog.m_strColumn;
+        return true;
+    });
 }
