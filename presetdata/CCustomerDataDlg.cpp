@@ -15,11 +15,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kSheet = 0;
 constexpr int kLocaleChinese = 2052;
+constexpr int kButtonIconSize = 32;
 } // namespace
 
 CCustomerDataDlg::CCustomerDataDlg(QWidget* parent) : QDialog(parent)
@@ -42,6 +44,10 @@ CCustomerDataDlg::CCustomerDataDlg(QWidget* parent) : QDialog(parent)
     m_cancel = new CHoverButton(QStringLiteral("取消"), this);
     m_ok->SetFlat(false);
     m_cancel->SetFlat(false);
+    const QIcon okIcon = style()->standardIcon(QStyle::SP_DialogOkButton);
+    const QIcon cancelIcon = style()->standardIcon(QStyle::SP_DialogCancelButton);
+    m_ok->SetIcon(okIcon, okIcon, kButtonIconSize, kButtonIconSize);
+    m_cancel->SetIcon(cancelIcon, cancelIcon, kButtonIconSize, kButtonIconSize);
     buttons->addStretch();
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
@@ -72,6 +78,9 @@ void CCustomerDataDlg::OnInitDialog()
     m_preview->SetLocaleId(kLocaleChinese);
     m_preview->SetRows(1, kSheet);
     m_preview->SetCols(1, kSheet);
+    m_preview->SetSheetFlag232(0, kSheet);
+    m_preview->SetFlagProp2(false);
+    m_preview->SetIntProp4(0);
     m_preview->View()->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     m_documents->clear();
