@@ -42,6 +42,7 @@
 #include "mail/MailCommands.h"
 #include "presetdata/CCustomerDataWriter.h"
 #include "presetdata/CCustomerDataDlg.h"
+#include "presetdata/PresetDataCommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -190,6 +191,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterAccountQueryCommands();
     RegisterCustomerDataWriteBack();
     RegisterCustomerDataChooser();
+    RegisterPresetDataCommands();
     // The frame and its view exist before the bill is read, so that the
     // bill's parts make their input windows on the view as they are read.
     m_pMainFrame = std::make_unique<CMainFrame>(*m_pDocument);
