@@ -215,3 +215,29 @@ TEST_F(Choosers, AnExportAsksBeforeAnExistingFileIsReplaced)
 }
 
 } // namespace
+
+#include "records/CImportGdlDlg.h"
+
+namespace {
+
+TEST_F(Choosers, TheGdlImportChoosesItsDocumentWithTheFileChooser)
+{
+    CImportGdlDlg import;
+    QStringList captions;
+    {
+        ModalLog dialogs([&](QDialog& d) {
+            auto* chooser = qobject_cast<CSelectFileDlg*>(&d);
+            EXPECT_NE(chooser, nullptr);
+            if (!chooser)
+                return int(IDCANCEL);
+            captions << chooser->m_strTitle;
+            chooser->SetPath(ListPath("客户"));
+            return int(IDOK);
+        });
+        import.OnSelectSource();
+    }
+    EXPECT_EQ(captions, QStringList{"从gdl文件导入"});
+    EXPECT_EQ(import.SourceGrid().GetCellText(2, 1, 0), "甲");
+}
+
+} // namespace
