@@ -46,6 +46,7 @@
 #include "chequebook/ChequeFileCommands.h"
 #include "presetdata/LinkCommands.h"
 #include "presetdata/CCustomerDataWriter.h"
+#include "presetdata/CCustomerDataDlg.h"
 #include "presetdata/PresetDataCommands.h"
 
 #include <QApplication>
@@ -199,6 +200,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterAccountQueryCommands();
     RegisterChequeFileCommands();
     RegisterCustomerDataWriteBack();
+    RegisterCustomerDataChooser();
     RegisterPresetDataCommands();
     // The frame and its view exist before the bill is read, so that the
     // bill's parts make their input windows on the view as they are read.

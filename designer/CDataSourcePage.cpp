@@ -15,6 +15,14 @@ const char kHint[] = "        提示：只有下拉框才可以与预置数据�
                      "这些部件只能是编辑框、下拉框、金额或者日期部件，但日期部件只能同日期部件关联。";
 }
 
+namespace {
+CDataSourcePage::Chooser& DefaultChooser()
+{
+    static CDataSourcePage::Chooser chooser;
+    return chooser;
+}
+} // namespace
+
 CDataSourcePage::CDataSourcePage(const QString& link, bool presetAllowed, QString* lastCustomerData,
                                  QWidget* parent)
     : CPropertyPage(QStringLiteral("关联数据源"), parent), m_model(link, presetAllowed),
@@ -47,8 +55,11 @@ CDataSourcePage::CDataSourcePage(const QString& link, bool presetAllowed, QStrin
     connect(m_radPreset, &QRadioButton::clicked, this, &CDataSourcePage::OnChoice);
     connect(m_radFormula, &QRadioButton::clicked, this, &CDataSourcePage::OnChoice);
     connect(m_btnChoose, &QPushButton::clicked, this, &CDataSourcePage::OnChoose);
+    m_chooser = DefaultChooser();
     UpdateEnabled();
 }
+
+void CDataSourcePage::SetDefaultChooser(Chooser chooser) { DefaultChooser() = std::move(chooser); }
 
 void CDataSourcePage::SetChooser(Chooser chooser)
 {

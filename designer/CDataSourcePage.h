@@ -28,6 +28,9 @@ public:
 
     // The customer-data chooser; without one "关联..." stays disabled.
     void SetChooser(Chooser chooser);
+    // The chooser every new page starts with; the customer-data chooser
+    // registers itself here, none until then.
+    static void SetDefaultChooser(Chooser chooser);
 
     DataSourcePageModel& Model() { return m_model; }
     const QString& Link() const { return m_model.Link(); }

@@ -4,19 +4,24 @@
 #include "controls/CHoverButton.h"
 #include "controls/grid/GridCellNames.h"
 #include "controls/grid/GridView.h"
+#include "designer/CDataSourcePage.h"
+#include "platform/Messages.h"
 #include "presetdata/CustomerDataChoosers.h"
 #include "view/CustomerDataLists.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kSheet = 0;
 constexpr int kLocaleChinese = 2052;
+constexpr int kButtonIconSize = 32;
 } // namespace
 
 CCustomerDataDlg::CCustomerDataDlg(QWidget* parent) : QDialog(parent)
@@ -39,6 +44,10 @@ CCustomerDataDlg::CCustomerDataDlg(QWidget* parent) : QDialog(parent)
     m_cancel = new CHoverButton(QStringLiteral("取消"), this);
     m_ok->SetFlat(false);
     m_cancel->SetFlat(false);
+    const QIcon okIcon = style()->standardIcon(QStyle::SP_DialogOkButton);
+    const QIcon cancelIcon = style()->standardIcon(QStyle::SP_DialogCancelButton);
+    m_ok->SetIcon(okIcon, okIcon, kButtonIconSize, kButtonIconSize);
+    m_cancel->SetIcon(cancelIcon, cancelIcon, kButtonIconSize, kButtonIconSize);
     buttons->addStretch();
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
@@ -69,6 +78,9 @@ void CCustomerDataDlg::OnInitDialog()
     m_preview->SetLocaleId(kLocaleChinese);
     m_preview->SetRows(1, kSheet);
     m_preview->SetCols(1, kSheet);
+    m_preview->SetSheetFlag232(0, kSheet);
+    m_preview->SetFlagProp2(false);
+    m_preview->SetIntProp4(0);
     m_preview->View()->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     m_documents->clear();
@@ -121,4 +133,17 @@ void CCustomerDataDlg::OnOK()
     m_strDocument = m_documents->currentText();
     m_strColumn = m_columns->currentText();
     accept();
+}
+
+void RegisterCustomerDataChooser()
+{
+    CDataSourcePage::SetDefaultChooser([](const QString& proposal, QString* document, QString* field) {
+        CCustomerDataDlg dialog(QApplication::activeWindow());
+        dialog.m_strBinding = proposal;
+        if (RunModal(dialog) != IDOK)
+            return false;
+        *document = dialog.m_strDocument;
+        *field = dialog.m_strColumn;
+        return true;
+    });
 }

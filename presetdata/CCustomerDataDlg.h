@@ -52,3 +52,6 @@ private:
     CHoverButton* m_cancel = nullptr;
     bool m_initialised = false;
 };
+
+// Makes this dialog the chooser of the drop-down parts' data-source page.
+void RegisterCustomerDataChooser();

@@ -2,8 +2,7 @@
 
 #include "controls/CGridlet2000.h"
 #include "platform/Messages.h"
-
-#include <QFileDialog>
+#include "presetdata/CSelectFileDlg.h"
 
 CImportGdlDlg::CImportGdlDlg(QWidget* parent)
     : CImportSheetDlg(QStringLiteral("导入gdl文件"), QStringLiteral("选择文件..."), QStringLiteral("导入到："),
@@ -13,14 +12,11 @@ CImportGdlDlg::CImportGdlDlg(QWidget* parent)
 
 void CImportGdlDlg::OnSelectSource()
 {
-    // The customer-data documents' own chooser is not built yet: a plain
-    // file dialog stands in for it.
-    QFileDialog dialog(this, QStringLiteral("从gdl文件导入"), QString(), QStringLiteral("Gridlet文件(*.gdl)"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (RunModal(dialog) != IDOK || dialog.selectedFiles().isEmpty())
+    CSelectFileDlg dialog(this);
+    dialog.m_strTitle = QStringLiteral("从gdl文件导入");
+    if (RunModal(dialog) != IDOK || dialog.Path().isEmpty())
         return;
-    OpenSource(dialog.selectedFiles().constFirst());
+    OpenSource(dialog.Path());
 }
 
 bool CImportGdlDlg::OpenSource(const QString& path)

@@ -36,7 +36,6 @@ protected:
         ASSERT_TRUE(CreateAccountSetDatabase(set + "/记录/DATA.db", &error)) << error.toStdString();
         ASSERT_TRUE(WriteAdministratorPassword(QStringLiteral("pw")));
         PrintSequence::Clear();
-        PrintSequence::SetCustomerDataStep([this](CChequeView&) { steps << QStringLiteral("A5"); });
     }
     void TearDown() override
     {
@@ -69,7 +68,17 @@ protected:
 
     LoginStateScope loginState;
     TempProgram program;
-    QStringList steps;
+    // The printed rows of the bill's record table, which its first
+    // after-print step writes.
+    static QString PrintedRows(const QString& bill)
+    {
+        const QString table = GetRecordTableName(bill);
+        EXPECT_FALSE(table.isEmpty());
+        const QString printed = GetFieldInnerName(GetFieldMapTableName(table), QStringLiteral("已打印"));
+        EXPECT_FALSE(printed.isEmpty());
+        return theDatabase.QueryValue(CSql(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = '是'")
+                                               .arg(CAdoDatabase::QuoteName(table), printed)));
+    }
 };
 
 TEST_F(ShellPrint, PrintsTheBillAndEndsWithoutAWindow)
@@ -84,7 +93,6 @@ TEST_F(ShellPrint, PrintsTheBillAndEndsWithoutAWindow)
     EXPECT_EQ(theApp.ShellPrintExitCode(), std::optional<int>(0)) << messages.Texts().join('|').toStdString();
     EXPECT_EQ(theApp.MainFrame(), nullptr);
     EXPECT_EQ(login.Dialogs(), QStringList{QStringLiteral("CLoginDlg")});
-    EXPECT_EQ(steps, QStringList{QStringLiteral("A5")});
     EXPECT_TRUE(server->WaitForOutput(queue).startsWith("%!PS"));
     // The program's own record step stored the printed bill as one printed row.
     const QString table = GetRecordTableName(bill);
@@ -106,7 +114,9 @@ TEST_F(ShellPrint, AFailedPrintEndsWithAnErrorCode)
     EXPECT_FALSE(theApp.InitInstance({QStringLiteral("-p"), bill}));
     EXPECT_EQ(theApp.ShellPrintExitCode(), std::optional<int>(1));
     EXPECT_EQ(theApp.MainFrame(), nullptr);
-    EXPECT_TRUE(steps.isEmpty());
+    // No after-print step ran: the record step would have made the bill's
+    // record table and its printed row.
+    EXPECT_TRUE(GetRecordTableName(bill).isEmpty() || PrintedRows(bill) == QStringLiteral("0"));
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("访问打印机Refusing时出错：\n")));
 }

@@ -10,10 +10,12 @@
 #include "presetdata/CAddInfoDlg.h"
 #include "presetdata/CCustomerDataDlg.h"
 #include "presetdata/CSelectFileDlg.h"
+#include "designer/CDataSourcePage.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -78,6 +80,32 @@ TEST_F(Choosers, TheBindingChooserOpensOnTheBoundListAndColumnMatchedWhole)
     dialog.OnOK();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Binding(), "客户|编号");
+}
+
+TEST_F(Choosers, TheDataSourcePageOfADropdownChoosesItsBindingWithTheChooser)
+{
+    RegisterCustomerDataChooser();
+    CDataSourcePage page(QStringLiteral("客户|名称"), true);
+    ASSERT_TRUE(page.ChooseButton()->isEnabled());
+    QString opened;
+    {
+        ModalLog dialogs([&](QDialog& d) {
+            auto* chooser = qobject_cast<CCustomerDataDlg*>(&d);
+            EXPECT_NE(chooser, nullptr);
+            if (!chooser)
+                return int(IDCANCEL);
+            chooser->OnInitDialog();
+            opened = chooser->DocumentCombo()->currentText() + '|' + chooser->ColumnCombo()->currentText();
+            chooser->ColumnCombo()->setCurrentIndex(0);
+            chooser->OnOK();
+            return int(IDOK);
+        });
+        page.ChooseButton()->click();
+        EXPECT_EQ(dialogs.Dialogs(), QStringList{"CCustomerDataDlg"});
+    }
+    CDataSourcePage::SetDefaultChooser({});
+    EXPECT_EQ(opened, "客户|名称");
+    EXPECT_EQ(page.Link(), "客户|编号");
 }
 
 TEST_F(Choosers, ANewListNameIsTrimmedAndRefusedWhenReservedTakenOrUnsafeForAFile)
@@ -184,6 +212,32 @@ TEST_F(Choosers, AnExportAsksBeforeAnExistingFileIsReplaced)
         EXPECT_EQ(dialog.Path(), c.path) << c.what;
         dialog.hide();
     }
+}
+
+} // namespace
+
+#include "records/CImportGdlDlg.h"
+
+namespace {
+
+TEST_F(Choosers, TheGdlImportChoosesItsDocumentWithTheFileChooser)
+{
+    CImportGdlDlg import;
+    QStringList captions;
+    {
+        ModalLog dialogs([&](QDialog& d) {
+            auto* chooser = qobject_cast<CSelectFileDlg*>(&d);
+            EXPECT_NE(chooser, nullptr);
+            if (!chooser)
+                return int(IDCANCEL);
+            captions << chooser->m_strTitle;
+            chooser->SetPath(ListPath("客户"));
+            return int(IDOK);
+        });
+        import.OnSelectSource();
+    }
+    EXPECT_EQ(captions, QStringList{"从gdl文件导入"});
+    EXPECT_EQ(import.SourceGrid().GetCellText(2, 1, 0), "甲");
 }
 
 } // namespace
