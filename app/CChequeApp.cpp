@@ -40,6 +40,7 @@
 #include "designer/CTemplatePageCommands.h"
 #include "designer/TemplateServerCommands.h"
 #include "mail/MailCommands.h"
+#include "devices/PaymentPasswordStep.h"
 
 #include <QApplication>
 #include <QDir>
@@ -184,6 +185,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterPartSheets();
     RegisterPreviewCommands();
     RegisterTemplateServerCommands();
+    RegisterPaymentPasswordDevices();
     RegisterMailCommands();
     RegisterAccountQueryCommands();
     // The frame and its view exist before the bill is read, so that the
@@ -250,6 +252,7 @@ int CChequeApp::ExitInstance()
     SetApplicationCommands(nullptr);
     UnregisterPreviewCommands();
     UnregisterTemplateServerCommands();
+    UnregisterPaymentPasswordDevices();
     UnregisterMailCommands();
     UnregisterAccountQueryCommands();
     UnregisterRecordTables();

@@ -30,7 +30,7 @@ QString KitText(const char* text) { return text ? FromGb18030(QByteArray(text)) 
 
 CPwdDeviceCall::CPwdDeviceCall() { LoadComPort(); }
 
-QString CPwdDeviceCall::LibraryPath() { return GetAppFolder() + QLatin1Char('/') + kZfmmonlineLibrary; }
+QString CPwdDeviceCall::LibraryPath() { return DeviceLibraryPath(kZfmmonlineLibrary); }
 
 void CPwdDeviceCall::LoadComPort()
 {

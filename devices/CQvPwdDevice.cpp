@@ -40,7 +40,7 @@ QString LibraryText(const char* buffer) { return FromGb18030(QByteArray(buffer))
 
 CQvPwdDevice::CQvPwdDevice() { LoadComPort(); }
 
-QString CQvPwdDevice::LibraryPath() { return GetAppFolder() + QLatin1Char('/') + kZentapLibrary; }
+QString CQvPwdDevice::LibraryPath() { return DeviceLibraryPath(kZentapLibrary); }
 
 void CQvPwdDevice::LoadComPort() { m_nComPort = ReadDeviceInt(kQvSection, kComNumKey, 1); }
 

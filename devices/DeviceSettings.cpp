@@ -4,9 +4,21 @@
 #include "core/StoredSecret.h"
 #include "platform/Profile.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 QString PwdSettingsPath() { return GetAppFolder() + QLatin1Char('/') + kPwdSettingsFile; }
 
 QString DeviceSettingsPath() { return GetAppFolder() + QLatin1Char('/') + kDeviceSettingsFile; }
+
+QString DeviceLibraryPath(const QString& fileName)
+{
+    const QString inProgramFolder = GetAppFolder() + QLatin1Char('/') + fileName;
+    if (QFileInfo(inProgramFolder).isFile())
+        return inProgramFolder;
+    const QString besideProgram = QCoreApplication::applicationDirPath() + QLatin1Char('/') + fileName;
+    return QFileInfo(besideProgram).isFile() ? besideProgram : inProgramFolder;
+}
 
 QString ReadDevicePassword(const QString& section, const QString& key)
 {

@@ -27,6 +27,11 @@ inline constexpr int kDeviceValueChars = 255;
 QString PwdSettingsPath();
 QString DeviceSettingsPath();
 
+// Where a device library is loaded from, always by its full path: the
+// program folder, else the folder of the program file (where an installation
+// puts it); the program folder's path when neither holds it.
+QString DeviceLibraryPath(const QString& fileName);
+
 // A password of JRMachine.JRM in plain text: a protected value decrypted, a
 // legacy plain value as it stands (and then stored protected). Empty when a
 // protected value cannot be read (damaged, or made under another key).
