@@ -22,6 +22,8 @@ constexpr COLORREF kTitleColor = RGB(161, 210, 255);
 constexpr COLORREF kStripeColor = RGB(240, 240, 230);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr int kReadOnly = 5;
+// Typed in as text: an account or password keeps its leading zeros.
+constexpr int kTextType = 7;
 constexpr int kAccountColWidth = 245;
 constexpr int kMaxAccountChars = 32;
 constexpr int kMaxPasswordChars = 6;
@@ -249,6 +251,8 @@ void CQvPwdPage::OnInitDialog()
         device.LoadAccount(entry);
         m_grid->SetCellText(1, row, kSheet, QStringLiteral("账号%1").arg(entry));
         m_grid->SetCellInputMode(1, row, kSheet, kReadOnly);
+        m_grid->SetCellNumType(kAccountCol, row, kSheet, kTextType);
+        m_grid->SetCellNumType(kPasswordCol, row, kSheet, kTextType);
         m_grid->SetCellText(kAccountCol, row, kSheet, device.m_strAccount);
         m_grid->SetCellMaxLength(kAccountCol, row, kSheet, kMaxAccountChars);
         m_grid->SetCellPasswordChar(kPasswordCol, row, kSheet, kMask);

@@ -6,6 +6,7 @@
 #include "controls/CExtComboBox.h"
 #include "controls/CExtEdit.h"
 #include "controls/CGridlet2000.h"
+#include "controls/grid/GridView.h"
 #include "core/StoredSecret.h"
 #include "devices/CJrPwdDevice.h"
 #include "devices/CNotePwdMachineTable.h"
@@ -133,12 +134,18 @@ TEST_F(PwdMachineDialog, TheQvPageShowsTheAccountsWithMaskedPasswordsAndStoresTh
     EXPECT_EQ(grid.GetCellText(1, 2, 0), QStringLiteral("账号2"));
     EXPECT_EQ(grid.GetCellText(2, 2, 0), "1234");
     EXPECT_NE(grid.GetCellDisplayText(3, 2, 0), "135790");
-    grid.SetCellText(2, 5, 0, " 5678 ");
-    grid.SetCellText(3, 5, 0, "246810");
+    // Typed in: digits stay text, leading zeros and all.
+    ASSERT_TRUE(grid.View()->CommitEdit(2, 5, "005678"));
+    ASSERT_TRUE(grid.View()->CommitEdit(3, 5, "046810"));
+    grid.SetCellText(2, 6, 0, " 777 ");
+    grid.SetCellText(3, 6, 0, " 111111 ");
     grid.SetCellText(2, 2, 0, QString());
     grid.SetCellText(3, 2, 0, QString());
     dialog.OnOK();
-    EXPECT_EQ(CQvPwdDevice().FindAccountPwd("5678"), "246810");
+    EXPECT_EQ(Raw(kQvSection, "Account5"), "005678");
+    EXPECT_EQ(CQvPwdDevice().FindAccountPwd("5678"), "046810");
+    EXPECT_EQ(Raw(kQvSection, "Account6"), "777");
+    EXPECT_EQ(CQvPwdDevice().FindAccountPwd("777"), "111111");
     EXPECT_EQ(Raw(kQvSection, "Account2"), "");
     EXPECT_EQ(Raw(kQvSection, "Account2Pwd"), "");
     EXPECT_EQ(CQvPwdDevice().FindAccountPwd("1234"), "");
