@@ -1,6 +1,5 @@
 #include "devices/CPwdDeviceCall.h"
 
-#include "core/Paths.h"
 #include "devices/DeviceSettings.h"
 #include "devices/PayCodeRecords.h"
 #include "platform/Text.h"

@@ -1,6 +1,5 @@
 #include "devices/CQvPwdDevice.h"
 
-#include "core/Paths.h"
 #include "devices/DeviceSettings.h"
 #include "devices/PayCodeRecords.h"
 #include "platform/Profile.h"

@@ -112,6 +112,10 @@ TEST_F(PayCodeClients, ZsxComputesThroughTheKit)
     EXPECT_EQ(zsx.CalcPayCode(kAccount, kDate, kNumber, kAmount, kType), QString::fromLatin1(ExpectedCode()))
         << zsx.GetErrorText().toStdString();
     ASSERT_EQ(Commands(), (QList<char>{'1', '8'}));
+    // The kit got the date, the type, the number and the amount in 15 digits as the device needs them.
+    EXPECT_EQ(device->Requests()[1].Payload(),
+              DeviceSimulator::PayCodePayload(QByteArray(22, '0') + kAccount.toLatin1(), '2', "20260508", "00000567",
+                                              "0000000000001000"));
     // The kit's own message of a device status.
     device->ScriptStatus(0x5A, 2);
     EXPECT_EQ(zsx.CalcPayCode(kAccount, kDate, kNumber, kAmount, kType), QString());

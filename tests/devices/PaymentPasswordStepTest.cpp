@@ -170,6 +170,16 @@ TEST_F(PaymentPasswordStep, AnAbsentKitStopsThePrintWithTheLoadMessage)
     EXPECT_EQ(password->GetText(), QString());
 }
 
+TEST_F(PaymentPasswordStep, AnAnswerThatCannotBeKeptIsToldAndThePrintGoesOnAsAnswered)
+{
+    AddAllParts();
+    ASSERT_EQ(theDatabase.Execute("DROP TABLE SetNotePwdMachine"), 0);
+    MessageLog messages(IDCANCEL);
+    EXPECT_EQ(Step(), 0);
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{QStringLiteral(" 此票据是否要使用密码器?"), QStringLiteral("选择的票据保存失败!")}));
+}
+
 TEST(PaymentPasswordAmount, IsReadAsADecimalNumber)
 {
     const struct {
