@@ -12,6 +12,7 @@
 #include "devices/DeviceSettings.h"
 #include "devices/PayCodeRecords.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -122,8 +123,15 @@ TEST_F(PayCodeClients, ZsxComputesThroughTheKit)
     EXPECT_EQ(zsx.GetErrorText(), QStringLiteral("密码器返回错误(5A)"));
 }
 
-TEST_F(PayCodeClients, ZsxWithoutTheKitOrOneOfItsExportsStopsWithTheLibraryMessages)
+TEST_F(PayCodeClients, WithoutTheLibraryOrOneOfItsExportsTheClientsStopWithTheLibraryMessages)
 {
+    // Looked for by full path only, never through the loader's search.
+    EXPECT_TRUE(QDir::isAbsolutePath(CPwdDeviceCall::LibraryPath()));
+    EXPECT_TRUE(QDir::isAbsolutePath(CQvPwdDevice::LibraryPath()));
+    CQvPwdDevice qv;
+    EXPECT_EQ(qv.CalcPayCode(kAccount, kDate, kNumber, kAmount, kType), QString());
+    EXPECT_EQ(qv.GetErrorText(), QStringLiteral("加载动态链接库失败"));
+
     CPwdDeviceCall zsx;
     EXPECT_FALSE(QFile::exists(CPwdDeviceCall::LibraryPath()));
     EXPECT_EQ(zsx.CalcPayCode(kAccount, kDate, kNumber, kAmount, kType), QString());
