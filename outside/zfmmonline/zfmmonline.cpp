@@ -180,10 +180,14 @@ bool Exchange(char command, const std::vector<unsigned char>& payload, std::vect
         kit.error = kOpenFailed;
         return false;
     }
-    std::vector<unsigned char> packet{kit.sequence++, static_cast<unsigned char>(command),
-                                      static_cast<unsigned char>(payload.size() >> 8),
-                                      static_cast<unsigned char>(payload.size() & 0xFF)};
-    packet.insert(packet.end(), payload.begin(), payload.end());
+    std::vector<unsigned char> packet;
+    packet.reserve(payload.size() + 6);
+    packet.push_back(kit.sequence++);
+    packet.push_back(static_cast<unsigned char>(command));
+    packet.push_back(static_cast<unsigned char>(payload.size() >> 8));
+    packet.push_back(static_cast<unsigned char>(payload.size() & 0xFF));
+    for (unsigned char b : payload)
+        packet.push_back(b);
     const std::uint16_t sum = Checksum(packet);
     packet.push_back(static_cast<unsigned char>(sum >> 8));
     packet.push_back(static_cast<unsigned char>(sum & 0xFF));
