@@ -13,6 +13,7 @@
 #include "controls/CExtComboBox.h"
 #include "controls/CExtEdit.h"
 #include "controls/CGridlet2000.h"
+#include "controls/CNumberEdit.h"
 #include "controls/grid/GridTableModel.h"
 #include "controls/grid/GridView.h"
 #include "core/CAdoDatabase.h"
@@ -25,7 +26,11 @@
 #include "devices/DeviceSettings.h"
 #include "devices/PayCodeRecords.h"
 #include "devices/PwdPages.h"
+#include "model/CAmountInputWnd.h"
+#include "model/CAmountGridEdit.h"
+#include "model/CDesignCurrency.h"
 #include "model/CDesignDate.h"
+#include "model/CDesignEdit.h"
 #include "model/CFormDoc.h"
 #include "platform/Profile.h"
 #include "printing/COverprintDlg.h"
@@ -177,12 +182,30 @@ protected:
         EXPECT_TRUE(messages.Messages().isEmpty()) << messages.Texts().join('|').toStdString();
     }
 
-    // The bill's fields.
+    // The bill's fields: the amount and the account typed in as a user does.
     void FillCheque()
     {
         CFormDoc& form = GetChequeView()->GetDocument().GetFormDoc();
-        form.FindObject(QStringLiteral("金额"))->SetText(kAmount);
-        form.FindObject(QStringLiteral("付款人账号"))->SetText(kAccount);
+        theApp.MainFrame()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(theApp.MainFrame()));
+        auto* amount = dynamic_cast<CDesignCurrency*>(form.FindObject(QStringLiteral("金额")));
+        auto* account = dynamic_cast<CDesignEdit*>(form.FindObject(QStringLiteral("付款人账号")));
+        ASSERT_NE(amount, nullptr);
+        ASSERT_NE(account, nullptr);
+        CAmountInputWnd* amountWindow = amount->InputWindow();
+        // The digits, left of the magnitude box at the right end.
+        QTest::mouseClick(amountWindow, Qt::LeftButton, {},
+                          QPoint(amountWindow->width() / 3, amountWindow->height() / 2));
+        ASSERT_TRUE(amountWindow->NumberEdit() && amountWindow->NumberEdit()->isVisible());
+        amountWindow->NumberEdit()->selectAll();
+        QTest::keyClicks(amountWindow->NumberEdit(), kAmount);
+        QLineEdit* accountEdit = account->InputWindow();
+        QTest::mouseClick(accountEdit, Qt::LeftButton);
+        accountEdit->selectAll();
+        QTest::keyClicks(accountEdit, kAccount);
+        QTest::keyClick(accountEdit, Qt::Key_Tab);
+        ASSERT_EQ(amount->GetText(), kAmount);
+        ASSERT_EQ(account->GetText(), kAccount);
         form.FindObject(QStringLiteral("支票号码"))->SetText(kChequeNumber);
         form.FindObject(QStringLiteral("行号"))->SetText(kGlyphKey);
     }
@@ -279,6 +302,8 @@ protected:
 
         // The device silent: the print stops with the time-out, nothing is printed or recorded.
         FillCheque();
+        if (HasFatalFailure())
+            return;
         const int rowsBefore = RecordRows();
         ASSERT_TRUE(server->ClearOutput(queue));
         // The first command of each kind goes unanswered, and the computation ends there.
@@ -290,9 +315,9 @@ protected:
         EXPECT_EQ(GetChequeView()->GetDocument().GetFormDoc().FindObject(QStringLiteral("支票密码"))->GetText(),
                   QString());
 
-        // The device answering: the computed password is in the bill and on the page.
+        // The device answering, the same bill printed again: the computed
+        // password is in the bill and on the page.
         ASSERT_TRUE(server->ClearOutput(queue));
-        FillCheque();
         const QStringList shown = Print(queue);
         for (const QString& text : shown)
             EXPECT_FALSE(text.contains(QStringLiteral("密码"))) << text.toStdString();
