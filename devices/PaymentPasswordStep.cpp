@@ -180,7 +180,7 @@ bool CPwdMachineCommands::OnCommand(int id)
     if (id != Cmd::ID_PWD_MACHINE)
         return false;
     CPwdMachineDlg dialog;
-    RunModal(dialog);
+    dialog.DoModal();
     return true;
 }
 
