@@ -3,6 +3,7 @@
 // what it leaves in the bill and the table of templates that use a device.
 
 #include "../records/RecordFixtures.h"
+#include "DeviceSimulator.h"
 #include "devices/CNotePwdMachineTable.h"
 #include "devices/CPwdDeviceCall.h"
 #include "devices/CPwdMachineTypes.h"
@@ -178,6 +179,28 @@ TEST_F(PaymentPasswordStep, AnAnswerThatCannotBeKeptIsToldAndThePrintGoesOnAsAns
     EXPECT_EQ(Step(), 0);
     EXPECT_EQ(messages.Texts(),
               (QStringList{QStringLiteral(" 此票据是否要使用密码器?"), QStringLiteral("选择的票据保存失败!")}));
+}
+
+TEST_F(PaymentPasswordStep, TheRemittersAccountAndAZeroAmountReachTheDeviceWhenAllowed)
+{
+    DeviceSimulator device;
+    if (!device.IsOpen())
+        GTEST_SKIP() << "no pseudo-terminal can be opened here";
+    qputenv("VELLIX_COM1", device.PortName().toLocal8Bit());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZFMMONLINE_LIBRARY), CPwdDeviceCall::LibraryPath()));
+    AddAllParts();
+    bill->Form().RemoveObject(account);
+    AddEdit(bill->Form(), "汇款人账号", false, " 9988 ", false);
+    amount->SetText("0");
+    ASSERT_TRUE(CPwdMachineTypes().SetZeroAmountPwd(1));
+    ASSERT_EQ(CNotePwdMachineTable().SetUsed(kBill), 0);
+    MessageLog messages;
+    const int result = Step();
+    qunsetenv("VELLIX_COM1");
+    EXPECT_EQ(result, 0) << messages.Texts().join('|').toStdString();
+    const QByteArray expected = DeviceSimulator::PayCodeFor(DeviceSimulator::PayCodePayload(
+        QByteArray(28, '0') + "9988", '1', "20260508", "00000567", QByteArray(16, '0')));
+    EXPECT_EQ(password->GetText(), QString::fromLatin1(expected));
 }
 
 TEST(PaymentPasswordAmount, IsReadAsADecimalNumber)
