@@ -89,21 +89,30 @@ int CSerialPort::Write(const char* buffer, int count)
     return count - int(m_port->bytesToWrite());
 }
 
+int CSerialPort::Queued()
+{
+    return m_port ? int(qMin<qint64>(m_port->bytesAvailable(), kQueueSize)) : 0;
+}
+
+void CSerialPort::WaitInterval()
+{
+    if (m_port && !m_port->waitForReadyRead(kPollIntervalMs) && m_port->error() != QSerialPort::TimeoutError) {
+        // A port in error answers at once: wait out the interval.
+        m_port->clearError();
+        QThread::msleep(kPollIntervalMs);
+    } else if (!m_port) {
+        QThread::msleep(kPollIntervalMs);
+    }
+}
+
 int CSerialPort::ReadByteWait(char& byte)
 {
-    if (!m_port)
-        return -1;
-    // Each interval ends early when a byte arrives.
     int intervals = 0;
-    while (m_port->bytesAvailable() == 0) {
+    while (Queued() == 0) {
         if (intervals == kPolls + 1)
             return -2;
         ++intervals;
-        if (!m_port->waitForReadyRead(kPollIntervalMs) && m_port->error() != QSerialPort::TimeoutError) {
-            // A port in error answers at once: wait out the interval.
-            m_port->clearError();
-            QThread::msleep(kPollIntervalMs);
-        }
+        WaitInterval();
     }
     return Read(&byte, 1) == 1 ? 1 : -1;
 }

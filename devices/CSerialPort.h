@@ -47,6 +47,12 @@ public:
     // the port cannot be opened).
     bool Transact(int comPort, const QByteArray& packet, QByteArray& reply, QByteArray& output);
 
+protected:
+    // The bytes queued for reading, and one wait of at most an interval that
+    // ends early when a byte arrives.
+    virtual int Queued();
+    virtual void WaitInterval();
+
 private:
     std::unique_ptr<QSerialPort> m_port;
 };

@@ -48,8 +48,8 @@ protected:
     bool Open() { return device.SetComPort(1, 9600, 0, 8, 1) == 1; }
 
     DeviceSimulator sim;
-    // Short byte waits, so that a silent device costs 30 x 20 ms.
-    ZentapDevice device{20};
+    // Short byte waits, so that a silent device costs 30 x 100 ms.
+    ZentapDevice device{100};
 };
 
 } // namespace

@@ -63,7 +63,8 @@ public:
         QByteArray Payload() const { return packet.mid(4, qMax(0, int(packet.size()) - 6)); }
     };
 
-    // The line settings of the slave as the code under test left them.
+    // The line settings of the slave as the code under test left them (a
+    // pseudo-terminal always keeps 8 data bits and no parity).
     struct LineSettings {
         int baudRate = 0;
         int dataBits = 0;
