@@ -48,6 +48,7 @@
 #include "presetdata/CCustomerDataWriter.h"
 #include "presetdata/CCustomerDataDlg.h"
 #include "presetdata/PresetDataCommands.h"
+#include "devices/PaymentPasswordStep.h"
 
 #include <QApplication>
 #include <QDir>
@@ -195,6 +196,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterPartSheets();
     RegisterPreviewCommands();
     RegisterTemplateServerCommands();
+    RegisterPaymentPasswordDevices();
     RegisterMailCommands();
     RegisterLinkCommands();
     RegisterAccountQueryCommands();
@@ -268,6 +270,7 @@ int CChequeApp::ExitInstance()
     SetApplicationCommands(nullptr);
     UnregisterPreviewCommands();
     UnregisterTemplateServerCommands();
+    UnregisterPaymentPasswordDevices();
     UnregisterMailCommands();
     UnregisterAccountQueryCommands();
     UnregisterRecordTables();
