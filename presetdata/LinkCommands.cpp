@@ -1,7 +1,12 @@
 #include "presetdata/LinkCommands.h"
 
 #include "platform/Messages.h"
+#include "presetdata/BaseDataTables.h"
+#include "presetdata/CImportPartnersDlg.h"
 #include "presetdata/CLinkSettingsDlg.h"
+#include "presetdata/PartnerCopy.h"
+#include "presetdata/PresetGrid.h"
+#include "presetdata/PresetImportExport.h"
 #include "view/CommandIds.h"
 #include "view/CommandRouter.h"
 
@@ -39,6 +44,13 @@ void RegisterLinkCommands()
         return;
     Registered() = std::make_unique<CLinkCommands>();
     AddSubsystemCommands(Registered().get());
+    // The import menus of the preset data manager and the base data dialog
+    // offer the linked system's partners; the dialog tells its target by the
+    // owner's caption.
+    PresetImportExport::SetPartnersImport([](QWidget& owner) {
+        CImportPartnersDlg dialog(&owner, PartnerImportTargets{thePresetGrid, &theImportedNames});
+        RunModal(dialog);
+    });
 }
 
 void UnregisterLinkCommands()
@@ -47,4 +59,5 @@ void UnregisterLinkCommands()
         return;
     RemoveSubsystemCommands(Registered().get());
     Registered().reset();
+    PresetImportExport::SetPartnersImport({});
 }

@@ -2,6 +2,9 @@
 #include "presetdata/CLinkSettingsModel.h"
 #include "presetdata/PartnerCopy.h"
 #include "presetdata/PartnerSources.h"
+#include "presetdata/LinkCommands.h"
+#include "presetdata/PresetGrid.h"
+#include "presetdata/PresetImportExport.h"
 
 #include "controls/CExtCheckBox.h"
 #include "controls/CExtDialog.h"
@@ -337,6 +340,46 @@ TEST(ImportPartnersDlg, CheckedRowsGoIntoThePresetListByItsColumnFourLabel)
                   L({"甲供应商", "6222 0001", "工行北京路支行", addressColumn ? "北京路1号" : "张三", "010-1", "010-2"}));
         EXPECT_TRUE(messages.Messages().isEmpty());
     }
+}
+
+// The link's commands hand the import to the preset data manager's menu: it
+// reads the partners over the account set's own link and fills the manager's grid.
+TEST(ImportPartnersDlg, TheLinkCommandsGiveThePresetManagerItsImport)
+{
+    ImportScene scene(kPresetManagerCaption);
+    // The account set's link, as the start-up opens it.
+    const QString startDriver = theLinkDatabase.GetDriver();
+    theLinkDatabase.SetDriver(scene.outside.Driver());
+    ASSERT_TRUE(theLinkDatabase.Open(scene.outside.Server(), kData, QString(), QString()));
+    RegisterLinkCommands();
+    ASSERT_TRUE(PresetImportExport::GetPartnersImport());
+    thePresetGrid = &scene.presetGrid;
+    QStringList dialogs;
+    {
+        MessageLog messages;
+        ModalLog modals([&](QDialog& d) {
+            dialogs << d.windowTitle();
+            auto* dlg = qobject_cast<CImportPartnersDlg*>(&d);
+            if (!dlg)
+                return int(IDCANCEL);
+            EXPECT_TRUE(dlg->OnInitDialog());
+            dlg->m_checkAll->SetCheck(1);
+            dlg->OnSelectAll();
+            dlg->OnOK();
+            return dlg->result();
+        });
+        PresetImportExport::GetPartnersImport()(scene.owner);
+        EXPECT_TRUE(messages.Messages().isEmpty()) << messages.Texts().join('|').toStdString();
+    }
+    thePresetGrid = nullptr;
+    UnregisterLinkCommands();
+    theLinkDatabase.Close();
+    theLinkDatabase.SetDriver(startDriver);
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("导入往来单位")});
+    ASSERT_EQ(scene.presetGrid.GetRows(0), 4);
+    EXPECT_EQ(scene.presetGrid.GetCellText(1, 2, 0), QStringLiteral("甲供应商"));
+    EXPECT_EQ(scene.presetGrid.GetCellText(1, 3, 0), QStringLiteral("乙供应商"));
+    EXPECT_FALSE(PresetImportExport::GetPartnersImport());
 }
 
 TEST(ImportPartnersDlg, SelectAllGivesTheBaseDataItsNames)
