@@ -8,8 +8,8 @@
 #include "platform/Messages.h"
 #include "platform/OleDate.h"
 #include "records/RecordGrid.h"
+#include "records/RecordImport.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -105,18 +105,9 @@ int StoreImportedRows(CChequeBookModel& model, const ImportOutcome& outcome, boo
 
 OldBookResult ImportOldChequeBook(const QString& path, int accountId)
 {
-    if (QFileInfo(path).suffix().toUpper() != QStringLiteral("GDL")) {
-        ShowMessage(QStringLiteral("未知格式"));
-        return OldBookResult::Refused;
-    }
     CGridlet2000 grid;
-    grid.Create(QStringLiteral("gridlettemp"), false, CRect(0, 0, 0, 0), nullptr, 0);
-    grid.SetLocaleId(2052);
-    if (!grid.OpenFile(path, QString())) {
-        ShowMessage(QStringLiteral("无法读取这个支票簿文件，没有导入任何数据。\n技术细节：%1").arg(grid.LastFileError()),
-                    QStringLiteral("错误"), MB_ICONERROR);
+    if (!Open3xDocument(grid, path, QStringLiteral("无法读取这个支票簿文件，没有导入任何数据。")))
         return OldBookResult::Refused;
-    }
     if (!theDatabase.Open()) {
         grid.CloseFile();
         return OldBookResult::NoDatabase;

@@ -170,20 +170,27 @@ TakeOverResult TakeOver3xPrintRecords(const QString& billPath)
     return TakeOver3xFile(billPath, chooser.selectedFiles().constFirst());
 }
 
-TakeOverResult TakeOver3xFile(const QString& billPath, const QString& file)
+bool Open3xDocument(CGridlet2000& grid, const QString& file, const QString& unreadable)
 {
     if (QFileInfo(file).suffix().toUpper() != QStringLiteral("GDL")) {
         ShowMessage(QStringLiteral("未知格式"));
-        return TakeOverResult::Refused;
+        return false;
     }
-    CGridlet2000 grid;
     grid.Create(QStringLiteral("gridlettemp"), false, CRect(0, 0, 0, 0), nullptr, 0);
     grid.SetLocaleId(2052);
     if (!grid.OpenFile(file, QString())) {
-        ShowMessage(QStringLiteral("无法读取这个3.x打印记录文件，没有升级任何数据。\n技术细节：%1").arg(grid.LastFileError()),
-                    QStringLiteral("错误"), MB_ICONERROR);
-        return TakeOverResult::Refused;
+        ShowMessage(QStringLiteral("%1\n技术细节：%2").arg(unreadable, grid.LastFileError()), QStringLiteral("错误"),
+                    MB_ICONERROR);
+        return false;
     }
+    return true;
+}
+
+TakeOverResult TakeOver3xFile(const QString& billPath, const QString& file)
+{
+    CGridlet2000 grid;
+    if (!Open3xDocument(grid, file, QStringLiteral("无法读取这个3.x打印记录文件，没有升级任何数据。")))
+        return TakeOverResult::Refused;
     const QString table = GetRecordTableName(billPath);
     const QString fieldMap = GetFieldMapTableName(table);
     if (table.isEmpty()) {

@@ -43,3 +43,8 @@ enum class TakeOverResult {
 TakeOverResult TakeOver3xPrintRecords(const QString& billPath);
 // Stores every record of the 3.x document as a record of the bill's template.
 TakeOverResult TakeOver3xFile(const QString& billPath, const QString& file);
+
+// Opens a 3.x grid document into grid (a hidden one of its own); refuses any
+// other suffix with "未知格式" and an unreadable file with unreadable followed
+// by the reader's error. False when refused, the user told.
+bool Open3xDocument(CGridlet2000& grid, const QString& file, const QString& unreadable);
