@@ -15,10 +15,7 @@
 #include "core/AccountSetSchema.h"
 #include "core/CAdoDatabase.h"
 #include "core/Paths.h"
-#include "model/CDateInputWnd.h"
-#include "model/CDesignDate.h"
 #include "model/CFormDoc.h"
-#include "model/DesignKinds.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/OleDate.h"
@@ -30,6 +27,7 @@
 #include "records/CExportDatabaseDlg.h"
 #include "records/CImportDatabaseDlg.h"
 #include "records/CImportExcelDlg.h"
+#include "records/FillingCommands.h"
 #include "records/GridWindowCommands.h"
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
@@ -466,20 +464,22 @@ bool CChequeBookDlg::PrintChequeRow(int row)
     // The row's values under the names of the bill's parts; the steps after
     // the print read the same names back.
     const auto cell = [&](int col) { return m_model.CellText(col, row); };
+    // A cheque without a write-off date leaves the bill's date blank (day 0
+    // would show 1899-12-30).
     const auto day = [&](int col, bool nowWhenEmpty) {
         const double value = m_grid->GetCellNumber(col, row, kSheet);
         if (m_grid->GetCellValueKind(col, row, kSheet) == 2 && value > 0)
-            return value;
-        return nowWhenEmpty ? ToOleDate(CurrentDateTime()) : 0.0;
+            return QString::asprintf("%f", value);
+        return nowWhenEmpty ? QString::asprintf("%f", ToOleDate(CurrentDateTime())) : QString();
     };
-    QList<std::pair<QString, QString>> values;
-    values << std::pair{QStringLiteral("日期"), QString::asprintf("%f", day(CChequeBookModel::kColUseDate, true))}
+    LinkedValues values;
+    values << std::pair{QStringLiteral("日期"), day(CChequeBookModel::kColUseDate, true)}
            << std::pair{QStringLiteral("支票号码"), cell(CChequeBookModel::kColNumber)}
            << std::pair{QStringLiteral("金额"),
                         ChequeBook::AmountText(m_grid->GetCellNumber(CChequeBookModel::kColAmount, row, kSheet))}
            << std::pair{QStringLiteral("收款人全称"), cell(CChequeBookModel::kColPayee)}
            << std::pair{QStringLiteral("用途"), cell(CChequeBookModel::kColPurpose)}
-           << std::pair{QStringLiteral("核销日期"), QString::asprintf("%f", day(CChequeBookModel::kColVerifyDate, false))}
+           << std::pair{QStringLiteral("核销日期"), day(CChequeBookModel::kColVerifyDate, false)}
            << std::pair{QStringLiteral("状态信息"), cell(CChequeBookModel::kColState)}
            << std::pair{QStringLiteral("支票领用人"), cell(CChequeBookModel::kColReceiver)}
            << std::pair{QStringLiteral("支票限额"), cell(CChequeBookModel::kColLimit)}
@@ -504,31 +504,7 @@ bool CChequeBookDlg::PrintChequeRow(int row)
                                                                           : QStringLiteral("支票密码"),
                             password};
     }
-    for (const auto& [name, value] : values) {
-        CDesignObject* part = form.FindObject(name);
-        if (!part)
-            continue;
-        switch (part->m_nType) {
-        case kKindEdit:
-        case kKindDropdown:
-        case kKindCurrency:
-        case kKindPassword:
-            part->SetText(value);
-            view->PartChanged(part, value);
-            break;
-        case kKindDate: {
-            auto* date = dynamic_cast<CDesignDate*>(part);
-            if (!date)
-                break;
-            date->SetDate(FromOleDate(value.toDouble()));
-            if (date->DateWindow())
-                date->DateWindow()->RefreshEdits();
-            view->PartChanged(part, value);
-            break;
-        }
-        default: break;
-        }
-    }
+    ApplyLinkedValues(*view, values);
     m_prepareNext = false;
     done(IDOK);
     return true;

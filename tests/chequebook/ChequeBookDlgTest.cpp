@@ -17,6 +17,7 @@
 #include "controls/CExtEdit.h"
 #include "controls/CGridlet2000.h"
 #include "core/Paths.h"
+#include "model/CDateInputWnd.h"
 #include "model/CDesignDate.h"
 #include "platform/OleDate.h"
 #include "platform/Profile.h"
@@ -340,6 +341,7 @@ TEST_F(ChequeBookWindow, SendingAChequeFillsTheBillUnderThePrintedPartNames)
     CDesignObject* account = AddEdit(bill.Form(), "付款人账号", false, "", false);
     CDesignObject* password = AddPart(bill.Form(), kKindPassword, "支票密码");
     auto* date = AddPart<CDesignDate>(bill.Form(), kKindDate, "日期");
+    auto* verified = AddPart<CDesignDate>(bill.Form(), kKindDate, "核销日期");
     CChequeView& view = bill.View();
     CChequeView::SetTemplatePathsProvider([&] { return QStringList{bill.Path()}; });
 
@@ -365,6 +367,9 @@ TEST_F(ChequeBookWindow, SendingAChequeFillsTheBillUnderThePrintedPartNames)
         EXPECT_EQ(remark->GetText(), "急");
         EXPECT_EQ(account->GetText(), "6222001");
         EXPECT_EQ(date->GetDate().date(), QDate(2026, 3, 2));
+        // Not written off yet: the bill's date stays blank, never 1899-12-30.
+        ASSERT_NE(verified->DateWindow(), nullptr);
+        EXPECT_TRUE(verified->DateWindow()->IsBlank());
         // Only a keeper of the cheque book gets the password into the bill.
         EXPECT_EQ(password->GetText(), rights == kAllRights ? "8888" : "") << rights;
     }
