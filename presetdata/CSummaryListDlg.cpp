@@ -89,19 +89,28 @@ std::optional<bool> CSummaryListDlg::Exists(const QString& text)
     return exists;
 }
 
-void CSummaryListDlg::OnAdd()
+std::optional<QString> CSummaryListDlg::AskNewText(const QString& existsMessage)
 {
     CSummaryEditDlg edit(this);
     if (RunModal(edit) != IDOK)
-        return;
+        return std::nullopt;
     const QString text = edit.Text();
     const std::optional<bool> exists = Exists(text);
     if (!exists)
-        return;
+        return std::nullopt;
     if (*exists) {
-        ShowMessage(QStringLiteral("此信息已存在"), QString(), MB_OK, this);
-        return;
+        ShowMessage(existsMessage, QString(), MB_OK, this);
+        return std::nullopt;
     }
+    return text;
+}
+
+void CSummaryListDlg::OnAdd()
+{
+    const std::optional<QString> asked = AskNewText(QStringLiteral("此信息已存在"));
+    if (!asked)
+        return;
+    const QString text = *asked;
     const SummaryList::Result added = SummaryList::Add(text);
     if (!added.ok) {
         ShowMessage(added.error, QString(), MB_OK | MB_ICONERROR, this);
@@ -142,17 +151,10 @@ void CSummaryListDlg::OnModify()
     if (ShowMessage(QStringLiteral("确定要修改此数据吗？"), QStringLiteral("修改数据"), MB_OKCANCEL | MB_ICONWARNING, this) !=
         IDOK)
         return;
-    CSummaryEditDlg edit(this);
-    if (RunModal(edit) != IDOK)
+    const std::optional<QString> asked = AskNewText(QStringLiteral("此摘要名已存在"));
+    if (!asked)
         return;
-    const QString text = edit.Text();
-    const std::optional<bool> exists = Exists(text);
-    if (!exists)
-        return;
-    if (*exists) {
-        ShowMessage(QStringLiteral("此摘要名已存在"), QString(), MB_OK, this);
-        return;
-    }
+    const QString text = *asked;
     const SummaryList::Result changed = SummaryList::Change(item->text(), text);
     if (!changed.ok) {
         ShowMessage(changed.error, QString(), MB_OK | MB_ICONERROR, this);

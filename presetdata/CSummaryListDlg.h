@@ -32,6 +32,9 @@ private:
     // The existence test of 增加 and 修改: nothing when the database could
     // not be asked (the user was told).
     std::optional<bool> Exists(const QString& text);
+    // The edit dialog's text when it was confirmed and names no summary yet
+    // (taken, existsMessage is shown); nothing otherwise.
+    std::optional<QString> AskNewText(const QString& existsMessage);
 
     bool m_initialised = false;
     QListWidget* m_list = nullptr;  // children of the dialog

@@ -6,11 +6,9 @@
 
 #include "CupsServer.h"
 #include "MainWindowFixture.h"
-#include "controls/CExtButton.h"
+#include "PresetManagerDriver.h"
 #include "controls/CGridlet2000.h"
 #include "controls/CMultiColumnCombo.h"
-#include "controls/grid/GridTableModel.h"
-#include "controls/grid/GridView.h"
 #include "controls/grid/GridDocument.h"
 #include "controls/grid/GridModel.h"
 #include "core/PrinterSettings.h"
@@ -19,7 +17,6 @@
 #include "model/CFormDoc.h"
 #include "model/DesignKinds.h"
 #include "platform/Profile.h"
-#include "presetdata/CPresetDataDlg.h"
 #include "printing/COverprintDlg.h"
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
@@ -28,7 +25,6 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
-#include <QListWidget>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -75,66 +71,6 @@ protected:
         for (int r = 1; r < list.Rows(0); ++r)
             rows.push_back({list.CellText(1, r, 0), list.CellText(2, r, 0), list.CellText(3, r, 0)});
         return rows;
-    }
-
-    // Adds a payee row through "预置数据" as a user does: the payee list
-    // opened with a double click, "增加行", the cells typed, "保存", "退出".
-    void AddPayeeThroughManager(const QStringList& values)
-    {
-        QWidget* button = EnabledToolbarButton(*theApp.MainFrame(), Cmd::ID_PRESET_DATA);
-        ASSERT_NE(button, nullptr);
-        MessageLog messages;
-        ModalLog modals([&](QDialog& d) {
-            auto* dlg = qobject_cast<CPresetDataDlg*>(&d);
-            EXPECT_NE(dlg, nullptr);
-            if (!dlg)
-                return int(IDCANCEL);
-            dlg->show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg));
-            dlg->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
-            QListWidget& list = dlg->ListBox();
-            const QList<QListWidgetItem*> items = list.findItems(kPayees, Qt::MatchExactly);
-            EXPECT_EQ(items.size(), 1);
-            if (items.isEmpty())
-                return int(IDCANCEL);
-            const QPoint at = list.visualItemRect(items.first()).center();
-            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
-            EXPECT_EQ(dlg->CurrentList(), kPayees);
-
-            CGridlet2000& grid = dlg->Grid();
-            const int row = grid.GetRows(0);
-            QTest::mouseClick(dlg->Button(CPresetDataDlg::IDC_ADD_ROW), Qt::LeftButton);
-            EXPECT_EQ(grid.GetRows(0), row + 1);
-            for (int c = 0; c < values.size(); ++c) {
-                GridView* view = grid.View();
-                view->Refresh();
-                const QPoint cell = view->visualRect(view->TableModel()->IndexOf(c + 1, row)).center();
-                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell);
-                // The edit opens on a key; the text arrives as an input method's commit.
-                QTest::keyClick(view, Qt::Key_A);
-                auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-                EXPECT_NE(editor, nullptr);
-                if (!editor)
-                    return int(IDCANCEL);
-                editor->selectAll();
-                QTest::keyClick(editor, Qt::Key_Delete);
-                QInputMethodEvent typed;
-                typed.setCommitString(values[c]);
-                QApplication::sendEvent(editor, &typed);
-                QTest::keyClick(editor, Qt::Key_Return);
-                QApplication::processEvents();
-                EXPECT_EQ(grid.GetCellText(c + 1, row, 0), values[c]);
-            }
-            QTest::mouseClick(dlg->Button(CPresetDataDlg::IDC_SAVE), Qt::LeftButton);
-            QTest::mouseClick(dlg->findChild<CExtButton*>(QStringLiteral("exit")), Qt::LeftButton);
-            EXPECT_FALSE(dlg->isVisible());
-            return dlg->result();
-        });
-        QTest::mouseClick(button, Qt::LeftButton);
-        EXPECT_EQ(modals.Dialogs(), QStringList{"CPresetDataDlg"});
-        EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();
     }
 
     CFormDoc& Form() { return theApp.Document()->GetFormDoc(); }
@@ -220,7 +156,7 @@ TEST_F(PresetDropdownE2e, APayeeFromThePresetListFillsTheBillAndNewPayeesAreWrit
 
     // The payee goes into the payee list through "预置数据"; when the manager
     // closes, the bill's drop-downs list it.
-    AddPayeeThroughManager({QStringLiteral("丙公司"), QStringLiteral("6222003"), QStringLiteral("建设银行")});
+    AddPresetRowThroughManager(kPayees, {QStringLiteral("丙公司"), QStringLiteral("6222003"), QStringLiteral("建设银行")});
     CDesignDropdown* payee = Dropdown(QStringLiteral("收款人全称"));
     CDesignDropdown* bank = Dropdown(QStringLiteral("收款人开户银行"));
     CDesignDropdown* account = Dropdown(QStringLiteral("收款人账号"));
