@@ -1,11 +1,13 @@
 #include "printing/BatchRowFill.h"
 
 #include "controls/CGridlet2000.h"
+#include "controls/grid/GridFormat.h"
 #include "model/CDesignDate.h"
 #include "model/CDesignEdit.h"
 #include "model/CFormDoc.h"
 #include "model/PartDecimals.h"
 #include "platform/OleDate.h"
+#include "printing/BillChecks.h"
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
 
@@ -35,6 +37,27 @@ bool TakesNumberText(int kind)
 {
     return kind == kKindEdit || kind == kKindDropdown || kind == kKindCurrency || kind == kKindBarCode ||
            kind == kKindPassword;
+}
+
+// A text cell under a date part: a typed date sets the date and gives its day
+// number as the text announced, so that dates computed from the part follow;
+// the part's own text rule would make any text today's date. An empty text
+// keeps that rule. A text that is no date leaves the part alone.
+QString TakeDateText(CDesignObject& part, const QString& cell, QString* refusal)
+{
+    if (cell.trimmed().isEmpty()) {
+        part.SetText(cell);
+        return cell;
+    }
+    double day = 0;
+    auto* date = dynamic_cast<CDesignDate*>(&part);
+    if (date && Grid::ParseDateInput(cell, day)) {
+        date->SetDate(FromOleDate(day));
+        return QString::asprintf("%f", day);
+    }
+    if (refusal && refusal->isEmpty())
+        *refusal = InvalidDateRefusal(part.m_strName);
+    return cell;
 }
 
 } // namespace
@@ -69,7 +92,7 @@ QString BatchNumberText(const CDesignObject& part, double number)
     }
 }
 
-bool FillBillFromBatchRow(CChequeView& view, int row, bool notifyAlways)
+bool FillBillFromBatchRow(CChequeView& view, int row, bool notifyAlways, QString* refusal)
 {
     CGridlet2000* grid = view.BatchGrid();
     if (!grid)
@@ -95,6 +118,8 @@ bool FillBillFromBatchRow(CChequeView& view, int row, bool notifyAlways)
             } else if (TakesNumberText(part->m_nType)) {
                 part->SetText(text);
             }
+        } else if (part->m_nType == kKindDate) {
+            text = TakeDateText(*part, grid->GetCellText(c, row, sheet), refusal);
         } else {
             text = grid->GetCellText(c, row, sheet);
             part->SetText(text);
@@ -107,7 +132,7 @@ bool FillBillFromBatchRow(CChequeView& view, int row, bool notifyAlways)
     return !empty;
 }
 
-bool FillBillFromGridRow(CChequeView& view, const CGridlet2000& grid, int row)
+bool FillBillFromGridRow(CChequeView& view, const CGridlet2000& grid, int row, QString* refusal)
 {
     const int sheet = grid.GetCurrentSheet();
     const int cols = grid.GetCols(sheet);
@@ -139,6 +164,8 @@ bool FillBillFromGridRow(CChequeView& view, const CGridlet2000& grid, int row)
             default:
                 break;
             }
+        } else if (part->m_nType == kKindDate) {
+            text = TakeDateText(*part, grid.GetCellText(c, row, sheet), refusal);
         } else {
             text = grid.GetCellText(c, row, sheet);
             part->SetText(text);

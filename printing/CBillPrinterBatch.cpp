@@ -169,13 +169,15 @@ void CBillPrinter::PrintBatch(CGridlet2000* grid, unsigned firstRow, unsigned la
         PrintBill();
         return;
     }
+    const auto [first, last] = DataRows(*grid, firstRow, lastRow);
+    if (!GridRowsPassChecks(*grid, first, last))
+        return;
     const PrinterDevMode dm = SetupPrinterDevMode(form, printer);
     PrintJob job(dm);
     const PrintJobOffsets offsets;
     // Asked of the printer system once, not per bill.
     const QString driverName = PrinterDriverName(printer);
     const QString billName = GetBillName(doc.GetPathName());
-    const auto [first, last] = DataRows(*grid, firstRow, lastRow);
     QList<PrintedRow> printed;
     QString reason;
     for (std::uint64_t r = first; r <= last; ++r) {
@@ -225,6 +227,9 @@ void CBillPrinter::PrintContinuous(CGridlet2000* grid, unsigned firstRow, unsign
         ShowPrinterAccessError(printer, kNoPrinterReason);
         return;
     }
+    const auto [first, last] = DataRows(*grid, firstRow, lastRow);
+    if (!GridRowsPassChecks(*grid, first, last))
+        return;
     const QString section = PrinterDriverName(printer);
     if (!IsPrinterConfigured(section))
         Profile::WriteStrings(PrinterIniPath(), section, kContinuousDefaults);
@@ -242,7 +247,6 @@ void CBillPrinter::PrintContinuous(CGridlet2000* grid, unsigned firstRow, unsign
 
     const CFormDoc& form = m_view.GetDocument().GetFormDoc();
     m_continuousPrinter = printer;
-    const auto [first, last] = DataRows(*grid, firstRow, lastRow);
     QString reason;
     for (std::uint64_t r = first; r <= last; ++r) {
         const unsigned row = unsigned(r);

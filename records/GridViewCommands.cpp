@@ -393,7 +393,10 @@ void OnInsertRows(CChequeView& view)
     CInsertRowsDlg dialog(&view);
     if (RunModal(dialog) != IDOK || dialog.Count() <= 0)
         return;
-    grid->InsertRows(std::max(r1, r2) + 1, dialog.Count(), kSheet);
+    const int at = std::max(r1, r2) + 1;
+    grid->InsertRows(at, dialog.Count(), kSheet);
+    // New rows take typed dates as the rows above do.
+    view.SetBatchCellTypes(at, at + dialog.Count() - 1);
 }
 
 void OnDeleteRows(CChequeView& view)

@@ -212,14 +212,23 @@ void CChequeView::PrepareBatchGrid()
         return;
     if (IsBatchGridStale())
         RebuildBatchGrid();
+    SetBatchCellTypes(kTitleRow + 1, m_gridBatch->GetRows(kSheet) - 1);
+}
+
+void CChequeView::SetBatchCellTypes(int firstRow, int lastRow)
+{
+    if (!m_gridBatch)
+        return;
     CGridlet2000& grid = *m_gridBatch;
     const CFormDoc& form = m_doc.GetFormDoc();
+    firstRow = std::max(firstRow, kTitleRow + 1);
+    lastRow = std::min(lastRow, grid.GetRows(kSheet) - 1);
     for (int col = kFirstColumn; col < grid.GetCols(kSheet); ++col) {
         const CDesignObject* part = form.FindObject(grid.GetCellText(col, kTitleRow, kSheet));
         if (!part)
             continue;
         const int wanted = part->m_nType == kKindDate ? Grid::kTypeDate : Grid::kTypeText;
-        for (int row = kTitleRow + 1; row < grid.GetRows(kSheet); ++row) {
+        for (int row = firstRow; row <= lastRow; ++row) {
             const int former = grid.GetCellNumType(col, row, kSheet);
             if (former == wanted)
                 continue;
