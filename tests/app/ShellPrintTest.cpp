@@ -121,6 +121,42 @@ TEST_F(ShellPrint, AFailedPrintEndsWithAnErrorCode)
     EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("访问打印机Refusing时出错：\n")));
 }
 
+// A bill whose amount in words starts negative (its default): the print
+// switch asks before printing, and prints only when the answer is yes.
+TEST_F(ShellPrint, ANegativeAmountIsAskedAboutBeforeItPrints)
+{
+    REQUIRE_CUPS(server);
+    const QString queue = QString::fromLatin1(CupsServer::kPostScriptQueue);
+    const QString bill = WriteBill(queue, QString::fromLatin1(CupsServer::kPostScriptModel));
+    {
+        CFormDoc form;
+        ASSERT_TRUE(form.LoadFromFile(bill));
+        auto words = std::make_unique<CDesignEdit>(CRect(40, 100, 400, 140));
+        words->m_strName = QStringLiteral("大写金额");
+        words->m_bNumeric = 1;
+        words->m_bAmountWords = 1;
+        words->m_strDefault = QStringLiteral("-5");
+        form.InsertObject(std::move(words));
+        ASSERT_TRUE(form.SaveToFile(bill));
+    }
+    struct Row {
+        const char* name;
+        int answer;
+        int exitCode;
+    };
+    for (const Row& row : {Row{"Declined", IDNO, 1}, Row{"Accepted", IDYES, 0}}) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(server->ClearOutput(queue));
+        ModalLog login([](QDialog& d) { return LogIn(d, kAdministratorName, QStringLiteral("pw")); });
+        MessageLog messages(row.answer);
+        EXPECT_FALSE(theApp.InitInstance({QStringLiteral("-p"), bill}));
+        EXPECT_EQ(theApp.ShellPrintExitCode(), std::optional<int>(row.exitCode));
+        EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("金额为负数，是否继续套打？")});
+        EXPECT_EQ(server->WaitForOutput(queue).startsWith("%!PS"), row.exitCode == 0);
+        theApp.ExitInstance();
+    }
+}
+
 TEST_F(ShellPrint, AnOrdinaryStartHasNoPrintOutcome)
 {
     const QString bill = WriteBill(QString(), QStringLiteral("x"));

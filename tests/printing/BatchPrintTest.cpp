@@ -8,6 +8,7 @@
 #include "Interceptors.h"
 #include "PrintedPages.h"
 #include "controls/CGridlet2000.h"
+#include "model/CDesignCurrency.h"
 #include "printing/PrinterPapers.h"
 #include "printing/PrinterPort.h"
 
@@ -337,6 +338,62 @@ TEST_F(BatchPrint, ContinuousPrintsOneJobPerBillAndRestoresThePaper)
     EXPECT_EQ(GetPrinterPaper(kPostScriptModel), 9);
     CBillPrinter(*m_view).PrintContinuous(m_grid.get(), 3, 3, kPostScript, a4->number);
     EXPECT_EQ(GetPrinterPaper(kPostScriptModel), 9);
+}
+
+// The batch window's prints check every row before the first bill prints: an
+// amount its boxes cannot hold stops them, a negative one is asked about,
+// each named by its row.
+TEST_F(BatchPrint, EveryRowIsCheckedBeforeTheFirstBillPrints)
+{
+    REQUIRE_CUPS(server);
+    ConfigurePrinter(kPostScriptModel, 0.0, 0.0, 0.0, 0.0, 256);
+    MakeBatch(kPostScript, {{"PAYEE1", 1, "1001", "7"}, {"PAYEE2", 2, "1002", "8"}});
+    const std::optional<PaperInfo> a4 = FindPrinterPaper(kPostScript, 9);
+    ASSERT_TRUE(a4) << "the PostScript queue offers A4";
+    // An amount box of columns 亿 (place 10) to 分, filled from a column of its own.
+    auto box = std::make_unique<CDesignCurrency>(CRect(10, 300, 400, 350));
+    box->m_strName = QStringLiteral("小写金额");
+    box->m_nHighest = 10;
+    box->m_nLowest = 0;
+    m_doc.GetFormDoc().InsertObject(std::move(box));
+    m_grid->SetCols(5, 0);
+    m_grid->SetCellText(4, 0, 0, QStringLiteral("小写金额"));
+    m_grid->SetCellNumber(4, 1, 0, 1);
+    const QString tooWide = QStringLiteral("“小写金额”的金额1000000000000000.00超出了数字格的位数，不能套打。");
+    const QString negative = QStringLiteral("金额为负数，是否继续套打？");
+    struct Row {
+        const char* name;
+        bool continuous;
+        double amount;  // of row 2
+        int answer;
+        QString message;
+        int jobs;
+    };
+    const Row rows[] = {
+        {"TooWideOneJob", false, 1e15, IDYES, tooWide, 0},
+        {"NegativeDeclinedOneJob", false, -5, IDNO, negative, 0},
+        {"NegativeAcceptedOneJob", false, -5, IDYES, negative, 1},
+        {"TooWideContinuous", true, 1e15, IDYES, tooWide, 0},
+        {"NegativeDeclinedContinuous", true, -5, IDNO, negative, 0},
+        {"NegativeAcceptedContinuous", true, -5, IDYES, negative, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_grid->SetCellNumber(4, 2, 0, row.amount);
+        ASSERT_TRUE(server->ClearOutput(kPostScript));
+        const int jobsBefore = server->CompletedJobs(kPostScript);
+        calls.clear();
+        MessageLog messages(row.answer);
+        if (row.continuous)
+            CBillPrinter(*m_view).PrintContinuous(m_grid.get(), 1, 2, kPostScript, a4->number);
+        else
+            CBillPrinter(*m_view).PrintBatch(m_grid.get(), 1, 2);
+        ASSERT_EQ(messages.Texts(), QStringList{row.message});
+        EXPECT_EQ(messages.Messages()[0].caption, QStringLiteral("第2行"));
+        server->WaitForOutput(kPostScript);
+        EXPECT_EQ(server->CompletedJobs(kPostScript), jobsBefore + row.jobs);
+        EXPECT_EQ(calls.filter(QStringLiteral("mark")).size(), row.jobs == 0 ? 0 : 2) << calls.join('|').toStdString();
+    }
 }
 
 TEST_F(BatchPrint, AMissingContinuousPrinterIsReportedAndItsSettingsLeftAlone)

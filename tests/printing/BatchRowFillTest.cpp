@@ -16,6 +16,7 @@
 #include "model/CDesignPassword.h"
 #include "model/CFormDoc.h"
 #include "model/FieldText.h"
+#include "platform/OleDate.h"
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
 
@@ -173,6 +174,52 @@ TEST_F(BatchRowFill, EmptyRowsAreReportedAndADateAloneIsNotEmpty)
     EXPECT_FALSE(FillBillFromBatchRow(*m_view, 3, false));
     Grid().SetCellNumber(3, 4, 0, 45658);
     EXPECT_TRUE(FillBillFromBatchRow(*m_view, 4, false));
+}
+
+// A date typed as text into a batch cell: a date sets the part's date and is
+// announced as its day number, so that dates computed from it follow; any
+// other text leaves the date alone and is refused naming the part.
+TEST_F(BatchRowFill, DateTextsAreTakenAsTypedDatesOrRefused)
+{
+    auto* date = dynamic_cast<CDesignDate*>(Form().FindObject(QStringLiteral("日期")));
+    ASSERT_NE(date, nullptr);
+    const QDate held(2024, 2, 3);
+    struct Row {
+        const char* name;
+        const char* cell;
+        QDate expected;  // invalid: refused
+    };
+    const Row rows[] = {
+        {"Dashes", "2026-12-25", QDate(2026, 12, 25)},
+        {"Slashes", "2026/1/5", QDate(2026, 1, 5)},
+        {"ChineseCaptions", "2026年3月9日", QDate(2026, 3, 9)},
+        {"DigitsOnly", "20270305", QDate(2027, 3, 5)},
+        {"LetterInTheYear", "20x9-1-1", QDate()},
+        {"NoDateAtAll", "服务费", QDate()},
+        {"NoSuchDay", "2026-02-30", QDate()},
+    };
+    for (const bool batchWindow : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (batchWindow ? " batch window" : " batch grid"));
+            date->SetDate(QDateTime(held, QTime(0, 0)));
+            Grid().SetCellText(3, 1, 0, QString::fromUtf8(row.cell));
+            m_log->notices.clear();
+            QString refusal;
+            const bool filled = batchWindow ? FillBillFromGridRow(*m_view, Grid(), 1, &refusal)
+                                            : FillBillFromBatchRow(*m_view, 1, false, &refusal);
+            EXPECT_TRUE(filled);
+            if (row.expected.isValid()) {
+                EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+                EXPECT_EQ(date->GetDate().date(), row.expected);
+                const double day = ToOleDate(QDateTime(row.expected, QTime(0, 0)));
+                EXPECT_TRUE(m_log->notices.contains(QStringLiteral("日期=") + QString::asprintf("%f", day)))
+                    << m_log->notices.join(' ').toStdString();
+            } else {
+                EXPECT_EQ(refusal, QStringLiteral("“日期”不是有效的日期，不能套打。"));
+                EXPECT_EQ(date->GetDate().date(), held);
+            }
+        }
+    }
 }
 
 TEST_F(BatchRowFill, ASheetWithoutDataColumnsGivesNothing)
