@@ -166,21 +166,6 @@ QIcon PrinterIcon(bool printed)
     return QIcon(pixmap);
 }
 
-// The formats that write a year with its last two digits only.
-bool IsTwoDigitYearFormat(int format) { return format == 6 || format == 7; }
-
-// A number typed in plain digits.
-std::optional<int> PlainNumber(const QString& text)
-{
-    constexpr int kMaxDigits = 4;
-    if (text.isEmpty() || text.size() > kMaxDigits)
-        return std::nullopt;
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-    return text.toInt();
-}
-
 } // namespace
 
 CDateInputWnd::CDateInputWnd(QWidget* parent) : QWidget(parent), m_dateTime(CurrentDateTime())
@@ -273,86 +258,6 @@ QString CDateInputWnd::EditText(int index) const
     if (index < 0 || index >= int(m_edits.size()))
         return QString();
     return m_edits[std::size_t(index)]->text();
-}
-
-namespace {
-
-// Which edit shows the year, the month and the day in a style; -1 where the
-// style shows none.
-struct DateEditPlaces {
-    int year, month, day;
-};
-
-DateEditPlaces PlacesOf(int style)
-{
-    switch (style) {
-    case CDesignDate::kYearMonth: return {0, 1, -1};
-    case CDesignDate::kYear: return {0, -1, -1};
-    case CDesignDate::kMonthDay: return {-1, 0, 1};
-    default: return {0, 1, 2};
-    }
-}
-
-constexpr int kLastMonth = 12;
-
-} // namespace
-
-bool CDateInputWnd::EditsEmpty() const
-{
-    const DateEditPlaces places = PlacesOf(m_nStyle);
-    for (const int edit : {places.year, places.month, places.day})
-        if (edit >= 0 && !EditText(edit).trimmed().isEmpty())
-            return false;
-    return true;
-}
-
-std::optional<QDate> CDateInputWnd::TypedDate() const
-{
-    const QDate held = m_dateTime.date();
-    // One number of an edit: plain digits, or exactly what the format writes.
-    const auto read = [this](int edit, bool month, int first, int last) -> std::optional<int> {
-        const QString text = EditText(edit).trimmed();
-        if (const std::optional<int> n = PlainNumber(text); n && *n >= first && *n <= last)
-            return n;
-        for (int n = first; n <= last; ++n)
-            if (FormatDatePart(n, month) == text)
-                return n;
-        return std::nullopt;
-    };
-    const DateEditPlaces places = PlacesOf(m_nStyle);
-    int year = held.year(), month = held.month(), day = held.day();
-    if (places.year >= 0) {
-        const QString text = EditText(places.year).trimmed();
-        const std::optional<int> yy = PlainNumber(text);
-        std::optional<int> n;
-        // Two figures of a year stay in the held date's century.
-        if (IsTwoDigitYearFormat(m_nFormat) && yy && text.size() <= 2)
-            n = held.year() / 100 * 100 + *yy;
-        else
-            n = read(places.year, false, kFirstYear, kLastYear);
-        if (!n)
-            return std::nullopt;
-        year = *n;
-    }
-    if (places.month >= 0) {
-        const std::optional<int> n = read(places.month, true, 1, kLastMonth);
-        if (!n)
-            return std::nullopt;
-        month = *n;
-    }
-    if (places.day >= 0) {
-        const std::optional<int> n = read(places.day, false, 1, kLastDay);
-        if (!n)
-            return std::nullopt;
-        day = *n;
-    } else {
-        // A day the style does not show never makes the date invalid.
-        day = std::min(day, QDate(year, month, 1).daysInMonth());
-    }
-    const QDate date(year, month, day);
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
 }
 
 void CDateInputWnd::SetCaptionPositions(int firstX, int secondX)

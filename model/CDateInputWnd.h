@@ -14,7 +14,6 @@
 #include <QWidget>
 
 #include <array>
-#include <optional>
 
 class CDesignDate;
 class QDateEdit;
@@ -70,13 +69,6 @@ public:
 
     // The text of edit 0, 1 or 2.
     QString EditText(int index) const;
-    // The date the edits read as they stand, what prints: each shown number as
-    // the window's format writes it or in plain digits, the groups the style
-    // does not show taken from the held date (the day held to the month's
-    // last). Nothing when a shown edit holds anything else or the numbers make
-    // no date. EditsEmpty: every shown edit is empty.
-    std::optional<QDate> TypedDate() const;
-    bool EditsEmpty() const;
     CDateFieldEdit* Edit(int index) const { return m_edits[std::size_t(index)]; }
     QDateEdit* Picker() const { return m_pPicker; }
     QToolButton* PrintSwitch() const { return m_pButton; }

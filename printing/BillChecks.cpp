@@ -2,20 +2,29 @@
 
 #include "model/AmountBox.h"
 #include "model/AmountValue.h"
+#include "controls/CGridlet2000.h"
 #include "model/CDateInputWnd.h"
 #include "model/CDesignCurrency.h"
 #include "model/CDesignDate.h"
 #include "model/CDesignEdit.h"
 #include "model/CFormDoc.h"
+#include "model/DateTypedInput.h"
+#include "platform/Messages.h"
+#include "printing/BatchRowFill.h"
 #include "platform/OleDate.h"
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
+
+#include <cstdint>
 
 namespace {
 
 const QString kInvalidDateText = QStringLiteral("“%1”不是有效的日期，不能套打。");
 const QString kNoAmountText = QStringLiteral("“%1”的金额“%2”不是数字，不能套打。");
 const QString kAmountTooWideText = QStringLiteral("“%1”的金额%2超出了数字格的位数，不能套打。");
+const QString kNegativeAmountText = QStringLiteral("金额为负数，是否继续套打？");
+// The caption of a check's message about a batch row.
+const QString kRowCaption = QStringLiteral("第%1行");
 const QString kAmountBelowLowestText = QStringLiteral("“%1”的金额%2有数字格写不下的尾数，不能套打。");
 
 // The amount of a printed amount box: nothing for a box that does not print
@@ -51,12 +60,12 @@ std::optional<QString> TakeTypedDates(CChequeView& view)
         CDateInputWnd* window = date ? date->DateWindow() : nullptr;
         if (!window || !((date->m_bPrint && date->m_bPrintState) || date->m_bRecord))
             continue;
-        if (window->EditsEmpty()) {
+        if (DateBoxesEmpty(*date)) {
             if (!window->IsBlank())
                 window->SetBlank();
             continue;
         }
-        const std::optional<QDate> typed = window->TypedDate();
+        const std::optional<QDate> typed = TypedDate(*date);
         if (!typed)
             return InvalidDateRefusal(date->m_strName);
         const QDateTime held = window->GetDate();
@@ -111,4 +120,47 @@ bool HasNegativeAmount(const CFormDoc& form)
             return true;
     }
     return false;
+}
+
+bool PassesBillChecks(CChequeView& view, const QString& rowCaption, const QString& fillRefusal)
+{
+    std::optional<QString> refusal;
+    if (!fillRefusal.isEmpty())
+        refusal = fillRefusal;
+    if (!refusal)
+        refusal = TakeTypedDates(view);
+    const CFormDoc& form = view.GetDocument().GetFormDoc();
+    if (!refusal)
+        refusal = AmountRefusal(form);
+    if (refusal) {
+        ShowMessage(*refusal, rowCaption, MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    if (HasNegativeAmount(form))
+        return ShowMessage(kNegativeAmountText, rowCaption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return true;
+}
+
+bool BatchRowsPassChecks(CChequeView& view, int first, int last, bool notifyAlways)
+{
+    for (int row = first; row <= last; ++row) {
+        QString refusal;
+        if (!FillBillFromBatchRow(view, row, notifyAlways, &refusal))
+            continue;
+        if (!PassesBillChecks(view, kRowCaption.arg(row), refusal))
+            return false;
+    }
+    return true;
+}
+
+bool GridRowsPassChecks(CChequeView& view, const CGridlet2000& grid, unsigned first, unsigned last)
+{
+    for (std::uint64_t r = first; r <= last; ++r) {
+        QString refusal;
+        if (!FillBillFromGridRow(view, grid, int(r), &refusal))
+            continue;
+        if (!PassesBillChecks(view, kRowCaption.arg(r), refusal))
+            return false;
+    }
+    return true;
 }

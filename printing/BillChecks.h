@@ -10,6 +10,7 @@
 
 class CChequeView;
 class CFormDoc;
+class CGridlet2000;
 
 // The refusal of a date part whose input makes no date.
 QString InvalidDateRefusal(const QString& partName);
@@ -29,3 +30,13 @@ std::optional<QString> AmountRefusal(const CFormDoc& form);
 // A printed amount box, or a printed numeric field writing an amount in
 // words, holds an amount below zero.
 bool HasNegativeAmount(const CFormDoc& form);
+
+// The checks with their messages on the bill as it is now filled: a refusal
+// (fillRefusal, the row fill's own, first) is shown and stops the print, a
+// negative amount is asked about. rowCaption names the batch row the bill was
+// filled from; empty for the bill itself.
+bool PassesBillChecks(CChequeView& view, const QString& rowCaption, const QString& fillRefusal = QString());
+// Every row of first..last of the batch grid (or of a batch window's grid)
+// that would print passes the checks; the bill is filled from each in turn.
+bool BatchRowsPassChecks(CChequeView& view, int first, int last, bool notifyAlways);
+bool GridRowsPassChecks(CChequeView& view, const CGridlet2000& grid, unsigned first, unsigned last);

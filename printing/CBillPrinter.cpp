@@ -30,7 +30,6 @@
 #include <QPrinterInfo>
 
 #include <algorithm>
-#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -40,9 +39,6 @@ namespace {
 
 const QString kNoRightText = QStringLiteral("对不起，你没有打印权限，请跟管理员联系！");
 const QString kIncompleteText = QStringLiteral("数据不完整，是否继续打印？");
-const QString kNegativeAmountText = QStringLiteral("金额为负数，是否继续套打？");
-// The caption of a check's message about a batch row.
-const QString kRowCaption = QStringLiteral("第%1行");
 const QString kAccessErrorFormat = QStringLiteral("访问打印机%1时出错：\n%2\n请重新配置打印机");
 const QString kAccessErrorCaption = QStringLiteral("Error");
 // The part whose text is the printed cheque's number.
@@ -164,49 +160,6 @@ bool CBillPrinter::ConfirmIncomplete() const
     return ShowMessage(kIncompleteText, QString(), MB_OKCANCEL) == IDOK;
 }
 
-bool CBillPrinter::PassesBillChecks(const QString& rowCaption, const QString& fillRefusal)
-{
-    std::optional<QString> refusal;
-    if (!fillRefusal.isEmpty())
-        refusal = fillRefusal;
-    if (!refusal)
-        refusal = TakeTypedDates(m_view);
-    const CFormDoc& form = m_view.GetDocument().GetFormDoc();
-    if (!refusal)
-        refusal = AmountRefusal(form);
-    if (refusal) {
-        ShowMessage(*refusal, rowCaption, MB_OK | MB_ICONWARNING);
-        return false;
-    }
-    if (HasNegativeAmount(form))
-        return ShowMessage(kNegativeAmountText, rowCaption, MB_YESNO | MB_ICONQUESTION) == IDYES;
-    return true;
-}
-
-bool CBillPrinter::BatchRowsPassChecks(int first, int last, bool notifyAlways)
-{
-    for (int row = first; row <= last; ++row) {
-        QString refusal;
-        if (!FillBillFromBatchRow(m_view, row, notifyAlways, &refusal))
-            continue;
-        if (!PassesBillChecks(kRowCaption.arg(row), refusal))
-            return false;
-    }
-    return true;
-}
-
-bool CBillPrinter::GridRowsPassChecks(const CGridlet2000& grid, unsigned first, unsigned last)
-{
-    for (std::uint64_t r = first; r <= last; ++r) {
-        QString refusal;
-        if (!FillBillFromGridRow(m_view, grid, int(r), &refusal))
-            continue;
-        if (!PassesBillChecks(kRowCaption.arg(r), refusal))
-            return false;
-    }
-    return true;
-}
-
 QString CBillPrinter::ChoosePrinter() const
 {
     const QString kept = m_view.GetDocument().GetFormDoc().m_strPrinterName;
@@ -238,7 +191,7 @@ int CBillPrinter::PrintFromDialog(bool askCompleteness)
     switch (m_view.GetViewMode()) {
     case kModeFill:
         // The direct print that hands over here has asked both already.
-        if (askCompleteness && (!ConfirmIncomplete() || !PassesBillChecks(QString())))
+        if (askCompleteness && (!ConfirmIncomplete() || !PassesBillChecks(m_view, QString())))
             return 0;
         if (!RunOverprintDialog())
             return 0;
@@ -257,7 +210,7 @@ int CBillPrinter::PrintDirect(bool afterSteps)
     const CFormDoc& form = m_view.GetDocument().GetFormDoc();
     switch (m_view.GetViewMode()) {
     case kModeFill: {
-        if (!ConfirmIncomplete() || !PassesBillChecks(QString()))
+        if (!ConfirmIncomplete() || !PassesBillChecks(m_view, QString()))
             return 0;
         // Without a usable printer of its own the bill goes through the
         // dialog, which asks nothing already answered.
@@ -375,7 +328,7 @@ int CBillPrinter::PrintRange(bool fromDialog)
         return 0;
     // The dialog's print announces only changed cells, the direct one every cell.
     const bool notifyAlways = !fromDialog;
-    if (!BatchRowsPassChecks(range.m_nFirst, range.m_nLast, notifyAlways))
+    if (!BatchRowsPassChecks(m_view, range.m_nFirst, range.m_nLast, notifyAlways))
         return 0;
     if (fromDialog && !RunOverprintDialog())
         return 0;

@@ -97,14 +97,6 @@ private:
     int PrintFromDialog(bool askCompleteness);
     bool HasPrintRight() const;
     bool ConfirmIncomplete() const;
-    // The bill as it is now filled passes BillChecks: a refusal is shown and
-    // stops the print, a negative amount is asked about. rowCaption names the
-    // batch row the bill was filled from (empty for the bill itself).
-    bool PassesBillChecks(const QString& rowCaption, const QString& fillRefusal = QString());
-    // Every batch row of first..last that would print passes the checks; the
-    // bill is filled from each in turn.
-    bool BatchRowsPassChecks(int first, int last, bool notifyAlways);
-    bool GridRowsPassChecks(const CGridlet2000& grid, unsigned first, unsigned last);
     // The bill's printer when the system has it, else the application's.
     QString ChoosePrinter() const;
     // One bill in fill mode; the after steps when it reached the printer.

@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "printing/BatchRowFill.h"
+#include "printing/BillChecks.h"
 #include "printing/BillPrintJob.h"
 #include "printing/PrintSequence.h"
 #include "printing/PrinterPapers.h"
@@ -170,7 +171,7 @@ void CBillPrinter::PrintBatch(CGridlet2000* grid, unsigned firstRow, unsigned la
         return;
     }
     const auto [first, last] = DataRows(*grid, firstRow, lastRow);
-    if (!GridRowsPassChecks(*grid, first, last))
+    if (!GridRowsPassChecks(m_view, *grid, first, last))
         return;
     const PrinterDevMode dm = SetupPrinterDevMode(form, printer);
     PrintJob job(dm);
@@ -228,7 +229,7 @@ void CBillPrinter::PrintContinuous(CGridlet2000* grid, unsigned firstRow, unsign
         return;
     }
     const auto [first, last] = DataRows(*grid, firstRow, lastRow);
-    if (!GridRowsPassChecks(*grid, first, last))
+    if (!GridRowsPassChecks(m_view, *grid, first, last))
         return;
     const QString section = PrinterDriverName(printer);
     if (!IsPrinterConfigured(section))

@@ -17,6 +17,7 @@
 #include "records/CImportDatabaseDlg.h"
 #include "records/CRecordQueryDlg.h"
 #include "records/RecordTables.h"
+#include "view/BatchCellTypes.h"
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
 #include "view/CommandIds.h"
@@ -396,7 +397,7 @@ void OnInsertRows(CChequeView& view)
     const int at = std::max(r1, r2) + 1;
     grid->InsertRows(at, dialog.Count(), kSheet);
     // New rows take typed dates as the rows above do.
-    view.SetBatchCellTypes(at, at + dialog.Count() - 1);
+    SetBatchCellTypes(view, at, at + dialog.Count() - 1);
 }
 
 void OnDeleteRows(CChequeView& view)

@@ -116,9 +116,6 @@ public:
     // of their parts. On entering record mode: rebuilt when stale.
     void PrepareBatchGrid();
     void PrepareRecordGrid();
-    // Entries of the batch rows first..last given the types of their parts,
-    // as on entering batch mode (a date entry takes typed dates).
-    void SetBatchCellTypes(int firstRow, int lastRow);
     // "清空批量数据": after the question, empty part columns over the same rows.
     void OnClearBatchData();
     // Saves both grids' documents (the record grid without its query

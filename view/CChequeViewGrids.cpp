@@ -3,6 +3,7 @@
 // then "记录日期" and "备  注"), their files in the account set, their column
 // layouts built from the template and the upkeep of the batch entries.
 #include "view/CChequeView.h"
+#include "view/BatchCellTypes.h"
 
 #include "controls/grid/GridTypes.h"
 #include "core/Paths.h"
@@ -212,15 +213,15 @@ void CChequeView::PrepareBatchGrid()
         return;
     if (IsBatchGridStale())
         RebuildBatchGrid();
-    SetBatchCellTypes(kTitleRow + 1, m_gridBatch->GetRows(kSheet) - 1);
+    SetBatchCellTypes(*this, kTitleRow + 1, m_gridBatch->GetRows(kSheet) - 1);
 }
 
-void CChequeView::SetBatchCellTypes(int firstRow, int lastRow)
+void SetBatchCellTypes(CChequeView& view, int firstRow, int lastRow)
 {
-    if (!m_gridBatch)
+    if (!view.BatchGrid())
         return;
-    CGridlet2000& grid = *m_gridBatch;
-    const CFormDoc& form = m_doc.GetFormDoc();
+    CGridlet2000& grid = *view.BatchGrid();
+    const CFormDoc& form = view.GetDocument().GetFormDoc();
     firstRow = std::max(firstRow, kTitleRow + 1);
     lastRow = std::min(lastRow, grid.GetRows(kSheet) - 1);
     for (int col = kFirstColumn; col < grid.GetCols(kSheet); ++col) {

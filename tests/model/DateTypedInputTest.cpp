@@ -1,8 +1,9 @@
-// The date a date window's boxes read as they stand: what the user typed, in
-// the window's numerals or in plain figures, with the groups its style does
+// The date a date part's boxes read as they stand: what the user typed, in
+// the part's numerals or in plain figures, with the groups its style does
 // not show taken from the held date.
-#include "model/CDateInputWnd.h"
+#include "model/DateTypedInput.h"
 
+#include "model/CDateInputWnd.h"
 #include "model/CDesignDate.h"
 
 #include <QLineEdit>
@@ -50,13 +51,16 @@ TEST(DateTypedInput, TheBoxesReadAsADateOrAsNone)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        CDateInputWnd window;
+        CDesignDate part;
+        part.m_nFormat = std::int16_t(row.format);
+        part.m_nStyle = std::int16_t(row.style);
+        CDateInputWnd& window = *part.DateWindow();
         window.SetFormatAndStyle(row.format, row.style);
-        window.SetDate(QDateTime(row.held, QTime(8, 0)));
+        part.SetDate(QDateTime(row.held, QTime(8, 0)));
         for (int i = 0; i < row.boxes.size(); ++i)
             window.Edit(i)->setText(row.boxes[i]);
-        EXPECT_FALSE(window.EditsEmpty());
-        const std::optional<QDate> read = window.TypedDate();
+        EXPECT_FALSE(DateBoxesEmpty(part));
+        const std::optional<QDate> read = TypedDate(part);
         if (row.expected.isValid())
             EXPECT_EQ(read, std::optional<QDate>(row.expected));
         else
@@ -66,14 +70,15 @@ TEST(DateTypedInput, TheBoxesReadAsADateOrAsNone)
 
 TEST(DateTypedInput, OnlyTheBoxesTheStyleShowsCountAsEmpty)
 {
-    CDateInputWnd window;
-    window.SetFormatAndStyle(kFigures, CDesignDate::kYearMonth);
+    CDesignDate part;
+    part.m_nStyle = CDesignDate::kYearMonth;
+    CDateInputWnd& window = *part.DateWindow();
     window.Edit(0)->setText(QString());
     window.Edit(1)->setText(QString());
     window.Edit(2)->setText(QStringLiteral("5"));
-    EXPECT_TRUE(window.EditsEmpty());
+    EXPECT_TRUE(DateBoxesEmpty(part));
     window.Edit(1)->setText(QStringLiteral("5"));
-    EXPECT_FALSE(window.EditsEmpty());
+    EXPECT_FALSE(DateBoxesEmpty(part));
 }
 
 } // namespace

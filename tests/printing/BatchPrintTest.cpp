@@ -380,6 +380,8 @@ TEST_F(BatchPrint, EveryRowIsCheckedBeforeTheFirstBillPrints)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         m_grid->SetCellNumber(4, 2, 0, row.amount);
+        // No job of an earlier print is still under way.
+        server->WaitForOutput(kPostScript);
         ASSERT_TRUE(server->ClearOutput(kPostScript));
         const int jobsBefore = server->CompletedJobs(kPostScript);
         calls.clear();
