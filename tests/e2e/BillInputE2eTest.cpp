@@ -74,12 +74,14 @@ public:
     QList<MessageRecord> shown;
 };
 
-// The words printed inside a band of the page, as "text@x" in reading order.
+// The words printed inside a band of the page (their middle in it), as
+// "text@x" in reading order.
 QStringList WordsIn(const QList<PrintedWord>& words, double left, double right, double top, double bottom)
 {
     QStringList found;
     for (const PrintedWord& w : words)
-        if (w.xMin >= left - 1.0 && w.xMax <= right + 1.0 && w.yMin < bottom && w.yMax > top)
+        if (w.xMin >= left - 1.0 && w.xMax <= right + 1.0 && (w.yMin + w.yMax) / 2 > top &&
+            (w.yMin + w.yMax) / 2 < bottom)
             found << QStringLiteral("%1@%2").arg(w.text).arg(w.xMin, 0, 'f', 1);
     return found;
 }
@@ -418,7 +420,10 @@ TEST_F(BillInputE2e, BatchRowsAreCheckedBeforeAnyPagePrints)
     const int amountCol = Column(*grid, QStringLiteral("金额"));
     ASSERT_GT(payeeCol, 0);
     ASSERT_GT(amountCol, 0);
-    ASSERT_GT(grid->GetRows(0), 2) << "the batch document has two rows";
+    // A second row, as a user adds one.
+    if (grid->GetRows(0) < 3)
+        ASSERT_NO_FATAL_FAILURE(InsertRowsBelow(*grid, 1, 1));
+    ASSERT_GT(grid->GetRows(0), 2);
     ASSERT_NO_FATAL_FAILURE(TypeCell(*grid, payeeCol, 1, QStringLiteral("A")));
     ASSERT_NO_FATAL_FAILURE(TypeCell(*grid, amountCol, 1, QStringLiteral("100")));
     ASSERT_NO_FATAL_FAILURE(TypeCell(*grid, payeeCol, 2, QStringLiteral("B")));
