@@ -1,8 +1,8 @@
 #include "printing/BillChecks.h"
 
+#include "controls/CGridlet2000.h"
 #include "model/AmountBox.h"
 #include "model/AmountValue.h"
-#include "controls/CGridlet2000.h"
 #include "model/CDateInputWnd.h"
 #include "model/CDesignCurrency.h"
 #include "model/CDesignDate.h"
@@ -10,11 +10,12 @@
 #include "model/CFormDoc.h"
 #include "model/DateTypedInput.h"
 #include "platform/Messages.h"
-#include "printing/BatchRowFill.h"
 #include "platform/OleDate.h"
+#include "printing/BatchRowFill.h"
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -22,10 +23,12 @@ namespace {
 const QString kInvalidDateText = QStringLiteral("“%1”不是有效的日期，不能套打。");
 const QString kNoAmountText = QStringLiteral("“%1”的金额“%2”不是数字，不能套打。");
 const QString kAmountTooWideText = QStringLiteral("“%1”的金额%2超出了数字格的位数，不能套打。");
+const QString kAmountBelowLowestText = QStringLiteral("“%1”的金额%2有数字格写不下的尾数，不能套打。");
 const QString kNegativeAmountText = QStringLiteral("金额为负数，是否继续套打？");
 // The caption of a check's message about a batch row.
 const QString kRowCaption = QStringLiteral("第%1行");
-const QString kAmountBelowLowestText = QStringLiteral("“%1”的金额%2有数字格写不下的尾数，不能套打。");
+// 10^18 is the largest power of ten in 64 bits.
+constexpr int kMaxExponent = 18;
 
 // The amount of a printed amount box: nothing for a box that does not print
 // or is empty; the value, or nothing in *ok, for any other text.
@@ -43,7 +46,7 @@ std::optional<AmountValue> PrintedAmount(const CDesignCurrency& box, bool* ok)
 std::int64_t PowerOfTen(int exponent)
 {
     std::int64_t p = 1;
-    for (int i = 0; i < exponent; ++i)
+    for (int i = 0; i < std::min(exponent, kMaxExponent); ++i)
         p *= 10;
     return p;
 }
