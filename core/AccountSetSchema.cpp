@@ -526,6 +526,16 @@ const std::vector<RecordField>& FixedRecordFields()
     return fields;
 }
 
+bool IsFixedRecordField(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    for (const RecordField& field : FixedRecordFields()) {
+        if (field.outerName == trimmed)
+            return true;
+    }
+    return false;
+}
+
 std::vector<CSql> RecordTableStatements(const QString& recordTable, const std::vector<RecordField>& fields)
 {
     return tableWithFieldMap(recordTable, kCounterKey, fields);

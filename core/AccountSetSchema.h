@@ -65,6 +65,9 @@ inline const QString kRecordDateType = kSqlDateTime;
 
 // The six fields every record table starts with, in DispOrder 1 to 6.
 const std::vector<RecordField>& FixedRecordFields();
+// Whether a name is one of those six (已打印, 保存日期, 打印日期, 已作废, 已记账,
+// 备注): a part may not bear it, as its field would clash in the field map.
+bool IsFixedRecordField(const QString& name);
 
 // Statements that make a template's record table (ID and Col1..Coln) and its
 // field map (<table>_FMap, IDs from 10) with one row per field, DispOrder 1..n.

@@ -1,10 +1,15 @@
 #include "designer/SheetChecks.h"
 
+#include "core/AccountSetSchema.h"
 #include "core/NumberText.h"
 
 
 QString NameEmptyMessage() { return QStringLiteral("对象名称不能为空！"); }
 QString NameTakenMessage() { return QStringLiteral("已有该同名对象，请重新命名对象名称！"); }
+QString NameReservedMessage(const QString& name)
+{
+    return QStringLiteral("“%1”是票据记录的固定字段，请重新命名对象名称！").arg(name);
+}
 QString BadMeasureMessage() { return QStringLiteral("不是有效的度量单位！"); }
 QString TabRangeMessage()
 {
@@ -22,6 +27,8 @@ std::optional<QString> NameProblem(const QString& typed, const QStringList& othe
     const QString name = typed.trimmed();
     if (name.isEmpty())
         return NameEmptyMessage();
+    if (IsFixedRecordField(name))
+        return NameReservedMessage(name);
     for (const QString& other : otherNames) {
         if (other.compare(name, Qt::CaseInsensitive) == 0)
             return NameTakenMessage();

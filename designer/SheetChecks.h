@@ -18,6 +18,8 @@ inline constexpr int kSheetMaxTabNumber = 1000;
 
 QString NameEmptyMessage();        // "对象名称不能为空！"
 QString NameTakenMessage();        // "已有该同名对象，请重新命名对象名称！"
+// A name the bill records keep for a field of their own (备注, 已打印, ...).
+QString NameReservedMessage(const QString& name);
 QString BadMeasureMessage();       // "不是有效的度量单位！"
 QString TabRangeMessage();         // the standard message of a range-checked integer edit
 QString NotAnIntegerMessage();     // the standard message of an integer edit given no integer
@@ -26,7 +28,8 @@ QString NotAnIntegerMessage();     // the standard message of an integer edit gi
 QString MeasureText(double centimetres);
 
 // The name typed into a page, blanks trimmed on both sides, checked against
-// the names of the template's other parts (ignoring case). The message of
+// the names of the template's other parts (ignoring case) and the fixed
+// fields of the template's record table. The message of
 // the first failed check, or nothing when the name may be taken.
 std::optional<QString> NameProblem(const QString& typed, const QStringList& otherNames);
 

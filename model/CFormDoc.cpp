@@ -576,6 +576,26 @@ void CFormDoc::RemoveTabOrder(int index)
 
 bool CFormDoc::IsTabSkipped(const CDesignObject* part) const { return !part || !part->TakesTabInput(); }
 
+namespace {
+
+// A part's window and the widgets inside it that take the focus, in their
+// order in the focus chain. Moving the window alone would leave its inner
+// edits where they were, and TAB from one of them would jump to whatever
+// followed it before.
+QList<QWidget*> FocusWidgetsOf(QWidget* window)
+{
+    QList<QWidget*> widgets;
+    if (window->focusPolicy() != Qt::NoFocus)
+        widgets << window;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (window->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus)
+            widgets << w;
+    }
+    return widgets;
+}
+
+} // namespace
+
 void CFormDoc::ApplyTabOrder()
 {
     QWidget* previous = nullptr;
@@ -583,9 +603,11 @@ void CFormDoc::ApplyTabOrder()
         QWidget* window = part->ChildWindow();
         if (IsTabSkipped(part) || !window)
             continue;
-        if (previous)
-            QWidget::setTabOrder(previous, window);
-        previous = window;
+        for (QWidget* widget : FocusWidgetsOf(window)) {
+            if (previous)
+                QWidget::setTabOrder(previous, widget);
+            previous = widget;
+        }
     }
 }
 

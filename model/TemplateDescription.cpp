@@ -1,5 +1,6 @@
 #include "model/TemplateDescription.h"
 
+#include "core/AccountSetSchema.h"
 #include "core/ExpressionNames.h"
 #include "core/Scaling.h"
 #include "model/CDesignCurrency.h"
@@ -285,6 +286,8 @@ Merged LoadMerged(const QString& root, const QString& relativePath, QStringList 
         if (namesHere.contains(name))
             Fail(partOrigin, QStringLiteral("同一文件中名称重复。"));
         namesHere.insert(name);
+        if (IsFixedRecordField(name))
+            Fail(partOrigin, QStringLiteral("“%1”是票据记录的固定字段，不能作部件名称。").arg(name));
 
         auto inBase = std::find_if(merged.parts.begin(), merged.parts.end(),
                                    [&](const PartEntry& entry) { return entry.name == name; });

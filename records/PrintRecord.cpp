@@ -1,5 +1,6 @@
 #include "records/PrintRecord.h"
 
+#include "core/AccountSetSchema.h"
 #include "core/CAdoDatabase.h"
 #include "model/CDesignDate.h"
 #include "model/CDesignEdit.h"
@@ -67,7 +68,9 @@ int InsertPrintRecord(CChequeView& view)
     const CFormDoc& form = view.GetDocument().GetFormDoc();
     for (int i = 0; i < form.GetCount(); ++i) {
         const CDesignObject& part = *form.GetObjectAt(i);
-        if (!IsFieldRecorded(part))
+        // A part named like a fixed field has no column of its own; the
+        // fixed column keeps what the program writes into it.
+        if (!IsFieldRecorded(part) || (part.m_nType != kKindEdit && IsFixedRecordField(part.m_strName)))
             continue;
         bool ok = true;
         switch (part.m_nType) {

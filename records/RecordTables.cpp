@@ -274,6 +274,11 @@ int AddRecordField(const QString& path, const CDesignObject& part)
     case kKindPassword:
     case kKindSerialEdit:
     case kKindCheckBox:
+        // A part named like a fixed field (a template from an older file)
+        // has no field of its own: a second row of that name would break the
+        // field map's unique names.
+        if (IsFixedRecordField(part.m_strName))
+            return 1;
         return AddRecordColumn(table, fieldMap, part.m_strName, GetFieldSqlType(part), IsFieldRecorded(part),
                                GetFieldCustomType(part), GetFieldDigitNum(part));
     default: return 1;

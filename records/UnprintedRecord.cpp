@@ -1,4 +1,5 @@
 #include "records/UnprintedRecord.h"
+#include "core/AccountSetSchema.h"
 
 #include "model/CDesignDate.h"
 #include "model/CDesignEdit.h"
@@ -65,6 +66,9 @@ int SaveUnprintedRecord(CChequeView& view)
     const CFormDoc& form = view.GetDocument().GetFormDoc();
     for (int i = 0; i < form.GetCount(); ++i) {
         const CDesignObject& part = *form.GetObjectAt(i);
+        // A part named like a fixed field has no column of its own.
+        if (part.m_nType != kKindEdit && IsFixedRecordField(part.m_strName))
+            continue;
         switch (part.m_nType) {
         case kKindDate:
             row.AddDate(part.m_strName, RecordDateValue(static_cast<const CDesignDate&>(part)));

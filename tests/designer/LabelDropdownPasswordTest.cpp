@@ -183,12 +183,12 @@ TEST(DropdownSheet, RequiredElementKeepsItsName)
         ModalLog modal([&](QDialog& d) {
             CPropertyDroplistPage& page = PageOf<CPropertyDroplistPage>(d);
             nameEnabled = page.m_editName->isEnabled();
-            Type(page.m_editName, "备注");
+            Type(page.m_editName, "摘要");
             return ClickAndAnswer(d, Sheet(d).OkButton());
         });
         EXPECT_TRUE(RunDropdownSheet(values));
         EXPECT_EQ(nameEnabled, !required);
-        EXPECT_EQ(values.name, required ? QStringLiteral("用途") : QStringLiteral("备注"));
+        EXPECT_EQ(values.name, required ? QStringLiteral("用途") : QStringLiteral("摘要"));
     }
 }
 
@@ -251,6 +251,26 @@ TEST(DropdownSheet, DuplicateNameIgnoringCaseIsRefused)
     EXPECT_EQ(drop->EditProperties(), 2);
     EXPECT_EQ(messages.Texts(), QStringList({QStringLiteral("已有该同名对象，请重新命名对象名称！")}));
     EXPECT_EQ(drop->m_strName, QStringLiteral("下拉2"));
+}
+
+// A field of that name would clash with the record table's own 备注.
+TEST(DropdownSheet, AFixedFieldOfTheRecordsIsRefusedAsName)
+{
+    PartSheetsScope dialogs;
+    TestBillView view;
+    auto own = std::make_unique<CDesignDropdown>();
+    CDesignDropdown* drop = own.get();
+    drop->m_strName = QStringLiteral("下拉1");
+    view.Doc().InsertObject(std::move(own));
+    view.Doc().SelectObject(drop);
+    MessageLog messages;
+    ModalLog modal([&](QDialog& d) {
+        Type(PageOf<CPropertyDroplistPage>(d).m_editName, "备注");
+        return ClickAndAnswer(d, Sheet(d).OkButton());
+    });
+    EXPECT_EQ(drop->EditProperties(), 2);
+    EXPECT_EQ(messages.Texts(), QStringList({QStringLiteral("“备注”是票据记录的固定字段，请重新命名对象名称！")}));
+    EXPECT_EQ(drop->m_strName, QStringLiteral("下拉1"));
 }
 
 TEST(PasswordSheet, HeightShownAtTwoThirdsIsKept)

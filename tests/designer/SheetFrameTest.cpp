@@ -33,6 +33,11 @@ TEST(SheetChecks, Names)
         {"another part, blanks around", QStringLiteral(" DATE0 "),
          QStringLiteral("已有该同名对象，请重新命名对象名称！")},
         {"a Chinese name taken", QStringLiteral("金额"), QStringLiteral("已有该同名对象，请重新命名对象名称！")},
+        {"a fixed field of the record table", QStringLiteral("备注"),
+         QStringLiteral("“备注”是票据记录的固定字段，请重新命名对象名称！")},
+        {"another fixed field, blanks around", QStringLiteral(" 已打印 "),
+         QStringLiteral("“已打印”是票据记录的固定字段，请重新命名对象名称！")},
+        {"a fixed field's name within a longer one", QStringLiteral("备注1"), std::nullopt},
         {"a new name", QStringLiteral("Edit2"), std::nullopt},
     };
     for (const Row& row : rows)

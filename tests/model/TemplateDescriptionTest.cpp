@@ -298,6 +298,8 @@ TEST_F(Descriptions, WrongDescriptionsAreRefusedNamingTheFileAndThePart)
         {"formula naming no part", {{"a.json", Page(R"({"name": "E", "kind": "edit", "rect": [1, 1, 20, 6], "link": "金额*2"})")}},
          {"a.json", "E", "金额*2"}},
         {"same name twice", {{"a.json", Page(label + ',' + label)}}, {"a.json", "L", "重复"}},
+        {"a record table's fixed field as a name", {{"a.json", Page(R"({"name": "备注", "kind": "dropdown", "rect": [1, 1, 20, 6]})")}},
+         {"a.json", "备注", "固定字段"}},
         {"missing base", {{"a.json", R"({"base": "nope.json"})"}}, {"nope.json", "无法读取"}},
         {"base outside the folder", {{"a.json", R"({"base": "../a.json"})"}}, {"a.json", "../a.json", "相对路径"}},
         {"bases in a circle", {{"a.json", R"({"base": "b.json"})"}, {"b.json", R"({"base": "a.json"})"}},

@@ -3,6 +3,7 @@
 #include "records/PrintRecord.h"
 
 #include "RecordFixtures.h"
+#include "core/AccountSetSchema.h"
 #include "model/CDateInputWnd.h"
 #include "model/CDesignCheckBox.h"
 #include "model/CDesignDate.h"
@@ -11,6 +12,7 @@
 #include "printing/PrintSequence.h"
 #include "records/CRecordTablesObserver.h"
 #include "records/RecordTables.h"
+#include "records/UnprintedRecord.h"
 #include "view/CChequeView.h"
 
 #include <QFile>
@@ -249,4 +251,55 @@ TEST(PrintRecord, TheSampleChequePrintedFirstGetsItsTablesAndItsRow)
     EXPECT_DOUBLE_EQ(theDatabase.QueryValue(CSql(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(column, GetRecordTableName(copy)), {id}))
                          .toDouble(),
                      1200.5);
+}
+
+// A template file from before such names were refused: parts named like the
+// record table's fixed fields get no field of their own, and the bill is
+// still recorded, printed or not, with the fixed fields as the program sets them.
+TEST(PrintRecord, PartsNamedLikeTheFixedFieldsDoNotStopTheRecords)
+{
+    RecordDatabase db;
+    FixedClock clock;
+    const QString path = db.TemplatePath("旧票据");
+    {
+        CFormDoc form;
+        form.m_nPageWidth = 1000;
+        form.m_nPageHeight = 500;
+        const int kinds[] = {kKindDropdown, kKindDate, kKindCurrency, kKindBarCode, kKindCheckBox, kKindPassword};
+        int k = 0;
+        for (const RecordField& fixed : FixedRecordFields())
+            AddPart(form, kinds[k++ % std::size(kinds)], fixed.outerName);
+        AddPart(form, kKindDropdown, "收款人");
+        ASSERT_TRUE(form.SaveToFile(path));
+    }
+    CChequeDoc doc;
+    CChequeView view(doc);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    CFormDoc& form = doc.GetFormDoc();
+    form.FindObject("收款人")->SetText("甲");
+    form.FindObject("备注")->SetText("乙");
+
+    MessageLog messages;
+    const int printed = InsertPrintRecord(view);
+    ASSERT_GT(printed, 0);
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('|').toStdString();
+    const QString table = GetRecordTableName(path);
+    const QString map = GetFieldMapTableName(table);
+    for (const RecordField& fixed : FixedRecordFields())
+        EXPECT_EQ(RecordDatabase::Column(QStringLiteral("SELECT ID FROM %1 WHERE OuterName = ?").arg(map), {fixed.outerName}).size(), 1)
+            << fixed.outerName.toStdString();
+    const auto stored = [&](int id, const QString& field) {
+        return theDatabase.QueryValue(
+            CSql(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(GetFieldInnerName(map, field), table), {id}));
+    };
+    EXPECT_EQ(stored(printed, "收款人"), "甲");
+    EXPECT_EQ(stored(printed, "已打印"), "是");
+    EXPECT_EQ(stored(printed, "打印日期"), "2024-03-15 14:30:05");
+    EXPECT_EQ(stored(printed, "已作废"), "否");
+    EXPECT_EQ(stored(printed, "备注"), "");
+
+    const int saved = SaveUnprintedRecord(view);
+    ASSERT_GT(saved, printed);
+    EXPECT_EQ(stored(saved, "收款人"), "甲");
+    EXPECT_EQ(stored(saved, "已打印"), "否");
 }
