@@ -14,6 +14,7 @@
 #include "SelfLinkedMemoFile.h"
 
 #include <QDir>
+#include <QFileInfoList>
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
@@ -24,6 +25,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -306,9 +308,40 @@ TEST(ImportDatabaseDlg, UnreadableTableLeavesTheGrid)
     EXPECT_EQ(dlg.TableCombo().count(), 2);
 }
 
+// "Max core file size" and "Max address space" of this process's children
+// (soft limit, as /proc shows it), one pair per child.
+std::vector<std::pair<QString, QString>> ChildrenLimits()
+{
+    std::vector<std::pair<QString, QString>> found;
+    const QFileInfoList tasks = QDir("/proc/self/task").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo& task : tasks) {
+        QFile children(task.filePath() + "/children");
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& pid : children.readAll().split(' ')) {
+            if (pid.trimmed().isEmpty())
+                continue;
+            QFile limits("/proc/" + QString::fromLatin1(pid.trimmed()) + "/limits");
+            if (!limits.open(QIODevice::ReadOnly))
+                continue;
+            QString core, address;
+            for (const QString& line : QString::fromLatin1(limits.readAll()).split('\n')) {
+                const QString soft = line.mid(26).section(' ', 0, 0, QString::SectionSkipEmpty);
+                if (line.startsWith("Max core file size"))
+                    core = soft;
+                else if (line.startsWith("Max address space"))
+                    address = soft;
+            }
+            found.emplace_back(core, address);
+        }
+    }
+    return found;
+}
+
 // A read that does not end (the file became a pipe nobody writes): the
 // window keeps working, a note with 取消 appears, and 取消 stops the read
-// without a message and without touching the grid.
+// without a message and without touching the grid. The reading child runs
+// without core files and within its memory allowance.
 TEST(ImportDatabaseDlg, ALongReadCanBeStoppedWithCancel)
 {
     QTemporaryDir dir;
@@ -337,6 +370,17 @@ TEST(ImportDatabaseDlg, ALongReadCanBeStoppedWithCancel)
         if (cancelled || !note || !note->isVisible())
             return;
         EXPECT_EQ(note->labelText(), "正在读取数据库文件，请稍候……");
+        const auto limits = ChildrenLimits();
+        ASSERT_EQ(limits.size(), 1u);
+        EXPECT_EQ(limits[0].first, "0");
+        bool number = false;
+        const qint64 addressLimit = limits[0].second.toLongLong(&number);
+        QFile statm("/proc/self/statm");
+        ASSERT_TRUE(statm.open(QIODevice::ReadOnly));
+        const qint64 ownSize = statm.readLine().split(' ').value(0).toLongLong() * ::sysconf(_SC_PAGESIZE);
+        EXPECT_TRUE(number) << limits[0].second.toStdString();
+        EXPECT_LE(addressLimit, ownSize + AccessDatabase::kChildMemoryBytes);
+        EXPECT_GT(addressLimit, AccessDatabase::kChildMemoryBytes);
         for (QPushButton* button : note->findChildren<QPushButton*>()) {
             if (button->text() == "取消") {
                 QTest::mouseClick(button, Qt::LeftButton);
