@@ -308,8 +308,8 @@ TEST(ImportDatabaseDlg, UnreadableTableLeavesTheGrid)
     EXPECT_EQ(dlg.TableCombo().count(), 2);
 }
 
-// "Max core file size" and "Max address space" of this process's children
-// (soft limit, as /proc shows it), one pair per child.
+// "Max core file size" and "Max address space" (soft limits, as /proc shows
+// them) of each running child forked from this program without exec.
 std::vector<std::pair<QString, QString>> ChildrenLimits()
 {
     std::vector<std::pair<QString, QString>> found;
@@ -319,7 +319,8 @@ std::vector<std::pair<QString, QString>> ChildrenLimits()
         if (!children.open(QIODevice::ReadOnly))
             continue;
         for (const QByteArray& pid : children.readAll().split(' ')) {
-            if (pid.trimmed().isEmpty())
+            const QString proc = "/proc/" + QString::fromLatin1(pid.trimmed());
+            if (pid.trimmed().isEmpty() || QFileInfo(proc + "/exe").symLinkTarget() != QFileInfo("/proc/self/exe").symLinkTarget())
                 continue;
             QFile limits("/proc/" + QString::fromLatin1(pid.trimmed()) + "/limits");
             if (!limits.open(QIODevice::ReadOnly))
@@ -371,16 +372,18 @@ TEST(ImportDatabaseDlg, ALongReadCanBeStoppedWithCancel)
             return;
         EXPECT_EQ(note->labelText(), "正在读取数据库文件，请稍候……");
         const auto limits = ChildrenLimits();
-        ASSERT_EQ(limits.size(), 1u);
-        EXPECT_EQ(limits[0].first, "0");
-        bool number = false;
-        const qint64 addressLimit = limits[0].second.toLongLong(&number);
+        EXPECT_EQ(limits.size(), 1u);
         QFile statm("/proc/self/statm");
-        ASSERT_TRUE(statm.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(statm.open(QIODevice::ReadOnly));
         const qint64 ownSize = statm.readLine().split(' ').value(0).toLongLong() * ::sysconf(_SC_PAGESIZE);
-        EXPECT_TRUE(number) << limits[0].second.toStdString();
-        EXPECT_LE(addressLimit, ownSize + AccessDatabase::kChildMemoryBytes);
-        EXPECT_GT(addressLimit, AccessDatabase::kChildMemoryBytes);
+        for (const auto& [core, address] : limits) {
+            EXPECT_EQ(core, "0");
+            bool number = false;
+            const qint64 addressLimit = address.toLongLong(&number);
+            EXPECT_TRUE(number) << address.toStdString();
+            EXPECT_LE(addressLimit, ownSize + AccessDatabase::kChildMemoryBytes);
+            EXPECT_GT(addressLimit, AccessDatabase::kChildMemoryBytes);
+        }
         for (QPushButton* button : note->findChildren<QPushButton*>()) {
             if (button->text() == "取消") {
                 QTest::mouseClick(button, Qt::LeftButton);
