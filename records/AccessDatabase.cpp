@@ -8,6 +8,7 @@
 
 #include <mdbtools.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -15,15 +16,26 @@
 #include <memory>
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VELLIX_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELLIX_UNDER_ASAN 1
+#endif
+#endif
+
 namespace {
 
-// Buffer of one bound field; memo fields get the larger one so that a long
-// memo is not cut.
+// Buffer of one bound field. libmdb cuts a longer text at a whole character
+// before the terminating zero; with a memo field every buffer has room for
+// one byte more than the longest memo taken plus a character of four bytes,
+// so that a longer memo reads longer than the bound and is refused.
 constexpr size_t kBindSize = 16384;
-constexpr size_t kMemoBindSize = 256 * 1024;
+constexpr size_t kMemoBindSize = size_t(AccessDatabase::kMaxMemoBytes) + 1 + 4;
 
 // Answers of the child.
 constexpr qint32 kAnswerOk = 0;
@@ -199,14 +211,28 @@ QByteArray ChildRead(const QString& path, const QString& table)
     mdb_rewind_table(def.get());
     std::vector<QStringList> records;
     qint64 cells = 0;
+    qint64 textBytes = 0;
     while (mdb_fetch_row(def.get())) {
         cells += cols;
         if (int(records.size()) >= AccessDatabase::kMaxRecords || cells > AccessDatabase::kMaxCells)
             return Refusal(QStringLiteral("数据表“%1”太大（最多%2行）").arg(table).arg(AccessDatabase::kMaxRecords));
         QStringList record;
         record.reserve(cols);
-        for (int c = 0; c < cols; ++c)
-            record.append(FieldText(types[size_t(c)], buffers[size_t(c)].data(), lengths[size_t(c)], bindSize));
+        for (int c = 0; c < cols; ++c) {
+            const char* bytes = buffers[size_t(c)].data();
+            const qint64 length = qint64(strnlen(bytes, bindSize));
+            if (types[size_t(c)] == MDB_MEMO && length > AccessDatabase::kMaxMemoBytes)
+                return Refusal(QStringLiteral("数据表“%1”第%2条记录的备注字段超过%3字节")
+                                   .arg(table)
+                                   .arg(records.size() + 1)
+                                   .arg(AccessDatabase::kMaxMemoBytes));
+            textBytes += length;
+            if (textBytes > AccessDatabase::kMaxTextBytes)
+                return Refusal(QStringLiteral("数据表“%1”的文字超过%2MB")
+                                   .arg(table)
+                                   .arg(AccessDatabase::kMaxTextBytes / (1024 * 1024)));
+            record.append(FieldText(types[size_t(c)], bytes, lengths[size_t(c)], bindSize));
+        }
         records.push_back(std::move(record));
     }
     // Reading stops quietly at a page it cannot follow: fewer records than
@@ -240,16 +266,47 @@ bool WriteAll(int fd, const char* data, qint64 size)
     return true;
 }
 
+// The address space the child may reach: what it inherits from this
+// process plus its own allowance; 0 for no limit.
+rlim_t ChildMemoryLimit()
+{
+#ifdef VELLIX_UNDER_ASAN
+    // AddressSanitizer reserves terabytes of address space up front.
+    return 0;
+#else
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const qint64 pages = statm.readLine().split(' ').value(0).toLongLong();
+    return rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + rlim_t(AccessDatabase::kChildMemoryBytes);
+#endif
+}
+
+// In the child: a damaged file that makes libmdb allocate without end ends
+// the child, not the machine's memory, and leaves no core file behind.
+void LimitChild(rlim_t memoryLimit)
+{
+    rlimit limit{};
+    ::setrlimit(RLIMIT_CORE, &limit);
+    if (memoryLimit != 0) {
+        limit.rlim_cur = limit.rlim_max = memoryLimit;
+        ::setrlimit(RLIMIT_AS, &limit);
+    }
+}
+
 // Runs work in a child process and returns what it answered, or nullopt and
 // *detail when the child did not finish well (crashed, killed, timed out,
 // answered too much).
-std::optional<QByteArray> RunIsolated(const std::function<QByteArray()>& work, QString* detail)
+std::optional<QByteArray> RunIsolated(const std::function<QByteArray()>& work, AccessDatabase::Watcher* watcher,
+                                      bool* cancelled, QString* detail)
 {
+    *cancelled = false;
     int fds[2];
     if (::pipe(fds) != 0) {
         *detail = QStringLiteral("无法创建读取进程（%1）").arg(QString::fromLocal8Bit(strerror(errno)));
         return std::nullopt;
     }
+    const rlim_t memoryLimit = ChildMemoryLimit();
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
@@ -259,6 +316,7 @@ std::optional<QByteArray> RunIsolated(const std::function<QByteArray()>& work, Q
     }
     if (pid == 0) {
         ::close(fds[0]);
+        LimitChild(memoryLimit);
         const QByteArray answer = work();
         const qint64 size = answer.size();
         const bool written = WriteAll(fds[1], reinterpret_cast<const char*>(&size), sizeof size)
@@ -278,9 +336,16 @@ std::optional<QByteArray> RunIsolated(const std::function<QByteArray()>& work, Q
             timedOut = true;
             break;
         }
+        if (watcher && !watcher->Waiting(clock.elapsed())) {
+            *cancelled = true;
+            break;
+        }
         pollfd p{fds[0], POLLIN, 0};
-        const int ready = ::poll(&p, 1, int(left));
+        const int ready
+            = ::poll(&p, 1, watcher ? int(std::min<qint64>(left, AccessDatabase::kWatchIntervalMs)) : int(left));
         if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0 && watcher)
             continue;
         if (ready <= 0) {
             timedOut = ready == 0;
@@ -298,10 +363,16 @@ std::optional<QByteArray> RunIsolated(const std::function<QByteArray()>& work, Q
         }
     }
     ::close(fds[0]);
-    if (timedOut || tooMuch)
+    if (timedOut || tooMuch || *cancelled)
         ::kill(pid, SIGKILL);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (watcher)
+        watcher->Finished();
+    if (*cancelled) {
+        *detail = QStringLiteral("读取已取消");
+        return std::nullopt;
     }
     if (timedOut) {
         *detail = QStringLiteral("读取超过%1秒没有完成").arg(AccessDatabase::kTimeoutMs / 1000);
@@ -335,12 +406,13 @@ struct Answer {
     std::unique_ptr<QDataStream> in;
 };
 
-std::optional<Answer> Ask(const QString& path, const std::function<QByteArray()>& work, QString* error)
+std::optional<Answer> Ask(const QString& path, const std::function<QByteArray()>& work,
+                          AccessDatabase::Watcher* watcher, bool* cancelled, QString* error)
 {
     QString detail;
-    std::optional<QByteArray> bytes = RunIsolated(work, &detail);
+    std::optional<QByteArray> bytes = RunIsolated(work, watcher, cancelled, &detail);
     if (!bytes) {
-        *error = Damaged(path, detail);
+        *error = *cancelled ? QStringLiteral("已取消读取数据库文件“%1”。").arg(path) : Damaged(path, detail);
         return std::nullopt;
     }
     Answer answer;
@@ -361,12 +433,13 @@ bool Finished(const QDataStream& in) { return in.status() == QDataStream::Ok && 
 
 bool AccessDatabase::Open(const QString& path, QString* error)
 {
+    m_cancelled = false;
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable()) {
         *error = QStringLiteral("找不到数据库文件“%1”，或者没有读取它的权限。").arg(path);
         return false;
     }
-    std::optional<Answer> answer = Ask(path, [path] { return ChildTables(path); }, error);
+    std::optional<Answer> answer = Ask(path, [path] { return ChildTables(path); }, m_watcher, &m_cancelled, error);
     if (!answer)
         return false;
     QStringList tables;
@@ -388,12 +461,13 @@ void AccessDatabase::Close()
 
 std::optional<QStringList> AccessDatabase::Fields(const QString& table, QString* error) const
 {
+    m_cancelled = false;
     if (!IsOpen()) {
         *error = QStringLiteral("还没有打开数据库。");
         return std::nullopt;
     }
     const QString path = m_path;
-    std::optional<Answer> answer = Ask(path, [path, table] { return ChildFields(path, table); }, error);
+    std::optional<Answer> answer = Ask(path, [path, table] { return ChildFields(path, table); }, m_watcher, &m_cancelled, error);
     if (!answer)
         return std::nullopt;
     QStringList fields;
@@ -407,12 +481,13 @@ std::optional<QStringList> AccessDatabase::Fields(const QString& table, QString*
 
 std::optional<AccessDatabase::Table> AccessDatabase::Read(const QString& table, QString* error) const
 {
+    m_cancelled = false;
     if (!IsOpen()) {
         *error = QStringLiteral("还没有打开数据库。");
         return std::nullopt;
     }
     const QString path = m_path;
-    std::optional<Answer> answer = Ask(path, [path, table] { return ChildRead(path, table); }, error);
+    std::optional<Answer> answer = Ask(path, [path, table] { return ChildRead(path, table); }, m_watcher, &m_cancelled, error);
     if (!answer)
         return std::nullopt;
     QDataStream& in = *answer->in;

@@ -31,6 +31,7 @@ CImportDatabaseDlg::CImportDatabaseDlg(QWidget* parent) : CExtDialog(parent)
 {
     setWindowTitle(QStringLiteral("导入"));
     setMinimumWidth(kMinimumWidth);
+    m_model.SetWatcher(&m_wait);
     auto* layout = new QVBoxLayout(this);
 
     // Access files only: there is no data-link dialog for other sources here.
@@ -120,8 +121,10 @@ bool CImportDatabaseDlg::OpenDatabase(const QString& path)
 {
     QString error;
     if (!m_model.OpenDatabase(path, &error)) {
-        // The database and tables listed before stay.
-        ShowMessage(error, QString(), MB_ICONERROR, this);
+        // The database and tables listed before stay; a read the user
+        // stopped needs no message.
+        if (!m_model.Cancelled())
+            ShowMessage(error, QString(), MB_ICONERROR, this);
         return false;
     }
     {
@@ -151,7 +154,7 @@ void CImportDatabaseDlg::OnTableChanged(int index)
         }
     }
     UpdateOk();
-    if (!chosen)
+    if (!chosen && !m_model.Cancelled())
         ShowMessage(error, QString(), MB_ICONERROR, this);
 }
 
@@ -177,7 +180,8 @@ void CImportDatabaseDlg::OnOK()
     m_model.SetMode(mode < 0 ? kImportAppend : mode);
     QString error;
     if (!m_model.Import(&error)) {
-        ShowMessage(error, QString(), MB_ICONERROR, this);
+        if (!m_model.Cancelled())
+            ShowMessage(error, QString(), MB_ICONERROR, this);
         return;
     }
     done(IDOK);

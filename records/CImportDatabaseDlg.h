@@ -6,6 +6,7 @@
 // that keeps records stores rows FirstWrittenRow..LastWrittenRow).
 
 #include "controls/CExtDialog.h"
+#include "records/AccessReadWait.h"
 #include "records/CImportDatabaseModel.h"
 
 class CExtButton;
@@ -31,6 +32,8 @@ public:
     int LastWrittenRow() const { return Outcome().lastRow; }
 
     CImportDatabaseModel& Model() { return m_model; }
+    // The note shown while a long read runs.
+    const AccessReadWait& ReadWait() const { return m_wait; }
     CExtComboBox& TableCombo() const { return *m_tables; }
     CExtComboBox& TargetCombo() const { return *m_targets; }
     CExtComboBox& FieldCombo() const { return *m_fields; }
@@ -55,6 +58,7 @@ private:
     void UpdateOk();
 
     CImportDatabaseModel m_model;
+    AccessReadWait m_wait{this};
     CExtComboBox* m_tables = nullptr;  // children of the dialog
     CExtComboBox* m_targets = nullptr;
     CExtComboBox* m_fields = nullptr;

@@ -18,8 +18,12 @@ QStringList CImportDatabaseModel::TargetEntries() const
 bool CImportDatabaseModel::OpenDatabase(const QString& path, QString* error)
 {
     AccessDatabase opened;
-    if (!opened.Open(path, error))
+    opened.SetWatcher(m_db.GetWatcher());
+    m_cancelled = false;
+    if (!opened.Open(path, error)) {
+        m_cancelled = opened.Cancelled();
         return false;
+    }
     m_db = std::move(opened);
     m_tables = m_db.TableNames();
     m_table.clear();
@@ -36,6 +40,7 @@ bool CImportDatabaseModel::ChooseTable(const QString& table, QString* error)
     m_table.clear();
     m_fields.clear();
     const std::optional<QStringList> fields = m_db.Fields(table, error);
+    m_cancelled = m_db.Cancelled();
     if (!fields)
         return false;
     m_table = table;
@@ -75,6 +80,7 @@ bool CImportDatabaseModel::Import(QString* error)
         return false;
     }
     const std::optional<AccessDatabase::Table> table = m_db.Read(m_table, error);
+    m_cancelled = m_db.Cancelled();
     if (!table)
         return false;
     if (table->fields != m_fields) {

@@ -29,6 +29,11 @@ public:
     // Entry k stands for target column k + 1 (there is no "none" entry).
     QStringList TargetEntries() const;
 
+    // Told while the database is read; not owned.
+    void SetWatcher(AccessDatabase::Watcher* watcher) { m_db.SetWatcher(watcher); }
+    // Whether the last failure was the user stopping the read.
+    bool Cancelled() const { return m_cancelled; }
+
     // Opens a database file and lists its tables; on failure the database
     // and tables chosen before stay and *error says why.
     bool OpenDatabase(const QString& path, QString* error);
@@ -59,6 +64,7 @@ private:
     CGridlet2000* m_target = nullptr;
     int m_mode = kImportAppend;
     AccessDatabase m_db;
+    bool m_cancelled = false;
     QStringList m_tables;
     QString m_table;
     QStringList m_fields;

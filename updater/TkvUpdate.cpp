@@ -301,18 +301,16 @@ void TkvUpdate::StartUpdate()
 
 bool TkvUpdate::DownloadIsSound() const
 {
-    const QString downloads = DownloadFolderPath(m_installFolder);
-    const QByteArray key = UpdatePublicKey(m_installFolder);
     const QString config = ConfigPath(m_installFolder);
-    const auto sound = [&](const QString& section) {
+    const auto sound = [&](const QString& section, const QString& role) {
         const QString file = Profile::GetString(config, section, kSourcePathKey);
-        return IsFileInsideFolder(file, downloads) && VerifyDetachedSignature(file, key);
+        return AcceptableDownload(m_installFolder, file, role).has_value();
     };
     if (!QFileInfo::exists(config))
         return false;
-    if (ConfigFlag(m_installFolder, kIsRarSection, kIsRarKey) && !sound(kPathZipSection))
+    if (ConfigFlag(m_installFolder, kIsRarSection, kIsRarKey) && !sound(kPathZipSection, kRolePackage))
         return false;
-    if (ConfigFlag(m_installFolder, kIsUpdateSection, kIsUpdateKey) && !sound(kPathExeSection))
+    if (ConfigFlag(m_installFolder, kIsUpdateSection, kIsUpdateKey) && !sound(kPathExeSection, kRoleProgram))
         return false;
     return true;
 }
@@ -403,9 +401,9 @@ void TkvUpdate::UpdateSelf()
         return;
     }
     const QString source = Profile::GetString(config, kPathExeSection, kSourcePathKey);
-    // Only a signed program of the download folder replaces the update program.
-    if (!IsFileInsideFolder(source, DownloadFolderPath(m_installFolder))
-        || !VerifyDetachedSignature(source, UpdatePublicKey(m_installFolder))) {
+    // Only a program of the download folder signed as this product's update
+    // program, not older than the installation, replaces the update program.
+    if (!AcceptableDownload(m_installFolder, source, kRoleProgram)) {
         CleanUpDownload(m_installFolder);
         return;
     }

@@ -14,6 +14,7 @@
 #include <zip.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 const QString kBackingUpLabel = QStringLiteral("正在备份文件：");
@@ -38,7 +39,35 @@ bool IsLinkEntry(zip_t* archive, zip_uint64_t index)
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
-bool ExtractEntry(zip_t* archive, zip_uint64_t index, const QString& target)
+// Installed files are never writable by group or others, nor set-id.
+constexpr mode_t kModeMask = 0755;
+constexpr mode_t kDefaultMode = 0644;
+
+// The permission bits stored with a Unix entry; nullopt when the archive
+// stores none (made elsewhere).
+std::optional<mode_t> StoredMode(zip_t* archive, zip_uint64_t index)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0 || system != ZIP_OPSYS_UNIX)
+        return std::nullopt;
+    const mode_t mode = mode_t(attributes >> 16) & 07777;
+    if (mode == 0)
+        return std::nullopt;
+    return mode & kModeMask;
+}
+
+// The mode of the file being replaced, or the default for a new one.
+mode_t ReplacedMode(const QString& target)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(target).constData(), &info) == 0 && S_ISREG(info.st_mode))
+        return info.st_mode & kModeMask;
+    return kDefaultMode;
+}
+
+// Writes the entry to target, no more than its declared size.
+bool ExtractEntry(zip_t* archive, zip_uint64_t index, zip_uint64_t declaredSize, const QString& target, mode_t mode)
 {
     std::unique_ptr<zip_file_t, ZipFileCloser> entry(zip_fopen_index(archive, index, 0));
     if (!entry || !QDir().mkpath(QFileInfo(target).path()))
@@ -47,6 +76,7 @@ bool ExtractEntry(zip_t* archive, zip_uint64_t index, const QString& target)
     if (!out.open(QIODevice::WriteOnly))
         return false;
     char buffer[64 * 1024];
+    zip_uint64_t written = 0;
     for (;;) {
         // A damaged entry (bad data or checksum) reads -1.
         const zip_int64_t got = zip_fread(entry.get(), buffer, sizeof buffer);
@@ -54,10 +84,12 @@ bool ExtractEntry(zip_t* archive, zip_uint64_t index, const QString& target)
             return false;
         if (got == 0)
             break;
-        if (out.write(buffer, got) != got)
+        written += zip_uint64_t(got);
+        if (written > declaredSize || out.write(buffer, got) != got)
             return false;
     }
-    return out.commit();
+    return written == declaredSize && out.commit()
+           && ::chmod(QFile::encodeName(target).constData(), mode) == 0;
 }
 
 void RemoveEmptyFolders(const QStringList& folders)
@@ -67,9 +99,9 @@ void RemoveEmptyFolders(const QStringList& folders)
 }
 } // namespace
 
-TkvUpdateFile::TkvUpdateFile(QString installFolder, QString backupRoot, Progress progress)
+TkvUpdateFile::TkvUpdateFile(QString installFolder, QString backupRoot, Progress progress, Limits limits)
     : m_installFolder(QDir::cleanPath(std::move(installFolder))), m_backupRoot(QDir::cleanPath(std::move(backupRoot))),
-      m_progress(std::move(progress))
+      m_progress(std::move(progress)), m_limits(limits)
 {
 }
 
@@ -153,12 +185,15 @@ int TkvUpdateFile::UnpackUpdate()
         const QString archive = Profile::GetString(config, kPathZipSection, kSourcePathKey);
         if (m_progress.setLabel)
             m_progress.setLabel(kUnpackingLabel + archive);
-        if (archive.isEmpty() || !QFileInfo(archive).isFile())
+        if (archive.isEmpty() || !QFileInfo(archive).isFile()) {
             result = kArchiveMissing;
-        else if (!VerifyDetachedSignature(archive, UpdatePublicKey(m_installFolder)))
+        } else if (const auto facts = AcceptableDownload(m_installFolder, archive, kRolePackage); !facts) {
             result = kDamaged;
-        else
+        } else {
             result = Unpack(archive);
+            if (result == kDone)
+                RecordVersion(facts->version);
+        }
     }
     Profile::WriteString(config, kIsCopySection, kIsCopyKey, QStringLiteral("1"));
     return result;
@@ -179,16 +214,27 @@ int TkvUpdateFile::Unpack(const QString& archivePath)
     struct Entry {
         zip_uint64_t index;
         QString path;
+        zip_uint64_t size;
     };
     std::vector<Entry> files;
+    if (count > m_limits.maxEntries)
+        return kFailed;
+    qint64 total = 0;
     for (zip_uint64_t i = 0; i < zip_uint64_t(count); ++i) {
         const char* rawName = zip_get_name(archive.get(), i, ZIP_FL_ENC_GUESS);
         const QString name = rawName ? QString::fromUtf8(rawName) : QString();
         const QString path = SafeEntryPath(name);
-        if (path.isEmpty() || IsLinkEntry(archive.get(), i))
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (path.isEmpty() || IsLinkEntry(archive.get(), i) || zip_stat_index(archive.get(), i, 0, &stat) != 0
+            || !(stat.valid & ZIP_STAT_SIZE))
             return kFailed;
+        // Each entry is unpacked to no more than its declared size.
+        if (stat.size > zip_uint64_t(m_limits.maxUnpackedBytes - total))
+            return kFailed;
+        total += qint64(stat.size);
         if (!name.endsWith('/') && !name.endsWith('\\'))
-            files.push_back({i, path});
+            files.push_back({i, path, stat.size});
     }
     if (files.empty())
         return kNothingToInstall;
@@ -204,7 +250,8 @@ int TkvUpdateFile::Unpack(const QString& archivePath)
     for (const Entry& entry : files) {
         if (m_progress.processEvents)
             m_progress.processEvents();
-        if (ExtractEntry(archive.get(), entry.index, staging + '/' + entry.path)) {
+        const mode_t mode = StoredMode(archive.get(), entry.index).value_or(ReplacedMode(m_installFolder + '/' + entry.path));
+        if (ExtractEntry(archive.get(), entry.index, entry.size, staging + '/' + entry.path, mode)) {
             ++unpacked;
             if (!staged.contains(entry.path))
                 staged += entry.path;
@@ -273,4 +320,15 @@ bool TkvUpdateFile::MoveIntoPlace(const QString& staging, const QStringList& fil
     }
     RemoveTreeNoLinks(undo);
     return true;
+}
+
+void TkvUpdateFile::RecordVersion(const QString& version)
+{
+    // The package may bring its own SysValues.ini; the installed version is
+    // only ever raised, so an older package stays refused afterwards.
+    const QString values = m_installFolder + '/' + kSysValuesFile;
+    const QString installed = Profile::GetString(values, kUpdateValueSection, kRevisionKey);
+    const std::optional<int> order = CompareVersions(version, installed);
+    if (installed.isEmpty() || (order && *order > 0))
+        Profile::WriteString(values, kUpdateValueSection, kRevisionKey, version);
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The update program's worker: backs the installation folder up file by
 // file, then installs the downloaded archive over it. An archive is checked
-// whole before anything changes: its signature, and every entry's name (no
-// absolute path, "..", drive letter or link). It is unpacked into a staging
+// whole before anything changes: that it lies in the download folder, its
+// signature as this product's package not older than the installation, every
+// entry's name (no absolute path, "..", drive letter or link) and the size
+// of what it unpacks to. Files keep the mode stored in the archive (else the
+// replaced file's), so programs stay executable. It is unpacked into a staging
 // folder and only then moved into place; a failure while moving puts every
 // replaced file back, so the installation is never left half updated.
 
@@ -10,6 +13,12 @@
 #include <QStringList>
 
 #include <functional>
+
+// What an archive may unpack to, so that a small archive cannot fill the disk.
+struct UnpackLimits {
+    qint64 maxUnpackedBytes = 2LL * 1024 * 1024 * 1024;
+    qint64 maxEntries = 100'000;
+};
 
 class TkvUpdateFile {
 public:
@@ -31,9 +40,11 @@ public:
         std::function<void()> processEvents;
     };
 
+    using Limits = UnpackLimits;
+
     // installFolder: the folder updated; backupRoot: the folder the backup
     // goes into, each file below it at its full path.
-    TkvUpdateFile(QString installFolder, QString backupRoot, Progress progress = {});
+    TkvUpdateFile(QString installFolder, QString backupRoot, Progress progress = {}, Limits limits = {});
 
     // Every file below folder, depth first; entries named as one of leaveOut
     // (trimmed, exactly) are skipped with everything below them. Links to
@@ -53,9 +64,11 @@ public:
 private:
     int Unpack(const QString& archive);
     bool MoveIntoPlace(const QString& staging, const QStringList& files);
+    void RecordVersion(const QString& version);
 
     QString m_installFolder;
     QString m_backupRoot;
     Progress m_progress;
+    Limits m_limits;
     QStringList m_files;
 };

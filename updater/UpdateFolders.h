@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // The hand-over file the patch library fills after a download.
 inline const QString kConfigFile = QStringLiteral("Config.ini");
 inline const QString kIsUpdateSection = QStringLiteral("ISUPDATE");
@@ -28,8 +30,15 @@ inline const QString kNetworkHostKey = QStringLiteral("NETWORKHOST");
 
 // The program's own download folder, below the installation folder.
 inline const QString kDownloadFolder = QStringLiteral("KvDownLoad");
-// A detached signature sits beside each downloaded file.
+// A signature file sits beside each downloaded file: what the file is and
+// an Ed25519ph signature of that statement followed by the file's bytes.
 inline const QString kSignatureSuffix = QStringLiteral(".sig");
+// The roles a signed download may have.
+inline const QString kRolePackage = QStringLiteral("package");
+inline const QString kRoleProgram = QStringLiteral("program");
+// The installation's product and version, in SysValues.ini.
+inline const QString kProductNameKey = QStringLiteral("PRODUCTNAME");
+inline const QString kRevisionKey = QStringLiteral("REVISION");
 // The update program, relative to the installation folder.
 inline const QString kUpdateProgram = QStringLiteral("update/update");
 
@@ -52,6 +61,21 @@ void CleanUpDownload(const QString& installFolder);
 
 // The public key from SysValues.ini, else the built-in one.
 QByteArray UpdatePublicKey(const QString& installFolder);
-// True when file + ".sig" is a valid Ed25519 signature of the file's bytes
-// under publicKey (32 bytes).
-bool VerifyDetachedSignature(const QString& file, const QByteArray& publicKey);
+// What a signature vouches for besides the bytes.
+struct SignedFacts {
+    QString role;
+    QString name;    // the product's name
+    QString version; // dotted numbers, as REVISION
+};
+// The facts of file + ".sig" when its signature under publicKey (32 bytes)
+// covers them and the file's bytes; nullopt otherwise.
+std::optional<SignedFacts> VerifySignedFile(const QString& file, const QByteArray& publicKey);
+
+// -1, 0 or 1 as a is older than, the same as or newer than b; nullopt when
+// either is not a dotted version number.
+std::optional<int> CompareVersions(const QString& a, const QString& b);
+
+// The signed facts of a download the installation may take in role: a file
+// of its download folder, signed by its key as that role of its product, not
+// older than the installed version. nullopt otherwise.
+std::optional<SignedFacts> AcceptableDownload(const QString& installFolder, const QString& file, const QString& role);

@@ -11,11 +11,21 @@
 #include "controls/CGridlet2000.h"
 #include "records/AccessDatabase.h"
 #include "records/CImportDatabaseDlg.h"
+#include "SelfLinkedMemoFile.h"
 
 #include <QDir>
+#include <QFileInfoList>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +131,45 @@ TEST(AccessDatabase, DamagedFilesAreRefused)
         }
     }
     EXPECT_GT(refusals, 0);
+}
+
+// Memos that all lead to one page linking to itself: read as far as they
+// claim when that is short, refused at the memo bound when it is long, and
+// the reading child stays within its memory allowance either way.
+TEST(AccessDatabase, MemosLinkingToThemselvesAreReadOrRefusedWithinBoundedMemory)
+{
+    constexpr int kRows = 300;
+    const struct {
+        const char* what;
+        uint32_t memoLength;
+        bool read;
+    } rows[] = {
+        {"one page's text", 2000, true},
+        {"the same page again and again up to 16 MB", 0x00FFFFF0, false},
+    };
+    QTemporaryDir dir;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString path = CopyFixture(dir, self_linked_memo::Build(kRows, row.memoLength));
+        AccessDatabase db;
+        QString error;
+        ASSERT_TRUE(db.Open(path, &error)) << error.toStdString();
+        EXPECT_EQ(db.TableNames(), QStringList{"备忘"});
+        const auto table = db.Read("备忘", &error);
+        ASSERT_EQ(table.has_value(), row.read) << error.toStdString();
+        if (table) {
+            ASSERT_EQ(int(table->records.size()), kRows);
+            // 2000 bytes of UTF-16: the page's text once.
+            EXPECT_EQ(table->records.back(), (QStringList{QString::number(kRows), QString(1000, QChar(0x5907))}));
+        } else {
+            EXPECT_TRUE(error.contains("第1条记录的备注字段超过")) << error.toStdString();
+        }
+        rusage self{}, children{};
+        getrusage(RUSAGE_SELF, &self);
+        getrusage(RUSAGE_CHILDREN, &children);
+        // ru_maxrss counts KiB; a child starts with this process's pages.
+        EXPECT_LT(qint64(children.ru_maxrss) * 1024, qint64(self.ru_maxrss) * 1024 + AccessDatabase::kChildMemoryBytes);
+    }
 }
 
 // The dialog's whole road: a database, a table, pairs, a table change that
@@ -257,4 +306,100 @@ TEST(ImportDatabaseDlg, UnreadableTableLeavesTheGrid)
     EXPECT_FALSE(dlg.OpenDatabase(junk.fileName()));
     EXPECT_EQ(messages.Messages().size(), 1);
     EXPECT_EQ(dlg.TableCombo().count(), 2);
+}
+
+// "Max core file size" and "Max address space" (soft limits, as /proc shows
+// them) of each running child forked from this program without exec.
+std::vector<std::pair<QString, QString>> ChildrenLimits()
+{
+    std::vector<std::pair<QString, QString>> found;
+    const QFileInfoList tasks = QDir("/proc/self/task").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo& task : tasks) {
+        QFile children(task.filePath() + "/children");
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& pid : children.readAll().split(' ')) {
+            const QString proc = "/proc/" + QString::fromLatin1(pid.trimmed());
+            if (pid.trimmed().isEmpty() || QFileInfo(proc + "/exe").symLinkTarget() != QFileInfo("/proc/self/exe").symLinkTarget())
+                continue;
+            QFile limits("/proc/" + QString::fromLatin1(pid.trimmed()) + "/limits");
+            if (!limits.open(QIODevice::ReadOnly))
+                continue;
+            QString core, address;
+            for (const QString& line : QString::fromLatin1(limits.readAll()).split('\n')) {
+                const QString soft = line.mid(26).section(' ', 0, 0, QString::SectionSkipEmpty);
+                if (line.startsWith("Max core file size"))
+                    core = soft;
+                else if (line.startsWith("Max address space"))
+                    address = soft;
+            }
+            found.emplace_back(core, address);
+        }
+    }
+    return found;
+}
+
+// A read that does not end (the file became a pipe nobody writes): the
+// window keeps working, a note with 取消 appears, and 取消 stops the read
+// without a message and without touching the grid. The reading child runs
+// without core files and within its memory allowance.
+TEST(ImportDatabaseDlg, ALongReadCanBeStoppedWithCancel)
+{
+    QTemporaryDir dir;
+    const QString path = CopyFixture(dir);
+    CGridlet2000 target;
+    MakeImportTarget(target, 2);
+    CImportDatabaseDlg dlg;
+    dlg.SetTargetGrid(&target);
+    dlg.OnInitDialog();
+    dlg.show();
+    ASSERT_TRUE(dlg.OpenDatabase(path));
+    const int index = dlg.TableCombo().findText("付款");
+    dlg.TableCombo().setCurrentIndex(index);
+    dlg.OnTableChanged(index);
+    dlg.FieldCombo().setCurrentIndex(2);
+    dlg.OnFieldChanged(2);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+
+    int ticks = 0;
+    bool cancelled = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        ++ticks;
+        QProgressDialog* note = dlg.ReadWait().Note();
+        if (cancelled || !note || !note->isVisible())
+            return;
+        EXPECT_EQ(note->labelText(), "正在读取数据库文件，请稍候……");
+        const auto limits = ChildrenLimits();
+        EXPECT_EQ(limits.size(), 1u);
+        QFile statm("/proc/self/statm");
+        EXPECT_TRUE(statm.open(QIODevice::ReadOnly));
+        const qint64 ownSize = statm.readLine().split(' ').value(0).toLongLong() * ::sysconf(_SC_PAGESIZE);
+        for (const auto& [core, address] : limits) {
+            EXPECT_EQ(core, "0");
+            bool number = false;
+            const qint64 addressLimit = address.toLongLong(&number);
+            EXPECT_TRUE(number) << address.toStdString();
+            EXPECT_LE(addressLimit, ownSize + AccessDatabase::kChildMemoryBytes);
+            EXPECT_GT(addressLimit, AccessDatabase::kChildMemoryBytes);
+        }
+        for (QPushButton* button : note->findChildren<QPushButton*>()) {
+            if (button->text() == "取消") {
+                QTest::mouseClick(button, Qt::LeftButton);
+                cancelled = true;
+            }
+        }
+    });
+    poll.start(20);
+    MessageLog messages;
+    QTest::mouseClick(&dlg.OkButton(), Qt::LeftButton);
+    poll.stop();
+
+    EXPECT_TRUE(cancelled);
+    EXPECT_GT(ticks, 0) << "the window went on while the file was read";
+    EXPECT_TRUE(messages.Messages().isEmpty());
+    EXPECT_FALSE(dlg.ReadWait().Note()->isVisible());
+    EXPECT_EQ(dlg.result(), 0) << "still open";
+    EXPECT_EQ(ColumnTexts(target, 1), (QStringList{"r1", "r2"}));
 }

@@ -9,6 +9,8 @@
 
 #include <QProcess>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -108,6 +110,118 @@ TEST(TkvUpdateFile, ASoundArchiveReplacesAndAddsFiles)
     EXPECT_FALSE(QFileInfo::exists(install.Folder() + "/.update-staging"));
     EXPECT_FALSE(QFileInfo::exists(install.Folder() + "/.update-undo"));
     EXPECT_EQ(Profile::GetString(ConfigPath(install.Folder()), kIsCopySection, kIsCopyKey), "1");
+    // The installed version is now the package's, so an older one stays out.
+    EXPECT_EQ(Profile::GetString(install.Folder() + '/' + kSysValuesFile, kUpdateValueSection, kRevisionKey), "5.2");
+}
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
+}
+
+TEST(TkvUpdateFile, InstalledFilesKeepTheStoredModeOrTheReplacedFilesMode)
+{
+    const struct {
+        const char* what;
+        int storedMode;
+        mode_t existingMode; // 0: no file is replaced
+        mode_t expected;
+    } rows[] = {
+        {"stored program mode", 0755, 0644, 0755},
+        {"stored data mode over a program", 0644, 0755, 0644},
+        {"group and others never write, no set-id", 04777, 0, 0755},
+        {"no stored mode: the replaced program's", kNoUnixMode, 0755, 0755},
+        {"no stored mode and nothing replaced", kNoUnixMode, 0, 0644},
+    };
+    for (const auto& row : rows) {
+        Installation install;
+        const QString target = install.Folder() + "/bin/tool";
+        if (row.existingMode != 0) {
+            WriteBytes(target, "old tool");
+            ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), row.existingMode), 0);
+        }
+        install.PrepareArchive({{"bin/tool", "new tool", false, false, row.storedMode}});
+        TkvUpdateFile worker(install.Folder(), install.BackupRoot());
+        ASSERT_EQ(worker.UnpackUpdate(), TkvUpdateFile::kDone) << row.what;
+        EXPECT_EQ(ReadAll(target), "new tool") << row.what;
+        EXPECT_EQ(ModeOf(target), row.expected) << row.what;
+    }
+}
+
+// The update program built by the project, installed by a package that
+// stores it as executable, starts from its new place.
+TEST(TkvUpdateFile, TheInstalledUpdateProgramStarts)
+{
+    Installation install;
+    const QByteArray program = ReadAll(QString::fromUtf8(UPDATE_PROGRAM));
+    ASSERT_FALSE(program.isEmpty());
+    install.PrepareArchive({{"update/update", program, false, false, 0755}});
+    TkvUpdateFile worker(install.Folder(), install.BackupRoot());
+    ASSERT_EQ(worker.UnpackUpdate(), TkvUpdateFile::kDone);
+    const QString installed = install.Folder() + '/' + kUpdateProgram;
+    EXPECT_EQ(ReadAll(installed), program);
+
+    // It waits for this "main program" and so stays up until it is stopped.
+    QProcess mainProgram;
+    mainProgram.start("sleep", {"600"});
+    ASSERT_TRUE(mainProgram.waitForStarted());
+    QProcess started;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", install.Root());
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    started.setProcessEnvironment(environment);
+    started.start(installed, {QString::number(mainProgram.processId())});
+    EXPECT_TRUE(started.waitForStarted()) << started.errorString().toStdString();
+    started.kill();
+    started.waitForFinished();
+    mainProgram.kill();
+    mainProgram.waitForFinished();
+}
+
+TEST(TkvUpdateFile, PackagesThatAreNotWhatTheyMayBeInstallNothing)
+{
+    const TkvUpdateFile::Limits small{1024 * 1024, 3};
+    const struct {
+        const char* what;
+        std::function<void(const Installation&)> prepare;
+        int expected;
+    } rows[] = {
+        {"signed as the update program",
+         [](const Installation& i) { i.PrepareArchive({{"Vellix", "new"}}, nullptr, kAsProgram); },
+         TkvUpdateFile::kDamaged},
+        {"older than the installation",
+         [](const Installation& i) { i.PrepareArchive({{"Vellix", "new"}}, nullptr, {"package", "5.0"}); },
+         TkvUpdateFile::kDamaged},
+        {"another product",
+         [](const Installation& i) { i.PrepareArchive({{"Vellix", "new"}}, nullptr, {"package", "5.2", "别的"}); },
+         TkvUpdateFile::kDamaged},
+        {"a signed archive outside the download folder",
+         [](const Installation& i) {
+             const QString inside = i.PrepareArchive({{"Vellix", "new"}});
+             const QString outside = i.Root() + "/old.zip";
+             QFile::rename(inside, outside);
+             QFile::rename(inside + kSignatureSuffix, outside + kSignatureSuffix);
+             Profile::WriteString(ConfigPath(i.Folder()), kPathZipSection, kSourcePathKey, outside);
+         },
+         TkvUpdateFile::kDamaged},
+        {"unpacks to more than the bound",
+         [](const Installation& i) {
+             i.PrepareArchive({{"Vellix", "new"}, {"big.bin", QByteArray(1024 * 1024, '\0')}});
+         },
+         TkvUpdateFile::kFailed},
+        {"more entries than the bound",
+         [](const Installation& i) { i.PrepareArchive({{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}}); },
+         TkvUpdateFile::kFailed},
+    };
+    for (const auto& row : rows) {
+        Installation install;
+        row.prepare(install);
+        const auto before = WithoutConfig(Snapshot(install.Folder()));
+        TkvUpdateFile worker(install.Folder(), install.BackupRoot(), {}, small);
+        EXPECT_EQ(worker.UnpackUpdate(), row.expected) << row.what;
+        EXPECT_EQ(WithoutConfig(Snapshot(install.Folder())), before) << row.what;
+    }
 }
 
 TEST(TkvUpdateFile, RefusedEntriesChangeNothing)
@@ -174,7 +288,7 @@ TEST(TkvUpdateFile, AnArchiveWithoutItsRightSignatureIsNotUnpacked)
     } rows[] = {
         {"signed with another key",
          [&](const Installation&, const QString& archive) {
-             WriteBytes(archive + kSignatureSuffix, stranger.Sign(ReadAll(archive)));
+             WriteBytes(archive + kSignatureSuffix, stranger.Sign(ReadAll(archive), kAsPackage));
          }},
         {"no signature", [](const Installation&, const QString& archive) { QFile::remove(archive + kSignatureSuffix); }},
         {"short signature",

@@ -176,21 +176,38 @@ TEST(TkvUpdate, AForcedUpdateFoundAutomaticallyDownloadsAtOnceAndAsksToInstall)
                                        + QString::number(QCoreApplication::applicationPid())});
 }
 
-TEST(TkvUpdate, ADownloadWithoutItsRightSignatureIsRefused)
+TEST(TkvUpdate, ADownloadNotSignedAsWhatItIsIsRefused)
 {
     const SigningKey stranger;
-    UpdateRig rig;
-    rig.ServePackage({{"Vellix", "new program"}}, "new update program", stranger);
-    rig.AnswerCheck("result=3\npackage=files/pkg.zip\nprogram=files/update-new\n");
-    auto update = rig.Make();
-    MessageLog messages;
-    update->StartUpdate();
+    const struct {
+        const char* what;
+        const SigningKey* signer; // null: the installation's own key
+        SignedAs packageAs;
+        SignedAs programAs;
+    } rows[] = {
+        {"another key", &stranger, kAsPackage, kAsProgram},
+        {"the package signed as the update program", nullptr, kAsProgram, kAsProgram},
+        {"the update program signed as the package", nullptr, kAsPackage, kAsPackage},
+        {"a package older than the installation", nullptr, {"package", "5.0.9"}, kAsProgram},
+        {"an update program older than the installation", nullptr, kAsPackage, {"program", "4.9"}},
+        {"another product", nullptr, {"package", "5.2", "别的产品"}, kAsProgram},
+        {"a version that is no number", nullptr, {"package", "5.x"}, kAsProgram},
+    };
+    for (const auto& row : rows) {
+        UpdateRig rig;
+        rig.ServePackage({{"Vellix", "new program"}}, "new update program", row.signer ? *row.signer : rig.install.Key(),
+                         row.packageAs, row.programAs);
+        rig.AnswerCheck("result=3\npackage=files/pkg.zip\nprogram=files/update-new\n");
+        auto update = rig.Make();
+        MessageLog messages;
+        update->StartUpdate();
 
-    EXPECT_EQ(messages.Texts(), QStringList{"升级文件损坏"});
-    EXPECT_FALSE(update->Confirmation().isVisible());
-    EXPECT_FALSE(QFileInfo::exists(ConfigPath(rig.install.Folder())));
-    EXPECT_FALSE(QFileInfo::exists(rig.install.Downloads()));
-    EXPECT_TRUE(rig.started.isEmpty());
+        EXPECT_EQ(messages.Texts(), QStringList{"升级文件损坏"}) << row.what;
+        EXPECT_FALSE(update->Confirmation().isVisible()) << row.what;
+        EXPECT_FALSE(QFileInfo::exists(ConfigPath(rig.install.Folder()))) << row.what;
+        EXPECT_FALSE(QFileInfo::exists(rig.install.Downloads())) << row.what;
+        EXPECT_TRUE(rig.started.isEmpty()) << row.what;
+    }
 }
 
 TEST(TkvUpdate, CancellingRunsTheBarDownInFiftyStepsOfTwoHundredMilliseconds)
@@ -233,8 +250,17 @@ TEST(TkvUpdate, UpdateSelfInstallsOnlyASignedProgramOfTheDownloadFolder)
          false, "old update program", true},
         {"signed program", [](const Installation& i) { return i.DownloadSigned("update.bin", "new"); }, true, "new",
          true},
+        {"signed as the package",
+         [](const Installation& i) { return i.DownloadSigned("update.bin", "new", kAsPackage); }, true,
+         "old update program", true},
+        {"signed as an older version",
+         [](const Installation& i) { return i.DownloadSigned("update.bin", "new", {"program", "5.0"}); }, true,
+         "old update program", true},
+        {"signed as the installed version",
+         [](const Installation& i) { return i.DownloadSigned("update.bin", "new", {"program", "5.1"}); }, true, "new",
+         true},
         {"signed by a stranger",
-         [&](const Installation& i) { return i.Download("update.bin", "new", stranger.Sign("new")); }, true,
+         [&](const Installation& i) { return i.Download("update.bin", "new", stranger.Sign("new", kAsProgram)); }, true,
          "old update program", true},
         {"no signature", [](const Installation& i) { return i.Download("update.bin", "new", QByteArray()); }, true,
          "old update program", true},
@@ -242,7 +268,7 @@ TEST(TkvUpdate, UpdateSelfInstallsOnlyASignedProgramOfTheDownloadFolder)
          [](const Installation& i) {
              const QString path = i.Root() + "/elsewhere.bin";
              WriteBytes(path, "new");
-             WriteBytes(path + kSignatureSuffix, i.Key().Sign("new"));
+             WriteBytes(path + kSignatureSuffix, i.Key().Sign("new", kAsProgram));
              return path;
          },
          true, "old update program", true},
@@ -250,7 +276,7 @@ TEST(TkvUpdate, UpdateSelfInstallsOnlyASignedProgramOfTheDownloadFolder)
          [](const Installation& i) {
              const QString path = i.Root() + "/elsewhere.bin";
              WriteBytes(path, "new");
-             WriteBytes(path + kSignatureSuffix, i.Key().Sign("new"));
+             WriteBytes(path + kSignatureSuffix, i.Key().Sign("new", kAsProgram));
              QDir().mkpath(i.Downloads());
              return i.Downloads() + "/../../elsewhere.bin";
          },
@@ -259,7 +285,7 @@ TEST(TkvUpdate, UpdateSelfInstallsOnlyASignedProgramOfTheDownloadFolder)
          [](const Installation& i) {
              const QString path = i.Root() + "/elsewhere.bin";
              WriteBytes(path, "new");
-             WriteBytes(i.Downloads() + "/update.bin" + kSignatureSuffix, i.Key().Sign("new"));
+             WriteBytes(i.Downloads() + "/update.bin" + kSignatureSuffix, i.Key().Sign("new", kAsProgram));
              QFile::link(path, i.Downloads() + "/update.bin");
              return i.Downloads() + "/update.bin";
          },

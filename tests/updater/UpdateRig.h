@@ -36,16 +36,18 @@ public:
         return std::make_unique<TkvUpdate>(install.Folder(), QStringLiteral("票据通"), QStringLiteral("5.1"), window, env);
     }
 
-    // Serves an archive and a new update program, both signed with signer.
-    void ServePackage(const std::vector<ZipEntry>& entries, const QByteArray& program, const SigningKey& signer)
+    // Serves an archive and a new update program, both signed with signer as
+    // the given roles.
+    void ServePackage(const std::vector<ZipEntry>& entries, const QByteArray& program, const SigningKey& signer,
+                      const SignedAs& packageAs = kAsPackage, const SignedAs& programAs = kAsProgram)
     {
         const QString zip = install.Root() + "/served.zip";
         MakeZip(zip, entries);
         const QByteArray bytes = ReadAll(zip);
         server.Serve("/files/pkg.zip", bytes);
-        server.Serve("/files/pkg.zip.sig", signer.Sign(bytes));
+        server.Serve("/files/pkg.zip.sig", signer.Sign(bytes, packageAs));
         server.Serve("/files/update-new", program);
-        server.Serve("/files/update-new.sig", signer.Sign(program));
+        server.Serve("/files/update-new.sig", signer.Sign(program, programAs));
     }
     void AnswerCheck(const QByteArray& body) { server.Serve("/check", body); }
 

@@ -27,7 +27,11 @@ struct ZipEntry {
     QByteArray bytes;
     bool link = false;  // stored as a symbolic link whose target is bytes
     bool folder = false;
+    // Unix permission bits stored with the entry; kNoUnixMode: stored as made
+    // on another system, with none; -1: libzip's default.
+    int mode = -1;
 };
+constexpr int kNoUnixMode = -2;
 
 // Writes a zip archive with the entries as given, names unchanged.
 inline bool MakeZip(const QString& path, const std::vector<ZipEntry>& entries)
@@ -55,10 +59,27 @@ inline bool MakeZip(const QString& path, const std::vector<ZipEntry>& entries)
         if (entry.link)
             zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
                                              zip_uint32_t(S_IFLNK | 0777) << 16);
+        else if (entry.mode == kNoUnixMode)
+            zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_DOS, 0);
+        else if (entry.mode >= 0)
+            zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                             zip_uint32_t(S_IFREG | entry.mode) << 16);
     }
     return zip_close(archive) == 0;
 }
 
+// What a signature says the file is.
+struct SignedAs {
+    QString role;
+    QString version = QStringLiteral("5.2");
+    QString name = QStringLiteral("票据通");
+};
+inline const SignedAs kAsPackage{QStringLiteral("package")};
+inline const SignedAs kAsProgram{QStringLiteral("program")};
+
+// Makes signature files as the vendor does: the lines role, name, version
+// and signature, the last an Ed25519ph signature of the statement
+// "Vellix update signature 2\nrole=…\nname=…\nversion=…\n" followed by the bytes.
 class SigningKey {
 public:
     SigningKey()
@@ -67,12 +88,20 @@ public:
             crypto_sign_keypair(m_public, m_secret);
     }
     QByteArray PublicKey() const { return QByteArray(reinterpret_cast<const char*>(m_public), sizeof m_public); }
-    QByteArray Sign(const QByteArray& bytes) const
+    QByteArray Sign(const QByteArray& bytes, const SignedAs& as) const
     {
+        const QByteArray statement = "Vellix update signature 2\nrole=" + as.role.toUtf8() + "\nname="
+                                     + as.name.toUtf8() + "\nversion=" + as.version.toUtf8() + "\n";
+        crypto_sign_state state;
+        crypto_sign_init(&state);
+        crypto_sign_update(&state, reinterpret_cast<const unsigned char*>(statement.constData()),
+                           zip_uint64_t(statement.size()));
+        crypto_sign_update(&state, reinterpret_cast<const unsigned char*>(bytes.constData()), zip_uint64_t(bytes.size()));
         unsigned char signature[crypto_sign_BYTES];
-        crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(bytes.constData()),
-                             zip_uint64_t(bytes.size()), m_secret);
-        return QByteArray(reinterpret_cast<const char*>(signature), sizeof signature);
+        crypto_sign_final_create(&state, signature, nullptr, m_secret);
+        return "role=" + as.role.toUtf8() + "\nname=" + as.name.toUtf8() + "\nversion=" + as.version.toUtf8()
+               + "\nsignature=" + QByteArray(reinterpret_cast<const char*>(signature), sizeof signature).toBase64()
+               + "\n";
     }
 
 private:
@@ -150,17 +179,18 @@ public:
             WriteBytes(path + kSignatureSuffix, signature);
         return path;
     }
-    QString DownloadSigned(const QString& name, const QByteArray& bytes) const
+    QString DownloadSigned(const QString& name, const QByteArray& bytes, const SignedAs& as = kAsProgram) const
     {
-        return Download(name, bytes, m_key.Sign(bytes));
+        return Download(name, bytes, m_key.Sign(bytes, as));
     }
     // Writes the zip, signs it, and names it in Config.ini with IsRar on.
-    QString PrepareArchive(const std::vector<ZipEntry>& entries, const SigningKey* signer = nullptr) const
+    QString PrepareArchive(const std::vector<ZipEntry>& entries, const SigningKey* signer = nullptr,
+                           const SignedAs& as = kAsPackage) const
     {
         const QString path = Downloads() + "/package.zip";
         QDir().mkpath(Downloads());
         MakeZip(path, entries);
-        WriteBytes(path + kSignatureSuffix, (signer ? *signer : m_key).Sign(ReadAll(path)));
+        WriteBytes(path + kSignatureSuffix, (signer ? *signer : m_key).Sign(ReadAll(path), as));
         Profile::WriteString(ConfigPath(Folder()), kIsRarSection, kIsRarKey, QStringLiteral("1"));
         Profile::WriteString(ConfigPath(Folder()), kPathZipSection, kSourcePathKey, path);
         return path;
