@@ -169,6 +169,8 @@ void CBillPrinter::PrintBatch(CGridlet2000* grid, unsigned firstRow, unsigned la
         PrintBill();
         return;
     }
+    if (!ConfirmQueueReady(printer))
+        return;
     const PrinterDevMode dm = SetupPrinterDevMode(form, printer);
     PrintJob job(dm);
     const PrintJobOffsets offsets;
@@ -202,6 +204,8 @@ void CBillPrinter::PrintBatch(CGridlet2000* grid, unsigned firstRow, unsigned la
             ShowPrinterAccessError(printer, reason);
             return;
         }
+        if (!JobPrinted(printer, job.JobId()))
+            return;
         // The job reached the printer: its rows are printed now.
         for (const PrintedRow& row : printed) {
             if (row.recordId > 0)
@@ -225,6 +229,8 @@ void CBillPrinter::PrintContinuous(CGridlet2000* grid, unsigned firstRow, unsign
         ShowPrinterAccessError(printer, kNoPrinterReason);
         return;
     }
+    if (!ConfirmQueueReady(printer))
+        return;
     const QString section = PrinterDriverName(printer);
     if (!IsPrinterConfigured(section))
         Profile::WriteStrings(PrinterIniPath(), section, kContinuousDefaults);
@@ -260,6 +266,8 @@ void CBillPrinter::PrintContinuous(CGridlet2000* grid, unsigned firstRow, unsign
             ShowPrinterAccessError(printer, reason);
             break;
         }
+        if (!JobPrinted(printer, job.JobId()))
+            break;
         if (printed.recordId > 0)
             PrintSequence::UpdateCheque2DB(m_view, printed.recordId);
         if (printed.hasChequeNo)
