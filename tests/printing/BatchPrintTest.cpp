@@ -474,9 +474,13 @@ TEST_F(PaperFeed, ContinuousPrintAdvancesThePaperOfThePrinterThatPrints)
     Profile::WriteString(PrinterIniPath(), kDotMatrixModel, kKeyAdjustLen, QStringLiteral("10"));
     const QList<PaperInfo> papers = ListPrinterPapers(kPtyQueue);
     ASSERT_FALSE(papers.isEmpty());
-    MessageLog messages;
+    // The queue is paused: the user prints anyway and says each bill printed.
+    MessageLog messages(IDYES);
+    ModalLog dialogs([](QDialog&) { return int(IDOK); });
     CBillPrinter(*m_view).PrintContinuous(m_grid.get(), 1, 2, kPtyQueue, papers.first().number);
-    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('|').toStdString();
+    ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join('|').toStdString();
+    EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("打印机PtyFeed已暂停"))) << messages.Texts()[0].toStdString();
+    EXPECT_EQ(dialogs.Dialogs(), (QStringList{QStringLiteral("CHeldJobDlg"), QStringLiteral("CHeldJobDlg")}));
     EXPECT_EQ(pty.ReadAll().toHex().toStdString(), (ExpectedFeed(10) + ExpectedFeed(10)).toHex().toStdString());
     EXPECT_EQ(GetPrinterPaper(kDotMatrixModel), 9);
 }
