@@ -125,7 +125,7 @@ CLoginDlg::CLoginDlg(QWidget* parent) : CExtDialog(parent)
     grid->addWidget(m_cboAccountSet, 0, 1);
     grid->addWidget(BlackLabel(QStringLiteral("用户名:"), this), 1, 0);
     grid->addWidget(m_cboUser, 1, 1);
-    grid->addWidget(BlackLabel(QStringLiteral("口  令;"), this), 2, 0);
+    grid->addWidget(BlackLabel(QStringLiteral("口  令:"), this), 2, 0);
     grid->addWidget(m_edtPassword, 2, 1);
     layout->addLayout(grid);
 

@@ -6,6 +6,8 @@
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int kBorder = 1;
 } // namespace
@@ -27,7 +29,10 @@ CCalendarHost::CCalendarHost(CExtDateTimeCtrl* picker)
     m_pCalendar->setDateRange(picker->minimumDate(), picker->maximumDate());
     m_pCalendar->setSelectedDate(picker->date());
 
-    setFixedSize(kWidth, kHeight);
+    // The calendar's fonts may need more than the classic size: every week
+    // row must show whole.
+    const QSize needed = m_pCalendar->minimumSizeHint() + QSize(2 * kBorder, 2 * kBorder);
+    setFixedSize(std::max(kWidth, needed.width()), std::max(kHeight, needed.height()));
     move(picker->mapToGlobal(QPoint(0, picker->height())));
 }
 

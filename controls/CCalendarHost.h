@@ -14,6 +14,7 @@ class CCalendarHost : public QWidget {
     Q_OBJECT
 
 public:
+    // The smallest size; larger where the calendar needs it.
     static constexpr int kWidth = 267;
     static constexpr int kHeight = 146;
 

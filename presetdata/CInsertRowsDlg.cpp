@@ -12,10 +12,10 @@ CInsertRowsDlg::CInsertRowsDlg(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("插入行"), this));
-    // The spin box itself keeps the count within its range.
+    // The spin box itself keeps the count within its range; OK always inserts a row.
     m_count = new QSpinBox(this);
-    m_count->setRange(0, kMaxCount);
-    m_count->setValue(0);
+    m_count->setRange(kMinCount, kMaxCount);
+    m_count->setValue(kMinCount);
     row->addWidget(m_count);
     layout->addLayout(row);
     auto* buttons = new QDialogButtonBox(this);

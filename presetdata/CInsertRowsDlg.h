@@ -1,5 +1,5 @@
 #pragma once
-// "插入": asks how many rows to insert (0 to 65535); the caller reads Count()
+// "插入": asks how many rows to insert (1 to 65535); the caller reads Count()
 // after IDOK.
 
 #include <QDialog>
@@ -10,6 +10,7 @@ class CInsertRowsDlg : public QDialog {
     Q_OBJECT
 public:
     static constexpr int IDD = 316;
+    static constexpr int kMinCount = 1;
     static constexpr int kMaxCount = 65535;
 
     explicit CInsertRowsDlg(QWidget* parent = nullptr);

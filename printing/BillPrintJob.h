@@ -59,7 +59,7 @@ private:
 // may differ between x and y.
 class PrintJob {
 public:
-    PrintJob(const PrinterDevMode& dm) : m_printer(QPrinter::HighResolution)
+    PrintJob(const PrinterDevMode& dm) : m_printer(QPrinter::HighResolution), m_queue(dm.deviceName)
     {
         ApplyDevMode(dm, m_printer);
         m_printer.setDocName(CBillPrinter::kJobName);
@@ -87,6 +87,7 @@ public:
             reason = kNoPrinterReason;
             return false;
         }
+        m_newestBefore = CupsClient::NewestJobId(m_queue, CBillPrinter::kJobName);
         if (!m_painter.begin(&m_printer) || m_printer.printerState() == QPrinter::Error) {
             reason = kBeginFailedReason;
             return false;
@@ -115,14 +116,16 @@ public:
         }
         // Qt hands the job to the scheduler without looking at its answer.
         if (const std::optional<int> status = CupsClient::LastError(); status && CupsClient::IsError(*status)) {
-            reason = CupsClient::LastErrorText();
-            if (reason.isEmpty())
-                reason = kJobFailedReason;
+            reason = CupsClient::ReasonText(*status, CupsClient::LastErrorText());
             return false;
         }
+        const int newest = CupsClient::NewestJobId(m_queue, CBillPrinter::kJobName);
+        m_jobId = newest > m_newestBefore ? newest : 0;
         return true;
     }
     Dc& DC() { return *m_dc; }
+    // The scheduler's number of the job after End; 0 when it cannot be told.
+    int JobId() const { return m_jobId; }
 
 private:
     void MakeDc()
@@ -132,6 +135,9 @@ private:
     }
 
     QPrinter m_printer;
+    QString m_queue;
+    int m_newestBefore = 0;
+    int m_jobId = 0;
     QPainter m_painter;
     CSize m_dpi;
     std::unique_ptr<Dc> m_dc;

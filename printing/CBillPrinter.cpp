@@ -17,6 +17,7 @@
 #include "printing/OverprintChoice.h"
 #include "printing/CPrintLog.h"
 #include "printing/CPrintRangeDlg.h"
+#include "printing/CHeldJobDlg.h"
 #include "printing/CupsClient.h"
 #include "printing/PrintSequence.h"
 #include "view/CChequeDoc.h"
@@ -40,7 +41,10 @@ namespace {
 const QString kNoRightText = QStringLiteral("对不起，你没有打印权限，请跟管理员联系！");
 const QString kIncompleteText = QStringLiteral("数据不完整，是否继续打印？");
 const QString kAccessErrorFormat = QStringLiteral("访问打印机%1时出错：\n%2\n请重新配置打印机");
-const QString kAccessErrorCaption = QStringLiteral("Error");
+const QString kAccessErrorCaption = QStringLiteral("错误");
+const QString kPausedText = QStringLiteral("打印机%1已暂停，打印任务会在队列中等待，打印机恢复后才打出。\n"
+                                           "是否仍然打印？");
+const QString kJobGoneReason = QStringLiteral("打印任务已在打印服务中被取消或中止，票据没有打印");
 // The part whose text is the printed cheque's number.
 const QString kChequeNumberPart = QStringLiteral("支票号码");
 // Values of printer.ini are read as a buffer of 128 bytes held them.
@@ -120,7 +124,57 @@ void CBillPrinter::PrintPartsLogged(const CFormDoc& form, Dc& dc, const PrinterD
 
 void CBillPrinter::ShowPrinterAccessError(const QString& printerName, const QString& reason)
 {
-    ShowMessage(kAccessErrorFormat.arg(printerName, reason), kAccessErrorCaption, MB_ICONINFORMATION);
+    ShowMessage(kAccessErrorFormat.arg(printerName, reason), kAccessErrorCaption, MB_ICONERROR);
+}
+
+bool CBillPrinter::ConfirmQueueReady(const QString& printer)
+{
+    const std::optional<CupsClient::QueueState> state = CupsClient::GetQueueState(printer);
+    if (!state)
+        return true;
+    if (!state->accepting) {
+        ShowPrinterAccessError(printer, CupsClient::ReasonText(CupsClient::kStatusNotAccepting, QString()));
+        return false;
+    }
+    if (state->stopped)
+        return ShowMessage(kPausedText.arg(printer), QString(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return true;
+}
+
+bool CBillPrinter::JobPrinted(const QString& printer, int jobId)
+{
+    if (jobId <= 0)
+        return true;
+    const std::optional<int> state = CupsClient::JobState(printer, jobId);
+    if (!state)
+        return true;
+    switch (*state) {
+    case CupsClient::kJobCanceled:
+    case CupsClient::kJobAborted:
+        ShowPrinterAccessError(printer, kJobGoneReason);
+        return false;
+    case CupsClient::kJobPending:
+    case CupsClient::kJobHeld:
+    case CupsClient::kJobStopped:
+        break;
+    default:
+        return true;
+    }
+    // A job waiting on a queue that runs is on its way.
+    const std::optional<CupsClient::QueueState> queue = CupsClient::GetQueueState(printer);
+    if (*state == CupsClient::kJobPending && queue && !queue->stopped)
+        return true;
+    CHeldJobDlg dialog(printer, jobId, &m_view);
+    switch (RunModal(dialog)) {
+    case IDOK:
+        return true;
+    case CHeldJobDlg::kJobGone:
+        ShowPrinterAccessError(printer, kJobGoneReason);
+        return false;
+    default:
+        CupsClient::CancelJob(printer, jobId);
+        return false;
+    }
 }
 
 QString CBillPrinter::FilePrintText(int mode)
@@ -278,6 +332,8 @@ int CBillPrinter::PrintFilledBill(const QString& printer, PrintLogKind kind, boo
         ShowPrinterAccessError(form.m_strPrinterName, kNoPrinterReason);
         return 0;
     }
+    if (!ConfirmQueueReady(printer))
+        return 0;
     const PrinterDevMode dm = SetupPrinterDevMode(form, printer);
     PrintJob job(dm);
     // The parts read the printer's offsets once for the job.
@@ -299,6 +355,8 @@ int CBillPrinter::PrintFilledBill(const QString& printer, PrintLogKind kind, boo
         ShowPrinterAccessError(printer, reason);
         return 0;
     }
+    if (!JobPrinted(printer, job.JobId()))
+        return 0;
     // The job reached the printer: the steps after it, in their order.
     if (afterSteps)
         RunChequeSteps(PrintSequence::InsertPrintRecord(m_view), true);
@@ -337,6 +395,8 @@ int CBillPrinter::PrintRange(bool fromDialog)
         ShowPrinterAccessError(m_view.GetDocument().GetFormDoc().m_strPrinterName, kNoPrinterReason);
         return 0;
     }
+    if (!ConfirmQueueReady(printer))
+        return 0;
     const CFormDoc& form = m_view.GetDocument().GetFormDoc();
     PrintJob job(SetupPrinterDevMode(form, printer));
     const PrintJobOffsets offsets;
@@ -359,6 +419,8 @@ int CBillPrinter::PrintRange(bool fromDialog)
         ShowPrinterAccessError(printer, reason);
         return 0;
     }
+    if (!JobPrinted(printer, job.JobId()))
+        return 0;
     // Only a job that reached the printer leaves records: each printed row is
     // put back into the bill for its record row and cheque.
     for (int row : printed) {

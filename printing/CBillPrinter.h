@@ -81,12 +81,20 @@ public:
     static QString GetBillName(const QString& pathName);
     // The paper and orientation the bill prints with on that printer.
     static PrinterDevMode SetupPrinterDevMode(const CFormDoc& form, const QString& printerName);
-    // "访问打印机%s时出错：..." with the reason, caption "Error".
+    // "访问打印机%s时出错：..." with the reason, caption "错误", error icon.
     static void ShowPrinterAccessError(const QString& printerName, const QString& reason);
     // The text of 57607 in a mode.
     static QString FilePrintText(int mode);
     // Every part of the template, in list order, prints itself on dc.
     static void PrintParts(const CFormDoc& form, Dc& dc);
+
+    // Before a job: a queue that takes no jobs is reported; a paused one is
+    // reported and the user chooses. False stops the print.
+    static bool ConfirmQueueReady(const QString& printer);
+    // After a job reached the scheduler: true when it printed. A job a paused
+    // queue holds is waited for until it completes or the user says it
+    // printed; given up, it is cancelled and nothing is recorded.
+    bool JobPrinted(const QString& printer, int jobId);
 
 private:
     // The system has a printer of that name.

@@ -171,7 +171,7 @@ void CBillPrinter::PrintBatch(CGridlet2000* grid, unsigned firstRow, unsigned la
         return;
     }
     const auto [first, last] = DataRows(*grid, firstRow, lastRow);
-    if (!GridRowsPassChecks(m_view, *grid, first, last))
+    if (!GridRowsPassChecks(m_view, *grid, first, last) || !ConfirmQueueReady(printer))
         return;
     const PrinterDevMode dm = SetupPrinterDevMode(form, printer);
     PrintJob job(dm);
@@ -205,6 +205,8 @@ void CBillPrinter::PrintBatch(CGridlet2000* grid, unsigned firstRow, unsigned la
             ShowPrinterAccessError(printer, reason);
             return;
         }
+        if (!JobPrinted(printer, job.JobId()))
+            return;
         // The job reached the printer: its rows are printed now.
         for (const PrintedRow& row : printed) {
             if (row.recordId > 0)
@@ -229,7 +231,7 @@ void CBillPrinter::PrintContinuous(CGridlet2000* grid, unsigned firstRow, unsign
         return;
     }
     const auto [first, last] = DataRows(*grid, firstRow, lastRow);
-    if (!GridRowsPassChecks(m_view, *grid, first, last))
+    if (!GridRowsPassChecks(m_view, *grid, first, last) || !ConfirmQueueReady(printer))
         return;
     const QString section = PrinterDriverName(printer);
     if (!IsPrinterConfigured(section))
@@ -265,6 +267,8 @@ void CBillPrinter::PrintContinuous(CGridlet2000* grid, unsigned firstRow, unsign
             ShowPrinterAccessError(printer, reason);
             break;
         }
+        if (!JobPrinted(printer, job.JobId()))
+            break;
         if (printed.recordId > 0)
             PrintSequence::UpdateCheque2DB(m_view, printed.recordId);
         if (printed.hasChequeNo)

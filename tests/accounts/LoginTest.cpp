@@ -23,6 +23,8 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -192,6 +194,37 @@ TEST_F(Login, DialogListsSetsAndTheChosenSetsUsers)
     EXPECT_EQ(users->currentText(), kAdministratorName);
     EXPECT_EQ(users->itemText(1), QStringLiteral("张三"));
     EXPECT_EQ(users->itemText(2), QStringLiteral("李四"));
+}
+
+// The label on the left of a field, in the dialog's grid of fields.
+QString LabelBeside(QWidget* field)
+{
+    auto* grid = field->parentWidget()->findChild<QGridLayout*>();
+    if (!grid)
+        return QString();
+    const int index = grid->indexOf(field);
+    if (index < 0)
+        return QString();
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    QLayoutItem* item = grid->itemAtPosition(row, column - 1);
+    auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+    return label ? label->text() : QString();
+}
+
+TEST_F(Login, EveryFieldsLabelEndsWithAColon)
+{
+    CLoginDlg dialog;
+    const struct {
+        QWidget* field;
+        QString label;
+    } rows[] = {
+        {dialog.AccountSetCombo(), QStringLiteral("账  套:")},
+        {dialog.UserCombo(), QStringLiteral("用户名:")},
+        {dialog.PasswordEdit(), QStringLiteral("口  令:")},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(LabelBeside(row.field), row.label);
 }
 
 TEST_F(Login, DialogLogsInWithTheNameAsTypedAndStaysOpenOnRefusal)

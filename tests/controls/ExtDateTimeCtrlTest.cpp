@@ -77,11 +77,35 @@ TEST_F(ExtDateTimeCtrlWidget, PressOpensTheCalendarBelowWithThePickersDate)
     CCalendarHost* host = picker->CalendarHost();
     ASSERT_NE(host, nullptr);
     EXPECT_TRUE(host->isVisible());
-    EXPECT_EQ(host->size(), QSize(267, 146));
+    EXPECT_GE(host->width(), 267);
+    EXPECT_GE(host->height(), 146);
     EXPECT_EQ(host->pos(), picker->mapToGlobal(QPoint(0, picker->height())));
     EXPECT_EQ(host->Calendar()->selectedDate(), QDate(2024, 3, 5));
     EXPECT_EQ(host->Calendar()->minimumDate(), QDate(2020, 1, 1));
     EXPECT_EQ(host->Calendar()->maximumDate(), QDate(2030, 12, 31));
+    host->close();
+}
+
+TEST_F(ExtDateTimeCtrlWidget, EveryWeekRowOfTheCalendarShowsWhole)
+{
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(10, 5));
+    CCalendarHost* host = picker->CalendarHost();
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
+    auto* days = host->Calendar()->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(days, nullptr);
+    // The weekday heading and six weeks.
+    const int rows = days->model()->rowCount();
+    ASSERT_EQ(rows, 7);
+    const QRect shown = days->viewport()->rect();
+    const int textHeight = days->fontMetrics().height();
+    for (int row = 0; row < rows; ++row) {
+        const QRect cell = days->visualRect(days->model()->index(row, 0));
+        EXPECT_TRUE(shown.contains(cell)) << "row " << row;
+        EXPECT_GE(cell.height(), textHeight) << "row " << row;
+    }
+    // The calendar lies inside its pop-up.
+    EXPECT_TRUE(host->rect().contains(host->Calendar()->geometry()));
     host->close();
 }
 

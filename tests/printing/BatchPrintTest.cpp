@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cerrno>
 #include <cmath>
@@ -27,6 +28,7 @@ namespace {
 
 const QString kPostScript = QString::fromLatin1(CupsServer::kPostScriptQueue);
 const QString kRefusing = QString::fromLatin1(CupsServer::kRefusingQueue);
+const QString kPaused = QString::fromLatin1(CupsServer::kPausedQueue);
 const QString kPostScriptModel = QString::fromLatin1(CupsServer::kPostScriptModel);
 const QString kDotMatrixModel = QString::fromLatin1(CupsServer::kDotMatrixModel);
 // A dot-matrix queue whose device is a pseudo-terminal of the test.
@@ -286,6 +288,68 @@ TEST_F(BatchPrint, ARefusedJobMarksNothingAndIsReported)
     }
 }
 
+TEST_F(BatchPrint, OnAPausedQueueRowsAreMarkedOnlyWhenTheirJobPrinted)
+{
+    REQUIRE_CUPS(server);
+    ConfigurePrinter(kPostScriptModel, 0.0, 0.0, 0.0, 0.0, 256);
+    MakeBatch(kPaused, {{"PAYEE1", 1, "1001", "7"}});
+    const QString question = QStringLiteral("打印机Paused已暂停，打印任务会在队列中等待，打印机恢复后才打出。\n是否仍然打印？");
+    // Not printed on the question, or the held job given up; printed when it completes.
+    const struct {
+        const char* name;
+        bool continuous;
+        int answer;
+        bool resume;
+        int waiting;
+        QStringList calls;
+    } rows[] = {
+        {"BatchNotPrinted", false, IDNO, false, 0, {}},
+        {"ContinuousNotPrinted", true, IDNO, false, 0, {}},
+        {"BatchGivenUp", false, IDYES, false, 1, {}},
+        {"ContinuousGivenUp", true, IDYES, false, 1, {}},
+        {"BatchCompleted", false, IDYES, true, 1,
+         {QStringLiteral("mark 7 PAPER 256"), QStringLiteral("A2 1001 1 7"), QStringLiteral("A4")}},
+        {"ContinuousCompleted", true, IDYES, true, 1,
+         {QStringLiteral("mark 7 PAPER 256"), QStringLiteral("A2 1001 1 7")}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(server->ResetPausedQueue());
+        calls.clear();
+        m_markSection = kPostScriptModel;
+        MessageLog messages;
+        messages.QueueAnswer(row.answer);
+        int waiting = 0;
+        QStringList callsWhileHeld;
+        ModalLog dialogs([&](QDialog& d) {
+            waiting = server->WaitingJobs(kPaused);
+            callsWhileHeld = calls;
+            if (!row.resume)
+                return int(QDialog::Rejected);
+            EXPECT_TRUE(server->RunTool(QStringLiteral("cupsenable"), {kPaused}));
+            d.show();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); }, 60000));
+            return d.result();
+        });
+        if (row.continuous)
+            CBillPrinter(*m_view).PrintContinuous(m_grid.get(), 1, 1, kPaused, 9);
+        else
+            CBillPrinter(*m_view).PrintBatch(m_grid.get(), 1, 1);
+        ASSERT_FALSE(messages.Texts().isEmpty());
+        EXPECT_EQ(messages.Texts()[0], question);
+        EXPECT_EQ(messages.Texts().size(), 1) << messages.Texts().join('|').toStdString();
+        EXPECT_EQ(dialogs.Dialogs(), row.answer == IDYES ? QStringList{QStringLiteral("CHeldJobDlg")} : QStringList());
+        EXPECT_EQ(waiting, row.waiting);
+        EXPECT_TRUE(callsWhileHeld.isEmpty()) << callsWhileHeld.join('|').toStdString();
+        EXPECT_EQ(calls, row.calls);
+        // A job given up is cancelled: nothing prints later.
+        server->RunTool(QStringLiteral("cupsenable"), {kPaused});
+        const QByteArray out = server->WaitForOutput(kPaused);
+        EXPECT_EQ(out.isEmpty(), !row.resume);
+    }
+    ASSERT_TRUE(server->ResetPausedQueue());
+}
+
 TEST_F(BatchPrint, WithoutThePrintRightNothingHappens)
 {
     ConfigurePrinter(kPostScriptModel, 0.0, 0.0, 0.0, 0.0, 9);
@@ -469,9 +533,13 @@ TEST_F(PaperFeed, ContinuousPrintAdvancesThePaperOfThePrinterThatPrints)
     Profile::WriteString(PrinterIniPath(), kDotMatrixModel, kKeyAdjustLen, QStringLiteral("10"));
     const QList<PaperInfo> papers = ListPrinterPapers(kPtyQueue);
     ASSERT_FALSE(papers.isEmpty());
-    MessageLog messages;
+    // The queue is paused: the user prints anyway and says each bill printed.
+    MessageLog messages(IDYES);
+    ModalLog dialogs([](QDialog&) { return int(IDOK); });
     CBillPrinter(*m_view).PrintContinuous(m_grid.get(), 1, 2, kPtyQueue, papers.first().number);
-    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('|').toStdString();
+    ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join('|').toStdString();
+    EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("打印机PtyFeed已暂停"))) << messages.Texts()[0].toStdString();
+    EXPECT_EQ(dialogs.Dialogs(), (QStringList{QStringLiteral("CHeldJobDlg"), QStringLiteral("CHeldJobDlg")}));
     EXPECT_EQ(pty.ReadAll().toHex().toStdString(), (ExpectedFeed(10) + ExpectedFeed(10)).toHex().toStdString());
     EXPECT_EQ(GetPrinterPaper(kDotMatrixModel), 9);
 }

@@ -6,6 +6,7 @@
 #include "BillPrinterFixture.h"
 #include "Interceptors.h"
 #include "PrintDialogAnswers.h"
+#include "printing/CupsClient.h"
 #include "printing/PrinterDevMode.h"
 
 #include <QFile>
@@ -56,6 +57,28 @@ auto Answers(const QString& printer, int feed, int first = 1, int last = 1)
 }
 
 // ---- without a printer ------------------------------------------------------------------
+
+TEST(CupsReason, TheUsualRefusalsReadInChineseWithTheSchedulersTextAfter)
+{
+    const struct {
+        int status;
+        const char* schedulerText;
+        const char* expected;
+    } rows[] = {
+        {CupsClient::kStatusNotAccepting, "client-error-not-accepting-jobs",
+         "打印机不接受新的打印任务（已被设为拒绝打印）（client-error-not-accepting-jobs）"},
+        {CupsClient::kStatusDeactivated, "", "打印机已暂停或停用"},
+        {CupsClient::kStatusNotFound, "The printer or class does not exist.",
+         "打印服务中没有这台打印机（The printer or class does not exist.）"},
+        {CupsClient::kStatusForbidden, "Forbidden", "打印服务拒绝了这个打印任务（Forbidden）"},
+        {CupsClient::kStatusNotAuthorized, "", "打印服务拒绝了这个打印任务"},
+        {CupsClient::kStatusNotAuthenticated, "", "打印服务拒绝了这个打印任务"},
+        {0x0500, "Internal error", "打印服务没有接受这个打印任务（Internal error）"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(CupsClient::ReasonText(row.status, QString::fromUtf8(row.schedulerText)), QString::fromUtf8(row.expected))
+            << row.status;
+}
 
 TEST(PrinterDevMode, PaperAndOrientationFollowTheBillAndThePaperCode)
 {
@@ -388,11 +411,11 @@ TEST_F(BillPrinterTest, ARefusedJobRunsNoStepAndNamesThePrinterAndTheReason)
         const QString prefix = QStringLiteral("访问打印机Refusing时出错：\n");
         const QString suffix = QStringLiteral("\n请重新配置打印机");
         ASSERT_TRUE(shown.text.startsWith(prefix) && shown.text.endsWith(suffix)) << shown.text.toStdString();
-        // The scheduler's own reason.
+        // The queue's state in the user's words, in an error box.
         const QString reason = shown.text.mid(prefix.size(), shown.text.size() - prefix.size() - suffix.size());
-        EXPECT_TRUE(reason.contains(QStringLiteral("accept"), Qt::CaseInsensitive)) << reason.toStdString();
-        EXPECT_EQ(shown.caption, QStringLiteral("Error"));
-        EXPECT_EQ(shown.flags, unsigned(MB_ICONINFORMATION));
+        EXPECT_TRUE(reason.startsWith(QStringLiteral("打印机不接受新的打印任务"))) << reason.toStdString();
+        EXPECT_EQ(shown.caption, QStringLiteral("错误"));
+        EXPECT_EQ(shown.flags, unsigned(MB_ICONERROR));
     }
 }
 

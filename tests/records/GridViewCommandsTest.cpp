@@ -30,6 +30,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <optional>
+
 namespace {
 
 constexpr int kSheet = 0;
@@ -365,6 +367,40 @@ TEST_F(GridViewCommands, BatchRowsAreInsertedBelowTheSelectionAndDeletedWithoutT
     ASSERT_TRUE(Run(Cmd::ID_DELETE_ROWS));
     EXPECT_EQ(grid.GetCellText(1, 0, kSheet), QStringLiteral("用途"));
     EXPECT_EQ(grid.GetCellText(1, 1, kSheet), QStringLiteral("3"));
+}
+
+TEST_F(GridViewCommands, TheInsertDialogOffersAtLeastOneRow)
+{
+    AddEdit(QStringLiteral("用途"), false);
+    SaveNewBill(m_doc, m_db.TemplatePath(QStringLiteral("转账")));
+    m_view->OnInitialUpdate();
+    m_view->OnCommand(ViewCmd::kBatchMode);
+    CGridlet2000& grid = Batch();
+    grid.SetRows(3, kSheet);
+    grid.SelectRange(1, 1, 1, 1);
+    // OK as offered, and OK after the user tried to ask for no row: one row each.
+    const struct {
+        const char* name;
+        std::optional<int> typed;
+    } rows[] = {{"AsOffered", std::nullopt}, {"AfterAskingForNone", 0}};
+    int expectedRows = 3;
+    for (const auto& row : rows) {
+        int offered = -1;
+        ModalLog dialogs([&](QDialog& d) {
+            auto* insert = qobject_cast<CInsertRowsDlg*>(&d);
+            EXPECT_NE(insert, nullptr);
+            if (!insert)
+                return int(IDCANCEL);
+            offered = insert->Count();
+            if (row.typed)
+                insert->SetCount(*row.typed);
+            return int(IDOK);
+        });
+        ASSERT_TRUE(Run(Cmd::ID_INSERT_ROWS)) << row.name;
+        ++expectedRows;
+        EXPECT_EQ(offered, 1) << row.name;
+        EXPECT_EQ(grid.GetRows(kSheet), expectedRows) << row.name;
+    }
 }
 
 TEST_F(GridViewCommands, TheBatchMenuCarriesItsCommandsAndFillsTheSelection)

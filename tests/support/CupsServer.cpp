@@ -169,14 +169,33 @@ bool CupsServer::Start(QString* error)
                   {QStringLiteral("Resolution=360x180dpi")}) ||
         !AddQueue(QString::fromLatin1(kPostScriptQueue), kPostScriptDriver, error) ||
         !AllowCustomPaper(QString::fromLatin1(kPostScriptQueue), error) ||
-        !AddQueue(QString::fromLatin1(kRefusingQueue), kPostScriptDriver, error))
+        !AddQueue(QString::fromLatin1(kRefusingQueue), kPostScriptDriver, error) ||
+        !AddQueue(QString::fromLatin1(kPausedQueue), kPostScriptDriver, error))
         return false;
     QString output;
-    if (!RunTool(QStringLiteral("cupsreject"), {QString::fromLatin1(kRefusingQueue)}, &output)) {
+    if (!RunTool(QStringLiteral("cupsreject"), {QString::fromLatin1(kRefusingQueue)}, &output) ||
+        !RunTool(QStringLiteral("cupsdisable"), {QString::fromLatin1(kPausedQueue)}, &output)) {
         *error = output;
         return false;
     }
     return true;
+}
+
+bool CupsServer::ResetPausedQueue()
+{
+    const QString queue = QString::fromLatin1(kPausedQueue);
+    return RunTool(QStringLiteral("cupsdisable"), {queue}) &&
+           RunTool(QStringLiteral("cancel"), {QStringLiteral("-a"), queue}) && ClearOutput(queue);
+}
+
+int CupsServer::WaitingJobs(const QString& queue)
+{
+    QString output;
+    if (!RunTool(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("not-completed"), QStringLiteral("-o"),
+                                             queue},
+                 &output))
+        return 0;
+    return int(output.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
 }
 
 bool CupsServer::AddQueue(const QString& name, const QString& driver, QString* error, const QStringList& options)

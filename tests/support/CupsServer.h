@@ -10,6 +10,7 @@
 //   LQ24        CUPS's 24-pin dot-matrix driver (360 x 180 dpi, ESC/P output)
 //   PostScript  CUPS's generic PostScript driver, taking any paper size
 //   Refusing    the PostScript driver, not accepting jobs (cupsreject)
+//   Paused      the PostScript driver, paused (cupsdisable): jobs wait in it
 //
 // Started at the first test that asks for it and stopped (its folder removed)
 // when the test program ends. When the program runs as root the scheduler's
@@ -35,6 +36,7 @@ public:
     static constexpr const char* kDotMatrixQueue = "LQ24";
     static constexpr const char* kPostScriptQueue = "PostScript";
     static constexpr const char* kRefusingQueue = "Refusing";
+    static constexpr const char* kPausedQueue = "Paused";
     // The make-and-model the drivers give their queues (the printer settings' sections).
     static constexpr const char* kDotMatrixModel = "Epson 24-Pin Series";
     static constexpr const char* kPostScriptModel = "Generic PostScript Printer";
@@ -58,6 +60,11 @@ public:
     // its output file has been written; the output's bytes, empty when none
     // came. The wait is a guard against a hung job, not a measure.
     QByteArray WaitForOutput(const QString& queue);
+    // The paused queue as it starts: paused again, its jobs cancelled, its
+    // output emptied (a test may have resumed it).
+    bool ResetPausedQueue();
+    // Jobs of the queue not finished yet, by "lpstat -W not-completed".
+    int WaitingJobs(const QString& queue);
     // Jobs the queue finished, by "lpstat -W completed".
     int CompletedJobs(const QString& queue);
     // Runs a CUPS tool against this scheduler; false with its output in error.
