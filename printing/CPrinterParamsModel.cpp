@@ -243,8 +243,13 @@ bool CPrinterParamsModel::ExportFile(const QString& path, const QStringList& mod
         records << ExportRecord(model);
     const QByteArray image = EncodePprFile(records);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size())
+    if (!file.open(QIODevice::WriteOnly))
         return false;
+    // commit() alone misses a short write of the buffer (a full disk).
+    if (file.write(image) != image.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Text.h"
 #include "printing/PrinterSettingsFile.h"
 #include "support/Interceptors.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempProgram.h"
 
 #include <QDir>
@@ -85,6 +86,22 @@ TEST_F(PrinterLibrary, ExportWritesTheLayoutByteForByte)
     EXPECT_EQ(ReadBytes(path).toHex(), ExpectedExport().toHex());
     // The Chinese picture name is GB18030 on disk: 正向 is d5fd cff2.
     EXPECT_TRUE(ReadBytes(path).contains(Hex("d5fdcff22e626d70")));
+}
+
+TEST_F(PrinterLibrary, AnExportThatFailsHalfwayLeavesTheOldFile)
+{
+    WriteLibrary();
+    const QString path = m_program.Root() + "/两台.ppr";
+    WriteBytes(path, Hex("00000000"));
+    const qint64 limit = ExpectedExport().size() / 2;
+    const int outcome = RunWithFileSizeLimit(limit, [&] {
+        return CPrinterParamsModel::ExportFile(path, {QStringLiteral("Epson LQ-1600K"), QStringLiteral("Star CR-3240")})
+                   ? 1
+                   : 0;
+    });
+    EXPECT_EQ(outcome, 0) << "the failed export is not reported as written";
+    EXPECT_EQ(ReadBytes(path), Hex("00000000"));
+    EXPECT_EQ(QDir(m_program.Root()).entryList({"*.ppr*"}, QDir::Files | QDir::Hidden), QStringList{"两台.ppr"});
 }
 
 TEST_F(PrinterLibrary, EmptySelectionWritesOnlyTheCountAndImportsNothing)
