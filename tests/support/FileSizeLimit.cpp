@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
