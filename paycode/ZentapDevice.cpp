@@ -152,8 +152,14 @@ int ZentapDevice::TextCommand(char command, const char* text, int count, char* a
 
 int ZentapDevice::AccountCommand(char command, const char* account, char* answer)
 {
+    // No account at all is refused before anything is sent: padded, it
+    // would name account 000...0 on the device.
+    if (!account) {
+        m_status = kStatusBadLength;
+        return 0;
+    }
     // Padded on the left with '0' to 32 characters, or its first 32.
-    const size_t length = account ? strnlen(account, kAccountChars) : 0;
+    const size_t length = strnlen(account, kAccountChars);
     char text[kAccountChars + 1];
     std::memset(text, '0', kAccountChars - length);
     if (length)

@@ -174,7 +174,9 @@ public:
         QSaveFile f(m_path);
         if (!f.open(QIODevice::WriteOnly))
             return false;
-        if (f.write(data) != data.size()) {
+        // commit() alone misses a short write of the buffer (a full disk, a
+        // size limit): the buffer is flushed and checked first.
+        if (f.write(data) != data.size() || !f.flush()) {
             f.cancelWriting();
             return false;
         }

@@ -54,8 +54,60 @@ void WritePicture(const QString& name, const QByteArray& bytes)
     if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
         return;
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    if (file.write(bytes) == bytes.size() && file.flush())
         file.commit();
+    else
+        file.cancelWriting();
+}
+
+// Copies of one picture name tried before an imported picture is skipped.
+constexpr int kMaxPictureCopies = 1000;
+
+// True when a library model other than `model` shows the picture `name`.
+bool OtherModelShows(const QString& name, const QString& model)
+{
+    for (const QString& other : BuiltInPrinterModels()) {
+        if (other.compare(model, Qt::CaseInsensitive) != 0 &&
+            (LibraryText(other, kKeyVertBmp) == name || LibraryText(other, kKeyHorzBmp) == name))
+            return true;
+    }
+    return false;
+}
+
+// The name under which an imported model's picture is kept: its own, unless
+// the file of that name holds a different picture that another model shows
+// (or that this record's other picture took); then the first "name(2).bmp",
+// "name(3).bmp", ... that is free or already holds these bytes, so both
+// pictures are kept. Empty when no name is free.
+QString ImportedPictureName(const QString& name, const QByteArray& bytes, const QString& model,
+                            const QString& takenHere)
+{
+    if (!FeedPictureExists(name) || PictureBytes(name) == bytes ||
+        (name != takenHere && !OtherModelShows(name, model)))
+        return name;
+    const QFileInfo info(name);
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    for (int n = 2; n <= kMaxPictureCopies; ++n) {
+        const QString copy = QStringLiteral("%1(%2)%3").arg(info.completeBaseName()).arg(n).arg(suffix);
+        if (!FeedPictureExists(copy) || PictureBytes(copy) == bytes)
+            return copy;
+    }
+    return QString();
+}
+
+// Writes an imported picture under the name ImportedPictureName gives and
+// returns that name.
+QString StoreImportedPicture(const QString& name, const QByteArray& bytes, const QString& model,
+                             const QString& takenHere)
+{
+    if (name.isEmpty())
+        return name;
+    const QString kept = ImportedPictureName(name, bytes, model, takenHere);
+    if (!kept.isEmpty())
+        WritePicture(kept, bytes);
+    return kept;
 }
 
 } // namespace
@@ -191,8 +243,13 @@ bool CPrinterParamsModel::ExportFile(const QString& path, const QStringList& mod
         records << ExportRecord(model);
     const QByteArray image = EncodePprFile(records);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size())
+    if (!file.open(QIODevice::WriteOnly))
         return false;
+    // commit() alone misses a short write of the buffer (a full disk).
+    if (file.write(image) != image.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }
 
@@ -226,16 +283,13 @@ int CPrinterParamsModel::ImportFile(const QString& path, const ConfirmOverwrite&
         p.vertTopEdge = r.vertTopEdge;
         p.horzLeftEdge = r.horzLeftEdge;
         p.horzTopEdge = r.horzTopEdge;
-        p.vertBmp = r.vertBmp;
-        p.horzBmp = r.horzBmp;
+        // A picture of the same name as another model's is never replaced.
+        p.vertBmp = StoreImportedPicture(r.vertBmp, r.vertPicture, r.name, QString());
+        p.horzBmp = StoreImportedPicture(r.horzBmp, r.horzPicture, r.name, p.vertBmp);
         if (!WriteBuiltInParams(r.name, p)) {
             ShowMessage(kWriteFailedText, QString(), MB_OK | MB_ICONWARNING);
             return stored;
         }
-        if (!r.vertBmp.isEmpty())
-            WritePicture(r.vertBmp, r.vertPicture);
-        if (!r.horzBmp.isEmpty())
-            WritePicture(r.horzBmp, r.horzPicture);
         ++stored;
     }
     return stored;

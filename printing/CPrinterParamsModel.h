@@ -61,8 +61,11 @@ public:
     // damaged or unsafe file is refused with a message and changes nothing.
     // A model whose name equals a listed one (letter case ignored) is stored
     // only when confirmed. Pictures are written into the picture folder; one
-    // that cannot be written is skipped. Returns the number of models stored,
-    // or -1 when the file was refused or could not be read.
+    // that cannot be written is skipped. A picture whose name another model
+    // already shows with other bytes is kept beside it as "name(2).bmp" (the
+    // first such name free or holding the same bytes), and the imported model
+    // names that copy. Returns the number of models stored, or -1 when the
+    // file was refused or could not be read.
     static int ImportFile(const QString& path, const ConfirmOverwrite& confirm);
     // The standard question, answered through a message box.
     static bool AskOverwrite(const QString& name);

@@ -783,8 +783,15 @@ GridDocumentResult GridDocument::Save(const GridModel& model, const QString& pat
     if (path.isEmpty())
         return {false, WriteError()};
     const QByteArray bytes = Encode(model);
+    // Replaced whole or not at all; commit() alone misses a short write of
+    // the buffer (a full disk, a size limit), so the flush is checked first.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    bool saved = file.open(QIODevice::WriteOnly);
+    if (saved && (file.write(bytes) != bytes.size() || !file.flush())) {
+        file.cancelWriting();
+        saved = false;
+    }
+    if (!saved || !file.commit())
         return {false, WriteError() + QStringLiteral("：") + QFileInfo(path).fileName()};
     return {true, QString()};
 }

@@ -2,8 +2,12 @@
 #include "accounts/AccountSetUsers.h"
 #include "accounts/CAccountSetInfo.h"
 
+#include "FileSizeLimit.h"
 #include "TempProgram.h"
 #include "platform/Profile.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +81,32 @@ TEST(AccountSetUserList, WritesBothListsAlignedOrNothing)
 
     // A set without a folder cannot be written, and says so.
     EXPECT_FALSE(WriteAccountSetUserList(QStringLiteral("没有的账套"), {{"amy", 1}}));
+}
+
+TEST(AccountSetUserList, AWriteThatFailsHalfwayLeavesBothListsAsTheyWere)
+{
+    TempProgram program;
+    program.MakeAccountSet(kSet);
+    const QString file = InfoPath(kSet);
+    StoreLists(kSet, "amy", "9");
+    const QString users = QStringLiteral("amy,bob"), levels = QStringLiteral("9,48");
+    // The file's size after either list alone and after both, each written
+    // to a copy: the limit lets either list alone through, never both.
+    const auto sizeAfter = [&](const QString& name, const QList<std::pair<QString, QString>>& entries) {
+        const QString copy = program.Root() + u'/' + name;
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(file, copy));
+        EXPECT_TRUE(Profile::WriteStrings(copy, kSet, entries));
+        return QFileInfo(copy).size();
+    };
+    const qint64 limit = std::max(sizeAfter("users.ini", {{"Users", users}}), sizeAfter("levels.ini", {{"Levels", levels}}));
+    ASSERT_LT(limit, sizeAfter("both.ini", {{"Users", users}, {"Levels", levels}}));
+
+    const int outcome =
+        RunWithFileSizeLimit(limit, [&] { return WriteAccountSetUserList(kSet, {{"amy", 9}, {"bob", 48}}) ? 1 : 0; });
+    EXPECT_EQ(outcome, 0) << "the failed write is reported";
+    EXPECT_EQ(Listed(ReadAccountSetUserList(kSet, -1)), "amy=9");
+    EXPECT_EQ(Profile::GetString(file, kSet, "Levels"), "9");
 }
 
 TEST(AccountSetUserList, ADeletedUserLeavesEverySet)

@@ -133,6 +133,20 @@ TEST(ChequeBookRegister, AddingARunWritesUnusedRowsAndReturnsTheirOwnIds)
     EXPECT_EQ(RecordDatabase::Count("ChequeBook"), 4);
 }
 
+TEST(ChequeBookRegister, ANewRowsIdIsItsOwnWhenAnotherRowFollowsIt)
+{
+    RecordDatabase db;
+    // Another writer's row lands right after each new one, with a larger ID.
+    ASSERT_EQ(theDatabase.Execute(CSql("CREATE TRIGGER Follower AFTER INSERT ON ChequeBook WHEN NEW.ChequeNo <> '后' "
+                                       "BEGIN INSERT INTO ChequeBook (AcctID, ChequeNo, State) VALUES (9, '后', '未用'); END")),
+              0);
+    const int first = AddCheque(3, kTransfer, "NO0001");
+    const int second = AddCheque(3, kTransfer, "NO0002");
+    EXPECT_EQ(Stored(first, "ChequeNo"), "NO0001");
+    EXPECT_EQ(Stored(second, "ChequeNo"), "NO0002");
+    EXPECT_EQ(RecordDatabase::Count("ChequeBook"), 4);
+}
+
 TEST(ChequeBookRegister, ReceiveWritesEverySelectedUnusedRowOrNothing)
 {
     RecordDatabase db;

@@ -2,6 +2,8 @@
 #include "controls/grid/GridDocument.h"
 #include "controls/grid/GridModel.h"
 
+#include "FileSizeLimit.h"
+
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborStreamWriter>
@@ -139,6 +141,41 @@ TEST(GridDocument, TheWrapperOpensSavesAndReportsFailures)
     EXPECT_FALSE(grid.LastFileError().isEmpty());
     EXPECT_EQ(grid.SaveFile(dir.filePath("no/such/folder/x.gdl"), 0), 0);
     EXPECT_EQ(ReadFile(path), saved);
+}
+
+TEST(GridDocument, ASaveThatFailsHalfwayLeavesTheOldDocumentAndSaysSo)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("收款人.gdl");
+    GridModel old;
+    old.SetRows(2, 0);
+    old.SetCols(2, 0);
+    old.SetCellText(1, 1, 0, "旧");
+    ASSERT_TRUE(GridDocument::Save(old, path).ok);
+    const QByteArray before = ReadFile(path);
+
+    GridModel large;
+    BuildRichDocument(large);
+    large.SetRows(400, 0);
+    for (int row = 1; row < 400; ++row)
+        large.SetCellText(2, row, 0, QStringLiteral("收款单位%1").arg(row));
+    constexpr qint64 kLimit = 512;
+    ASSERT_GT(GridDocument::Encode(large).size(), 8 * kLimit);
+    ASSERT_LT(before.size(), kLimit);
+
+    // 0: refused with the file named; 1: reported as saved; 2: another refusal.
+    const int outcome = RunWithFileSizeLimit(kLimit, [&] {
+        const GridDocumentResult saved = GridDocument::Save(large, path);
+        if (saved.ok)
+            return 1;
+        return saved.error == QStringLiteral("无法写入文件：收款人.gdl") ? 0 : 2;
+    });
+    EXPECT_EQ(outcome, 0);
+    EXPECT_EQ(ReadFile(path), before);
+    GridModel loaded;
+    EXPECT_TRUE(GridDocument::Load(path, loaded).ok);
+    EXPECT_EQ(loaded.CellText(1, 1, 0), "旧");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"收款人.gdl"}) << "no partial file left";
 }
 
 TEST(GridDocument, DamagedFilesAreRefused)

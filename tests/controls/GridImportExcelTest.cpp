@@ -641,7 +641,13 @@ TEST(GridImportExcel, AFailingHelperIsADamagedFileNeverASuccess)
     GridImport::XlsxReaderOptions abort, failed, slow, garbage, cut, refusal, starved;
     abort.program = script("abort.sh", "kill -ABRT $$");
     failed.program = script("failed.sh", "exit 3");
-    slow.program = script("slow.sh", "exec sleep 30");
+    // A good answer that comes too late: waited for, it would be taken.
+    GridImport::ReadResult late;
+    late.ok = true;
+    late.sheets.resize(1);
+    late.sheets[0].cells = {{0, 0, false, 0, QStringLiteral("迟到")}};
+    ASSERT_TRUE(WriteBytes(dir.filePath("late.bin"), GridImport::EncodeCells(late)));
+    slow.program = script("slow.sh", "sleep 5; cat '" + dir.filePath("late.bin").toUtf8() + "'");
     slow.timeoutMs = 300;
     garbage.program = script("garbage.sh", "echo hello");
     // A good start (status ok, one sheet) and nothing after it.

@@ -232,6 +232,12 @@ TEST_F(DriverOnPty, ReplyFaultsAndTheirCodes)
         QByteArray output;
     };
     const QByteArray identity = "1122334455" + Hex("A1B2C3D4");
+    // The identity's reply with stray bytes between its checksum and ETX.
+    const auto noisy = [](int stray) {
+        QByteArray frame = DeviceSimulator::Frame(DeviceSimulator::Packet(0, '1', Hex("001122334455A1B2C3D4")));
+        frame.insert(frame.size() - 1, QByteArray(stray, 'Z'));
+        return DeviceSimulator::Answer{Fault::Raw, 0, 0, frame};
+    };
     const Row rows[] = {
         {"good reply", {Fault::None, 0, 0, {}}, 1, identity},
         {"wrong checksum", {Fault::WrongChecksum, 0, 0, {}}, 0, "816"},
@@ -246,6 +252,9 @@ TEST_F(DriverOnPty, ReplyFaultsAndTheirCodes)
         {"an identity too short", {Fault::Length, 0, 9, {}}, 0, "812"},
         {"device status", {Fault::Status, 0x21, 0, {}}, 0, "021"},
         {"short reply", {Fault::ShortReply, 0, 0, {}}, 0, "811"},
+        {"some noise before ETX is skipped", noisy(1000), 1, identity},
+        // A line that keeps talking must not hold the program until it stops.
+        {"more noise before ETX than the queue holds loses the reply", noisy(2 * CSerialPort::kQueueSize), 0, "811"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

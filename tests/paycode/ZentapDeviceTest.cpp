@@ -318,6 +318,10 @@ TEST_F(ZentapOnPty, ShortInputIsRefusedBeforeAnythingIsSent)
         {"OnLineCalPayCode 95 of 96", [&] { return device.OnLineCalPayCode(QByteArray(95, '1').constData(), answer); }},
         {"VerifyPasswordOnline 37 of 38", [&] { return device.VerifyPasswordOnline(shortText.constData()); }},
         {"no text", [&] { return device.DownAK(nullptr); }},
+        {"GenKeyNSK without an account", [&] { return device.GenKeyNSK(nullptr, answer); }},
+        {"DeleteAccu without an account", [&] { return device.DeleteAccu(nullptr); }},
+        {"VerifyPasswordOnline without a text", [&] { return device.VerifyPasswordOnline(nullptr); }},
+        {"OnLineCalPayCode without a request", [&] { return device.OnLineCalPayCode(nullptr, answer); }},
         {"no answer buffer", [&] { return device.OnLineCalPayCode(QByteArray(96, '1').constData(), nullptr); }},
     };
     for (const Row& row : rows) {

@@ -1,7 +1,11 @@
 #include "platform/Profile.h"
 #include "platform/Text.h"
 
+#include "FileSizeLimit.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -245,6 +249,35 @@ TEST_F(ProfileFile, WrittenValuesReadBack)
 TEST_F(ProfileFile, UnwritableFileFails)
 {
     EXPECT_FALSE(Profile::WriteString(m_dir.filePath("没有目录/a.ini"), "a", "b", "c"));
+}
+
+TEST_F(ProfileFile, AWriteThatFailsHalfwayLeavesTheOldFileAndSaysSo)
+{
+    constexpr qint64 kLimit = 512;
+    const QString longText = QStringLiteral("口令校验值").repeated(100);
+    const struct {
+        const char* name;
+        QString before;
+        std::function<bool(const QString&)> write;
+    } rows[] = {
+        {"a value that grows the file", kSample,
+         [&](const QString& p) { return Profile::WriteString(p, "用户", "口令", longText); }},
+        {"several keys in one replacement", kSample,
+         [&](const QString& p) { return Profile::WriteStrings(p, "新节", {{"Users", longText}, {"Levels", "1"}}); }},
+        {"a deletion from a file past the limit", kSample + "[长]\r\n值=" + longText + "\r\n",
+         [](const QString& p) { return Profile::DeleteKey(p, "用户", "口令"); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = Write(row.before);
+        const QByteArray before = Read(path);
+        // 0: refused, 1: reported as written.
+        EXPECT_EQ(RunWithFileSizeLimit(kLimit, [&] { return row.write(path) ? 1 : 0; }), 0);
+        EXPECT_EQ(Read(path), before);
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
+        // Without the limit the same write goes through.
+        EXPECT_TRUE(row.write(path));
+    }
 }
 
 TEST_F(ProfileFile, BytesThatAreNotGb18030SurviveAnUpdateElsewhere)

@@ -2,6 +2,7 @@
 // lists: which lists a bill marks, the one new row per list, the rule in
 // setting.ini and the "自动记录" question with its "不再询问".
 
+#include "FileSizeLimit.h"
 #include "PresetFixtures.h"
 
 #include "platform/Profile.h"
@@ -9,6 +10,7 @@
 #include "presetdata/CCustomerDataWriter.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -182,6 +184,32 @@ TEST_F(CustomerDataWriter, AListThatCannotBeOpenedIsReportedAndTheOthersAreStill
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("打开文件%1失败").arg(ListPath("收款人列表"))});
     EXPECT_FALSE(QFile::exists(ListPath("收款人列表")));
     EXPECT_EQ(ReadRows(ListPath("用途表")).size(), 2u);
+}
+
+TEST_F(CustomerDataWriter, AListThatCannotBeSavedIsReportedAndKeptAsItWas)
+{
+    SetRule("1");
+    const QString path = ListPath("收款人列表");
+    const QByteArray before = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    m_payee->SetText(QStringLiteral("乙公司"));
+    m_purpose->SetText(QStringLiteral("房租"));
+    const QString expected = QStringLiteral("保存文件%1失败\n无法写入文件：%2").arg(path, QFileInfo(path).fileName());
+    // The list with its new row is larger than the file may grow.
+    // 0: the failure shown as expected; 1: nothing shown; 2: something else.
+    const int outcome = RunWithFileSizeLimit(before.size(), [&] {
+        MessageLog messages;
+        WriteBackCustomerData(*m_view);
+        if (messages.Texts().isEmpty())
+            return 1;
+        return messages.Texts() == QStringList{expected} ? 0 : 2;
+    });
+    EXPECT_EQ(outcome, 0);
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
 }
 
 TEST_F(CustomerDataWriter, ColumnValuesGoUnderTheirLabelOrNowhere)

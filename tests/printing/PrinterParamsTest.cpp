@@ -6,11 +6,13 @@
 #include "platform/Text.h"
 #include "printing/PrinterSettingsFile.h"
 #include "support/Interceptors.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempProgram.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,22 @@ TEST_F(PrinterLibrary, ExportWritesTheLayoutByteForByte)
     EXPECT_EQ(ReadBytes(path).toHex(), ExpectedExport().toHex());
     // The Chinese picture name is GB18030 on disk: 正向 is d5fd cff2.
     EXPECT_TRUE(ReadBytes(path).contains(Hex("d5fdcff22e626d70")));
+}
+
+TEST_F(PrinterLibrary, AnExportThatFailsHalfwayLeavesTheOldFile)
+{
+    WriteLibrary();
+    const QString path = m_program.Root() + "/两台.ppr";
+    WriteBytes(path, Hex("00000000"));
+    const qint64 limit = ExpectedExport().size() / 2;
+    const int outcome = RunWithFileSizeLimit(limit, [&] {
+        return CPrinterParamsModel::ExportFile(path, {QStringLiteral("Epson LQ-1600K"), QStringLiteral("Star CR-3240")})
+                   ? 1
+                   : 0;
+    });
+    EXPECT_EQ(outcome, 0) << "the failed export is not reported as written";
+    EXPECT_EQ(ReadBytes(path), Hex("00000000"));
+    EXPECT_EQ(QDir(m_program.Root()).entryList({"*.ppr*"}, QDir::Files | QDir::Hidden), QStringList{"两台.ppr"});
 }
 
 TEST_F(PrinterLibrary, EmptySelectionWritesOnlyTheCountAndImportsNothing)
@@ -204,6 +222,72 @@ TEST_F(PrinterLibrary, OnlyAWholeNameAsksBeforeOverwriting)
     ASSERT_EQ(messages.Messages().size(), 1);
     EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("内置参数中已有Epson，覆盖吗？"));
     EXPECT_EQ(messages.Messages()[0].flags, unsigned(MB_OKCANCEL));
+}
+
+TEST_F(PrinterLibrary, AnImportedPictureNeverReplacesAnotherModelsPicture)
+{
+    const QString upright = QStringLiteral("正向.bmp");  // the Epson's, 424d0102
+    const QByteArray other = Hex("424d9999");
+    using Files = QMap<QString, QByteArray>;
+    struct Row {
+        const char* what;
+        Files before;  // besides the Epson's picture
+        PprRecord record;
+        QString vertBmp, horzBmp;
+        Files after;  // the whole picture folder
+    };
+    const auto model = [](const QString& name, const QString& vert, const QByteArray& vertBytes,
+                          const QString& horz = {}, const QByteArray& horzBytes = {}) {
+        PprRecord r;
+        r.name = name;
+        r.vertBmp = vert;
+        r.vertPicture = vertBytes;
+        r.horzBmp = horz;
+        r.horzPicture = horzBytes;
+        return r;
+    };
+    const Row rows[] = {
+        {"another model's different picture is kept beside it", {}, model("New", upright, other),
+         QStringLiteral("正向(2).bmp"), {}, {{upright, Hex("424d0102")}, {QStringLiteral("正向(2).bmp"), other}}},
+        {"the same picture is shared", {}, model("New", upright, Hex("424d0102")), upright, {},
+         {{upright, Hex("424d0102")}}},
+        {"an empty picture does not empty another model's", {}, model("New", upright, {}),
+         QStringLiteral("正向(2).bmp"), {}, {{upright, Hex("424d0102")}, {QStringLiteral("正向(2).bmp"), {}}}},
+        {"a copy already made is found again", {{QStringLiteral("正向(2).bmp"), other}}, model("New", upright, other),
+         QStringLiteral("正向(2).bmp"), {}, {{upright, Hex("424d0102")}, {QStringLiteral("正向(2).bmp"), other}}},
+        {"a copy name holding other bytes is passed over", {{QStringLiteral("正向(2).bmp"), Hex("01")}},
+         model("New", upright, other), QStringLiteral("正向(3).bmp"), {},
+         {{upright, Hex("424d0102")}, {QStringLiteral("正向(2).bmp"), Hex("01")}, {QStringLiteral("正向(3).bmp"), other}}},
+        {"the sideways picture too", {}, model("New", {}, {}, upright, other), {}, QStringLiteral("正向(2).bmp"),
+         {{upright, Hex("424d0102")}, {QStringLiteral("正向(2).bmp"), other}}},
+        {"one record's two pictures of one name keep both", {},
+         model("New", QStringLiteral("a.bmp"), Hex("0a"), QStringLiteral("a.bmp"), Hex("0b")), QStringLiteral("a.bmp"),
+         QStringLiteral("a(2).bmp"), {{upright, Hex("424d0102")}, {"a.bmp", Hex("0a")}, {"a(2).bmp", Hex("0b")}}},
+        {"a model's own picture is replaced when it is overwritten", {}, model("EPSON LQ-1600K", upright, other),
+         upright, {}, {{upright, other}}},
+        {"a picture no model shows is replaced", {{"spare", Hex("01")}}, model("New", "spare", other), "spare", {},
+         {{upright, Hex("424d0102")}, {"spare", other}}},
+    };
+    const QString folder = m_program.System() + "/printparameter/Image";
+    const QString path = m_program.Root() + "/pictures.ppr";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QDir(folder).removeRecursively();
+        WriteLibrary();
+        for (auto it = row.before.cbegin(); it != row.before.cend(); ++it)
+            WriteBytes(Picture(it.key()), it.value());
+        WriteBytes(path, EncodePprFile({row.record}));
+        ASSERT_EQ(CPrinterParamsModel::ImportFile(path, [](const QString&) { return true; }), 1);
+        EXPECT_EQ(Profile::GetString(DefaultPrinterIniPath(), row.record.name, kKeyVertBmp), row.vertBmp);
+        EXPECT_EQ(Profile::GetString(DefaultPrinterIniPath(), row.record.name, kKeyHorzBmp), row.horzBmp);
+        EXPECT_EQ(Profile::GetString(DefaultPrinterIniPath(), "Star CR-3240", kKeyVertBmp), QString());
+        if (row.record.name != "EPSON LQ-1600K")
+            EXPECT_EQ(Profile::GetString(DefaultPrinterIniPath(), "Epson LQ-1600K", kKeyVertBmp), upright);
+        Files after;
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            after.insert(name, ReadBytes(Picture(name)));
+        EXPECT_EQ(after, row.after);
+    }
 }
 
 TEST_F(PrinterLibrary, SaveStoresShownOffsetsLessTwentyAndRefusesText)
