@@ -33,7 +33,7 @@ bool copyFile(const QString& from, const QString& to)
         if (out.write(chunk) != chunk.size())
             return false;
     }
-    return out.commit();
+    return out.flush() && out.commit();
 }
 
 // excluded: the canonical path of the top target, never copied into itself.

@@ -241,7 +241,8 @@ bool CFormDoc::SaveToFile(const QString& path, QString* error)
 {
     const QByteArray bytes = SaveToBytes();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
+        || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;

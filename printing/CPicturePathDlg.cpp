@@ -90,7 +90,7 @@ bool CPicturePathDlg::CopyNewPicture(const QString& sourcePath, const QString& p
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return false;
-    return file.commit();
+    return file.flush() && file.commit();
 }
 
 int CPicturePathDlg::DoModal()

@@ -204,8 +204,8 @@ bool CRecordQueryModel::SaveQuery(const QString& name, const RecordQuerySettings
     QSaveFile file(QueryPath(name));
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(FormatQueryText(settings));
-    return file.commit();
+    const QByteArray text = FormatQueryText(settings);
+    return file.write(text) == text.size() && file.flush() && file.commit();
 }
 
 int CRecordQueryModel::FindEntryStartingWith(const QStringList& entries, const QString& text)

@@ -414,7 +414,7 @@ void TkvUpdate::UpdateSelf()
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) || out.write(in.readAll()) != in.size())
         return;
-    if (!out.commit())
+    if (!out.flush() || !out.commit())
         return;
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                       | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther

@@ -88,7 +88,7 @@ bool ExtractEntry(zip_t* archive, zip_uint64_t index, zip_uint64_t declaredSize,
         if (written > declaredSize || out.write(buffer, got) != got)
             return false;
     }
-    return written == declaredSize && out.commit()
+    return written == declaredSize && out.flush() && out.commit()
            && ::chmod(QFile::encodeName(target).constData(), mode) == 0;
 }
 

@@ -84,7 +84,7 @@ bool CopyFileNoOverwrite(const QString& source, const QString& target)
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
         return false;
-    return out.commit();
+    return out.flush() && out.commit();
 }
 
 void RemoveFolderIfEmpty(const QString& path)

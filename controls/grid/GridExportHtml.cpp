@@ -63,7 +63,7 @@ GridDocumentResult ExportHtml(const GridModel& model, const QString& path)
     if (!file.open(QIODevice::WriteOnly))
         return {false, QStringLiteral("无法写入文件 %1：%2").arg(path, file.errorString())};
     file.write(EncodeHtml(model));
-    if (!file.commit())
+    if (!file.flush() || !file.commit())
         return {false, QStringLiteral("无法写入文件 %1：%2").arg(path, file.errorString())};
     return {true, {}};
 }

@@ -39,7 +39,7 @@ GridDocumentResult ExportText(const GridModel& model, int sheet, const QString& 
     if (!file.open(QIODevice::WriteOnly))
         return {false, QStringLiteral("无法写入文件 %1：%2").arg(path, file.errorString())};
     file.write(EncodeText(model, sheet));
-    if (!file.commit())
+    if (!file.flush() || !file.commit())
         return {false, QStringLiteral("无法写入文件 %1：%2").arg(path, file.errorString())};
     return {true, {}};
 }

@@ -124,7 +124,7 @@ struct Service : IUpdateService {
         QSaveFile signature(target + QStringLiteral(".sig"));
         if (!signature.open(QIODevice::WriteOnly) || !Fetch(QUrl(url.toString() + QStringLiteral(".sig")), &signature, nullptr))
             return false;
-        return out.commit() && signature.commit();
+        return out.flush() && signature.flush() && out.commit() && signature.commit();
     }
 
     int Check(const char16_t* product, const char16_t* revision, std::uint8_t* forced, char16_t* description,

@@ -4,12 +4,16 @@
 
 #include "TemplateFixtures.h"
 
+#include "FileSizeLimit.h"
+
 #include "model/CDesignLabel.h"
 #include "model/CDesignLine.h"
 #include "model/CDesignRect.h"
 #include "model/CDesignSeal.h"
 #include "platform/Text.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -274,6 +278,33 @@ TEST(TemplateFile, SavedAndReadThroughAFile)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(read.GetCount(), 0);
     EXPECT_FALSE(view.Doc().SaveToFile(dir.filePath("no/such/folder/x.che"), &error));
+}
+
+// A disk that fills during the save: the save fails and the template on disk
+// stays whole (the buffered bytes are written only when the file is closed).
+TEST(TemplateFile, ASaveThatCannotFinishKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("支票.che");
+    CFormDoc empty;
+    ASSERT_TRUE(empty.SaveToFile(path));
+    QFile before(path);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray old = before.readAll();
+    before.close();
+
+    TestBillView view;
+    BuildThreeLabelsAndARect(view.Doc());
+    const qint64 full = view.Doc().SaveToBytes().size();
+    ASSERT_GT(full, old.size() + 64);
+    const int outcome = RunWithFileSizeLimit(full - 32, [&] { return view.Doc().SaveToFile(path) ? 1 : 0; });
+    EXPECT_EQ(outcome, 0);
+
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("支票.che")});
 }
 
 } // namespace
