@@ -663,3 +663,31 @@ TEST(FrameCaption, SystemTitleBarSetting)
 }
 
 } // namespace
+
+// The caption shows the whole title when the bar has room for it: drawn as
+// the same text laid out on its own, without an ellipsis.
+TEST(FrameCaptionTitle, TheWholeTitleFitsAWideBar)
+{
+    for (const QString& title : {CMainFrame::kDefaultTitle, QStringLiteral("某某银行票据打印系统 专业版 V5.2")}) {
+        SCOPED_TRACE(title.toStdString());
+        QImage drawn(1920, FC::kCaptionHeight, QImage::Format_RGB32);
+        drawn.fill(Qt::black);
+        {
+            QPainter p(&drawn);
+            FC::DrawTitleText(p, title, drawn.width());
+        }
+        QImage whole(drawn.size(), QImage::Format_RGB32);
+        whole.fill(Qt::black);
+        {
+            QPainter p(&whole);
+            QFont font(QStringLiteral("宋体"));
+            font.setPixelSize(12);
+            font.setBold(true);
+            p.setFont(font);
+            p.setPen(Qt::white);
+            p.drawText(QRect(30, 3, 1800, FC::kCaptionHeight - 3), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                       title);
+        }
+        EXPECT_EQ(drawn, whole);
+    }
+}
