@@ -4,6 +4,7 @@
 #include "app/AppCommands.h"
 #include "app/CChequeCommandLineInfo.h"
 #include "app/CallerChannel.h"
+#include "app/ShellPrintRules.h"
 #include "accounts/CLoginDlg.h"
 #include "core/AccountSetSchema.h"
 #include "core/CSqlServerConnection.h"
@@ -54,6 +55,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+
+#include <cstdio>
 
 CChequeApp theApp;
 QString g_hCallerWnd;
@@ -223,6 +226,16 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
         if (m_nViewMode == 1)
             UnpackPrinterParams();
         CChequeView* view = GetChequeView();
+        // Nobody watches this print: a bill without its amount or payee is refused, not printed.
+        if (const QStringList empty = view ? EmptyShellPrintParts(view->GetDocument().GetFormDoc()) : QStringList();
+            !empty.isEmpty()) {
+            const QByteArray line = ShellPrintRefusal(m_pDocument->GetPathName(), empty).toUtf8() + '\n';
+            std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
+            std::fflush(stderr);
+            m_shellPrintExitCode = kShellPrintFailed;
+            m_pMainFrame.reset();
+            return false;
+        }
         const bool printed = view && CBillPrinter(*view).OnDirectPrint() != 0;
         m_shellPrintExitCode = printed ? kShellPrintDone : kShellPrintFailed;
         m_pMainFrame.reset();
@@ -251,6 +264,11 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
 
 int CChequeApp::ExitInstance()
 {
+    // Every end of a started window, as when another bill is opened: the bill
+    // is remembered as the set's last and, in fill mode, what was typed is
+    // saved into it (before the caller hears nothing more of saves).
+    if (m_pMainFrame && m_pDocument)
+        m_pDocument->LeaveBill();
     CChequeDoc::SetCallerNotifier({});
     m_pMainFrame.reset();
     UnregisterPrintCommands();

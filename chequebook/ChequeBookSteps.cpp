@@ -233,10 +233,13 @@ void RegisterChequeBookSteps()
         [](CChequeView& view, const QString& chequeNo, int printed, int recordId) {
             UpdateChequeBookAfterPrint(view, chequeNo, printed, recordId);
         });
-    PrintSequence::SetNextChequeStep([](CChequeView& view) {
+    const auto prepareNext = [](CChequeView& view) {
         PrepareNextCheque(view);
         AdvanceAutoNumbers(view);
-    });
+    };
+    PrintSequence::SetNextChequeStep(prepareNext);
+    // An opened bill offers the book's unused cheques and its next numbers at once.
+    CChequeView::SetBillOpenedHook(prepareNext);
     ChequeBookLink::SetVoidStep(ChequeVoided);
 }
 
@@ -244,6 +247,7 @@ void UnregisterChequeBookSteps()
 {
     PrintSequence::SetChequeBookStep({});
     PrintSequence::SetNextChequeStep({});
+    CChequeView::SetBillOpenedHook({});
     ChequeBookLink::SetVoidStep({});
 }
 

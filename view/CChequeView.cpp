@@ -43,6 +43,12 @@ std::function<QStringList()>& TemplatePathsProvider()
     return provider;
 }
 
+std::function<void(CChequeView&)>& BillOpenedHook()
+{
+    static std::function<void(CChequeView&)> hook;
+    return hook;
+}
+
 constexpr int kLocaleChinese = 2052;
 constexpr int kBatchGridIntProp15 = 2;
 constexpr int kJournalSettingMaxChars = 128;
@@ -242,7 +248,11 @@ void CChequeView::OnInitialUpdate()
                                                   QStringLiteral("0"), kJournalSettingMaxChars));
     m_bPopJournalWnd = TextToInt(Profile::GetString(settings, kJournalSection, QStringLiteral("PopJiZhangWnd"),
                                                     QStringLiteral("1"), kJournalSettingMaxChars));
+    if (const auto& hook = BillOpenedHook())
+        hook(*this);
 }
+
+void CChequeView::SetBillOpenedHook(std::function<void(CChequeView&)> hook) { BillOpenedHook() = std::move(hook); }
 
 void CChequeView::SetViewMode()
 {

@@ -124,6 +124,10 @@ public:
     // A subsystem above the view hears of every new pair of grids (to handle
     // their events); one hook, null to remove it.
     static void SetGridsCreatedHook(std::function<void(CChequeView&)> hook);
+    // A subsystem above the view hears of every bill opened or made in the
+    // view, at the end of its initial update (the cheque book prepares the
+    // next cheque); one hook, null to remove it.
+    static void SetBillOpenedHook(std::function<void(CChequeView&)> hook);
 
     // The write-off reminder: timer 1000 ticks every 60 s, and every 30th tick
     // runs the check that the cheque book registers. The timer is stopped

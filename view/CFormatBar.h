@@ -29,7 +29,7 @@ public:
     static constexpr int kFontNameLines = 16;
     static constexpr int kFontSizeLines = 14;
     static constexpr int kSmallFontPoints = 8;
-    inline static const QString kWindowText = QStringLiteral("Styles");
+    inline static const QString kWindowText = QStringLiteral("格式栏");
 
     // The sizes offered, in this order.
     static const QStringList& FontSizes();

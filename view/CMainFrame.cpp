@@ -31,6 +31,8 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QDockWidget>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -247,6 +249,12 @@ CMainFrame::CMainFrame(CChequeDoc& doc)
     connect(recordBill, &QShortcut::activated, this, [this] {
         if (m_pView && m_pView->GetViewMode() == kModeFill && m_router.Query(ID_RECORD_BILL).enabled)
             m_router.Route(ID_RECORD_BILL);
+    });
+    // Ctrl+S, as the design menu's "保存票据" says, wherever the save command is on.
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    connect(save, &QShortcut::activated, this, [this] {
+        if (m_router.Query(ID_FILE_SAVE).enabled)
+            m_router.Route(ID_FILE_SAVE);
     });
     m_idleTimer.setInterval(kIdleUpdateMs);
     connect(&m_idleTimer, &QTimer::timeout, this, [this]() {
@@ -599,7 +607,7 @@ bool CMainFrame::OnCommand(int id)
 {
     switch (id) {
     case ID_HELP_CONTENTS:
-        QDesktopServices::openUrl(QUrl::fromLocalFile(GetAppFolder() + QStringLiteral("/help.chm")));
+        OpenHelpPath(GetAppFolder() + QStringLiteral("/help.chm"));
         return true;
     case ID_COMMON_PROBLEMS:
         OpenHelpFile(QStringLiteral("CommanProblemsShowFile"));
@@ -639,8 +647,29 @@ bool CMainFrame::OnCommand(int id)
 
 CTemplateTree* CMainFrame::TemplateTree() const { return m_pTreeBar ? m_pTreeBar->Tree() : nullptr; }
 
+bool CMainFrame::SaveModifiedTemplate()
+{
+    // In fill mode the bill is saved silently when it is left; a changed
+    // design is written only when the user says so. A request to end leaves
+    // nobody to ask: the file stays as it was.
+    if (!m_doc.IsModified() || !m_pView || m_pView->GetViewMode() == kModeFill || TerminationRequested())
+        return true;
+    const int answer = ShowMessage(kSaveChangesQuestion, QString(), MB_YESNOCANCEL | MB_ICONQUESTION, this);
+    if (answer == IDNO) {
+        m_doc.SetModifiedFlag(false);
+        return true;
+    }
+    if (answer != IDYES)
+        return false;
+    if (m_doc.GetPathName().isEmpty())
+        return OnFileSaveAs();
+    return m_doc.OnSaveDocument(m_doc.GetPathName());
+}
+
 bool CMainFrame::OpenBill(const QString& path)
 {
+    if (!SaveModifiedTemplate())
+        return false;
     m_doc.LeaveBill();
     m_doc.DeleteContents();
     const bool opened = m_doc.OnOpenDocument(path);
@@ -671,16 +700,18 @@ void CMainFrame::OnFileOpen()
         OpenBill(dialog.selectedFiles().constFirst());
 }
 
-void CMainFrame::OnFileSaveAs()
+bool CMainFrame::OnFileSaveAs()
 {
     QFileDialog dialog(this, QString(), GetAccountSetPath(), QStringLiteral(".che (*.che)"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("che"));
     if (RunModal(dialog) != IDOK || dialog.selectedFiles().isEmpty())
-        return;
-    if (m_doc.OnSaveDocument(dialog.selectedFiles().constFirst()))
-        UpdateTitle();
+        return false;
+    if (!m_doc.OnSaveDocument(dialog.selectedFiles().constFirst()))
+        return false;
+    UpdateTitle();
+    return true;
 }
 
 void CMainFrame::OnSelectBill()
@@ -699,6 +730,8 @@ void CMainFrame::OnCustomizeShortBar()
 
 void CMainFrame::OnRelogin()
 {
+    if (!SaveModifiedTemplate())
+        return;
     ReloginSteps steps;
     steps.saveOpenBill = [this] { m_doc.LeaveBill(); };
     steps.openBill = [this](const QString& path) {
@@ -736,7 +769,18 @@ void CMainFrame::OpenHelpFile(const QString& key) const
 {
     const QString path = FrameTexts::HelpFilePath(GetAppFolder(), key);
     if (!path.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        OpenHelpPath(path);
+}
+
+void CMainFrame::OpenHelpPath(const QString& path) const
+{
+    // A click that opens nothing would leave the user guessing.
+    if (!QFileInfo(path).isFile()) {
+        ShowMessage(QStringLiteral("找不到帮助文件 %1。").arg(QDir::toNativeSeparators(path)), QStringLiteral("帮助"),
+                    MB_OK | MB_ICONWARNING, const_cast<CMainFrame*>(this));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 // ---- closing
@@ -750,6 +794,10 @@ void CMainFrame::closeEvent(QCloseEvent* event)
             event->ignore();
             return;
         }
+    }
+    if (!SaveModifiedTemplate()) {
+        event->ignore();
+        return;
     }
     m_bClosing = false;
     SaveBarState();

@@ -76,6 +76,13 @@ public:
     void AddQuickBar(QToolBar* bar);
     void AddFormatBar(QToolBar* bar);
 
+    // Before the open bill is left (another bill, a new login, the end): a
+    // template changed outside fill mode is saved, or its changes dropped, as
+    // the user answers "是否保存对票据模板的修改？". False when the user cancels
+    // or the save failed: the bill stays open.
+    bool SaveModifiedTemplate();
+    inline static const QString kSaveChangesQuestion = QStringLiteral("是否保存对票据模板的修改？");
+
     // Closes after the exit question (unless started by another copy).
     void CloseWithoutAsking();
 
@@ -126,7 +133,8 @@ public:
     CTemplateTree* TemplateTree() const override;
     // Leaves the open bill (remembered, what was typed saved) and opens the
     // template at path in the view; a file that cannot be read leaves an
-    // empty bill. False when it could not be read.
+    // empty bill. False when it could not be read, or when the user kept a
+    // changed template open.
     bool OpenBill(const QString& path) override;
     // Leaves the open bill and starts an empty one.
     void NewBill() override;
@@ -156,15 +164,18 @@ private:
     QAction* AddCommandAction(QToolBar* bar, int id, const QString& text);
     void OnModeTabChosen(int mode);
     void OnSelectBill();
-    // "打开票据": an open-file dialog for .che files; "另存为": a save dialog.
+    // "打开票据": an open-file dialog for .che files; "另存为": a save dialog
+    // (true when the bill was written).
     void OnFileOpen();
-    void OnFileSaveAs();
+    bool OnFileSaveAs();
     void OnCustomizeShortBar();
     void OnRelogin();
     void OnZoomBoxChosen(int index);
     void SetHotButton(int button);
     void EndTracking();
     void OpenHelpFile(const QString& key) const;
+    // Opens a help file in the desktop's viewer; a missing one is told.
+    void OpenHelpPath(const QString& path) const;
     void SaveBarState();
     void ApplyRoundedRegion();
 

@@ -161,11 +161,15 @@ void DrawTitleText(QPainter& painter, const QString& title, int windowWidth)
     painter.save();
     painter.setFont(font);
     painter.setPen(Qt::white);
-    const QFontMetrics metrics(font);
-    const int right = std::min(kTitleLeft + metrics.horizontalAdvance(title), windowWidth);
-    const QRect rect(kTitleLeft, kTitleTop, std::max(0, right - kTitleLeft), kCaptionHeight - kTitleTop);
-    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     metrics.elidedText(title, Qt::ElideRight, rect.width()));
+    // Measured on the painter's own device: metrics taken apart from it can
+    // come out narrower than the drawn text, which then lost its end to an ellipsis.
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int available = std::max(0, windowWidth - kTitleLeft);
+    const QRect rect(kTitleLeft, kTitleTop, available, kCaptionHeight - kTitleTop);
+    const QString shown = metrics.horizontalAdvance(title) <= available
+                              ? title
+                              : metrics.elidedText(title, Qt::ElideRight, available);
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     painter.restore();
 }
 

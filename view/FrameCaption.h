@@ -75,7 +75,7 @@ void DrawBorders(QPainter& painter, const FrameSkin& skin, const CSize& window);
 void DrawCaptionButton(QPainter& painter, const FrameSkin& skin, int type, int state, int windowWidth,
                        bool maximized);
 // The title in white, "宋体" 12 pixels bold, one line, vertically centred,
-// from (30, 3) as wide as the text and no wider than the window allows.
+// from (30, 3); ended with an ellipsis only when the window is too narrow.
 void DrawTitleText(QPainter& painter, const QString& title, int windowWidth);
 // Everything: strip, borders, the buttons in their states, the title.
 void DrawFrame(QPainter& painter, const FrameSkin& skin, const CSize& window, bool hasMinBox, bool hasMaxBox,

@@ -44,7 +44,8 @@ public:
     virtual CTemplateTree* TemplateTree() const = 0;
     // Opens a bill through the frame as a double click in the tree does (the
     // open bill is left first); false when it could not be read (an empty
-    // bill is then open). NewBill leaves the open bill for an empty one.
+    // bill is then open) or the user kept a changed template open (nothing
+    // changed). NewBill leaves the open bill for an empty one.
     virtual bool OpenBill(const QString& path) = 0;
     virtual void NewBill() = 0;
 };

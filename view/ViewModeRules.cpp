@@ -43,6 +43,12 @@ QList<std::pair<int, bool>> ViewModeRules::ToolbarButtons(int mode)
                 << std::pair{kPreIssue, false} << std::pair{kGenerateBill, false} << std::pair{kClearBatch, false}
                 << std::pair{kOverprint, false} << std::pair{kPrint, true} << std::pair{kZoomBox, false};
         break;
+    case kModeFill:
+        // Every button another mode hid comes back, so none moves under the mouse.
+        buttons << std::pair{kLock, true} << std::pair{kSetBackground, false} << std::pair{kProperties, false}
+                << std::pair{kPreIssue, true} << std::pair{kGenerateBill, true} << std::pair{kClearBatch, false}
+                << std::pair{kOverprint, true} << std::pair{kPrint, false} << std::pair{kZoomBox, false};
+        break;
     default:
         break;
     }
@@ -51,7 +57,7 @@ QList<std::pair<int, bool>> ViewModeRules::ToolbarButtons(int mode)
 
 std::optional<bool> ViewModeRules::ZoomBoxShown(int mode)
 {
-    if (mode == kModeFill)
+    if (mode < 0 || mode >= kViewModeCount)
         return std::nullopt;
     return mode == kModeDesign;
 }

@@ -28,11 +28,11 @@ public:
     // A refused mode, and a mode out of range, end in fill mode.
     static ViewModeDecision Decide(int requested, int rights, bool mainWindowExists);
 
-    // The main toolbar's buttons shown (true) or hidden (false) in a mode; fill
-    // mode leaves the toolbar as the previous mode set it. The new-bill button
-    // is hidden in every mode.
+    // The main toolbar's buttons shown (true) or hidden (false) in a mode: each
+    // mode sets every button another mode touches. The new-bill button is
+    // hidden in every mode.
     static QList<std::pair<int, bool>> ToolbarButtons(int mode);
 
-    // Whether the frame's zoom box is shown; none in fill mode (left as it was).
+    // Whether the frame's zoom box is shown: in design mode only.
     static std::optional<bool> ZoomBoxShown(int mode);
 };

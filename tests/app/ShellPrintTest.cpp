@@ -2,6 +2,7 @@
 // on the printer kept with it, and ends with the print's outcome, never
 // showing the main window.
 #include "app/CChequeApp.h"
+#include "app/ShellPrintRules.h"
 
 #include "CupsServer.h"
 #include "Interceptors.h"
@@ -12,6 +13,7 @@
 #include "core/AccountSetSchema.h"
 #include "core/CAdoDatabase.h"
 #include "core/PrinterSettings.h"
+#include "model/CDesignCurrency.h"
 #include "model/CDesignEdit.h"
 #include "model/CFormDoc.h"
 #include "platform/Profile.h"
@@ -44,9 +46,11 @@ protected:
         OpenRegistry()->clear();
     }
 
-    // A bill with one filled edit box, kept with the printer; that printer's
+    // A bill whose payee edit box opens filled in with its default text (and,
+    // when asked, an empty amount box), kept with the printer; that printer's
     // model configured for custom paper.
-    QString WriteBill(const QString& printer, const QString& model)
+    QString WriteBill(const QString& printer, const QString& model, const QString& payee = QStringLiteral("某某公司"),
+                      bool amountBox = false)
     {
         const QString path = program.WriteFile(QStringLiteral("帐套/演示/支票/付款.che"), QByteArray());
         CFormDoc form;
@@ -58,7 +62,13 @@ protected:
         edit->m_strName = QStringLiteral("收款人");
         edit->m_bNumeric = 0;
         edit->m_bRecord = 1;
+        edit->m_strDefault = payee;
         form.InsertObject(std::move(edit));
+        if (amountBox) {
+            auto box = std::make_unique<CDesignCurrency>(CRect(40, 100, 400, 140));
+            box->m_strName = QStringLiteral("金额");
+            form.InsertObject(std::move(box));
+        }
         EXPECT_TRUE(form.SaveToFile(path));
         const QString ini = PrinterIniPath();
         Profile::WriteString(ini, model, kKeyBox, QStringLiteral("0"));
@@ -153,6 +163,50 @@ TEST_F(ShellPrint, ANegativeAmountIsAskedAboutBeforeItPrints)
         EXPECT_EQ(theApp.ShellPrintExitCode(), std::optional<int>(row.exitCode));
         EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("金额为负数，是否继续套打？")});
         EXPECT_EQ(server->WaitForOutput(queue).startsWith("%!PS"), row.exitCode == 0);
+        theApp.ExitInstance();
+    }
+}
+
+// Nobody watches a print of the switch: a bill without its payee or amount
+// would leave as a cheque with only its date, and is refused before the printer.
+TEST_F(ShellPrint, ABillWithoutPayeeOrAmountIsRefused)
+{
+    struct Row {
+        const char* name;
+        QString payee;
+        bool amountBox;
+        std::optional<int> exitCode;
+        QString refusal;  // the line on stderr
+    };
+    // The refused rows first: a refused bill adds no printed row to the one
+    // the last row prints.
+    const Row rows[] = {
+        {"payee empty", QString(), false, 1, QStringLiteral("收款人")},
+        {"payee blank", QStringLiteral("  "), false, 1, QStringLiteral("收款人")},
+        {"amount empty", QStringLiteral("某某公司"), true, 1, QStringLiteral("金额")},
+        {"both empty", QString(), true, 1, QStringLiteral("收款人、金额")},
+        {"payee filled, no amount box", QStringLiteral("某某公司"), false, 0, QString()},
+    };
+    REQUIRE_CUPS(server);
+    const QString queue = QString::fromLatin1(CupsServer::kPostScriptQueue);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString bill = WriteBill(queue, QString::fromLatin1(CupsServer::kPostScriptModel), row.payee, row.amountBox);
+        ModalLog login([](QDialog& d) { return LogIn(d, kAdministratorName, QStringLiteral("pw")); });
+        MessageLog messages;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(theApp.InitInstance({QStringLiteral("-p"), bill}));
+        const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
+        if (row.refusal.isEmpty())
+            EXPECT_FALSE(err.contains(QStringLiteral("不打印"))) << err.toStdString();
+        else
+            EXPECT_TRUE(err.contains(ShellPrintRefusal(bill, row.refusal.split(QStringLiteral("、")))))
+                << err.toStdString();
+        EXPECT_EQ(theApp.ShellPrintExitCode(), row.exitCode) << messages.Texts().join('|').toStdString();
+        EXPECT_EQ(theApp.MainFrame(), nullptr);
+        EXPECT_TRUE(messages.Texts().isEmpty()) << "the refusal goes to stderr, no box waits for a click";
+        const QString printed = GetRecordTableName(bill).isEmpty() ? QStringLiteral("0") : PrintedRows(bill);
+        EXPECT_EQ(printed, *row.exitCode == 0 ? QStringLiteral("1") : QStringLiteral("0"));
         theApp.ExitInstance();
     }
 }

@@ -350,7 +350,12 @@ TEST_F(NewTemplateCommandsTest, TheOpenTemplateIsSavedBeforeEitherCommandMakesIt
     int n = 0;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        ASSERT_TRUE(frame->OpenBill(m_sample));
+        {
+            // A new cheque stands changed in design mode: leaving it asks,
+            // and the answer keeps its file.
+            MessageLog saveNew(IDYES);
+            ASSERT_TRUE(frame->OpenBill(m_sample));
+        }
         const QString mark = QStringLiteral("改动%1").arg(n++);
         auto label = std::make_unique<CDesignLabel>(CRect(10, 10, 60, 30));
         label->m_strName = mark;

@@ -3,6 +3,7 @@
 // works with the bill. Screenshots are kept in the build tree (e2e/).
 
 #include "MainWindowFixture.h"
+#include "BillInput.h"
 #include "LogIn.h"
 #include "LoginStateScope.h"
 #include "TempProgram.h"
@@ -62,33 +63,6 @@ TEST_F(MainWindowTest, LoginOpensTheSetsSampleChequeInTheMainWindow)
     const QImage shot = theApp.MainFrame()->grab().toImage();
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(ScreenshotPath(QStringLiteral("main-window"))));
-}
-
-// Types into a part's in-place window as a user does: a click into it, the
-// keys (Chinese text arrives as an input method's commit), then Enter, which
-// moves on to the next field.
-void TypeInto(CFormDoc& form, const QString& partName, const QString& text)
-{
-    CDesignObject* part = form.FindObject(partName);
-    ASSERT_NE(part, nullptr) << partName.toStdString();
-    QWidget* window = part->ChildWindow();
-    ASSERT_NE(window, nullptr) << partName.toStdString();
-    ASSERT_TRUE(window->isVisible()) << partName.toStdString();
-    QLineEdit* edit = window->findChild<QLineEdit*>();
-    ASSERT_NE(edit, nullptr) << partName.toStdString();
-    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(5, window->height() - 5));
-    ASSERT_TRUE(edit->hasFocus()) << partName.toStdString();
-    bool ascii = true;
-    for (const QChar c : text)
-        ascii = ascii && c.unicode() < 0x80;
-    if (ascii) {
-        QTest::keyClicks(edit, text);
-    } else {
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QCoreApplication::sendEvent(edit, &commit);
-    }
-    QTest::keyClick(edit, Qt::Key_Return);
 }
 
 TEST_F(MainWindowTest, TheSampleChequeIsFilledInAt100PercentWithTheTreeAndToolbars)

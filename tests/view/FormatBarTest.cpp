@@ -17,7 +17,7 @@ using namespace Cmd;
 TEST(FormatBar, BoxesStartDisabledAndTheSizesAreTheTwentyOffered)
 {
     CFormatBar bar;
-    EXPECT_EQ(bar.windowTitle(), "Styles");
+    EXPECT_EQ(bar.windowTitle(), QStringLiteral("格式栏")) << "the name the toolbars' menu shows";
     EXPECT_EQ(bar.property("controlId").toInt(), 113);
     EXPECT_FALSE(bar.FontNameBox().isEnabled());
     EXPECT_FALSE(bar.FontSizeBox().isEnabled());

@@ -232,6 +232,52 @@ TEST(MainFrame, ToolbarsOfTheStartMode)
     }
 }
 
+TEST(MainFrame, EnteringFillModeBringsBackItsWholeToolbar)
+{
+    FrameFixture f(1);
+    f.frame->resize(1600, 900);
+    f.frame->show();
+    const auto visibleButtons = [&f] {
+        QList<int> ids;
+        for (QAction* a : f.frame->MainToolBar()->actions())
+            if (a->data().isValid() && a->isVisible())
+                ids << a->data().toInt();
+        return ids;
+    };
+    const QList<int> whole = visibleButtons();
+    ASSERT_EQ(whole.size(), 12);
+    for (int before : {ID_MODE_DESIGN, ID_MODE_BATCH, ID_MODE_RECORD}) {
+        SCOPED_TRACE(before);
+        ASSERT_TRUE(f.frame->Router().Route(before));
+        EXPECT_NE(visibleButtons(), whole) << "the other mode hides some of fill mode's buttons";
+        ASSERT_TRUE(f.frame->Router().Route(ID_MODE_FILL));
+        EXPECT_EQ(visibleButtons(), whole);
+        EXPECT_FALSE(f.frame->ZoomBox()->isVisible());
+    }
+}
+
+TEST(MainFrame, HelpCommandsSayWhenTheirFileIsMissing)
+{
+    FrameFixture f(1, kAllRights,
+                   "[HelpMenu]\r\nCommanProblemsShowFile=\\faq.htm\r\nQuickGuidShowFile=\r\n");
+    struct Row {
+        int id;
+        QStringList messages;
+    };
+    const QString home = f.Program().Home();
+    const Row rows[] = {
+        {ID_HELP_CONTENTS, {QStringLiteral("找不到帮助文件 %1/help.chm。").arg(home)}},
+        {ID_COMMON_PROBLEMS, {QStringLiteral("找不到帮助文件 %1/faq.htm。").arg(home)}},
+        {ID_QUICK_GUIDE, {}},  // no file named: nothing to open, nothing to say
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        MessageLog messages;
+        ASSERT_TRUE(f.frame->Router().Route(row.id));
+        EXPECT_EQ(messages.Texts(), row.messages);
+    }
+}
+
 // ---- opening and saving under a name
 
 TEST(MainFrame, OpenAndSaveAsGoThroughFileDialogsForCheFiles)
@@ -617,3 +663,31 @@ TEST(FrameCaption, SystemTitleBarSetting)
 }
 
 } // namespace
+
+// The caption shows the whole title when the bar has room for it: drawn as
+// the same text laid out on its own, without an ellipsis.
+TEST(FrameCaptionTitle, TheWholeTitleFitsAWideBar)
+{
+    for (const QString& title : {CMainFrame::kDefaultTitle, QStringLiteral("某某银行票据打印系统 专业版 V5.2")}) {
+        SCOPED_TRACE(title.toStdString());
+        QImage drawn(1920, FC::kCaptionHeight, QImage::Format_RGB32);
+        drawn.fill(Qt::black);
+        {
+            QPainter p(&drawn);
+            FC::DrawTitleText(p, title, drawn.width());
+        }
+        QImage whole(drawn.size(), QImage::Format_RGB32);
+        whole.fill(Qt::black);
+        {
+            QPainter p(&whole);
+            QFont font(QStringLiteral("宋体"));
+            font.setPixelSize(12);
+            font.setBold(true);
+            p.setFont(font);
+            p.setPen(Qt::white);
+            p.drawText(QRect(30, 3, 1800, FC::kCaptionHeight - 3), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                       title);
+        }
+        EXPECT_EQ(drawn, whole);
+    }
+}

@@ -44,32 +44,35 @@ TEST(ViewModeRules, RightsDecideTheModeAndTheRefusal)
 TEST(ViewModeRules, ToolbarButtonsPerMode)
 {
     using namespace ViewCmd;
-    // Fill mode touches nothing but the new-bill button, hidden in every mode.
-    EXPECT_EQ(ViewModeRules::ToolbarButtons(1), (QList<std::pair<int, bool>>{{kNewBill, false}}));
     const auto shown = [](int mode, int id) -> std::optional<bool> {
         for (const auto& [button, show] : ViewModeRules::ToolbarButtons(mode))
             if (button == id)
                 return show;
         return std::nullopt;
     };
+    // Every mode sets each button another mode hides, so that entering a mode
+    // gives its whole toolbar whatever mode came before.
     struct Row {
         int id;
-        std::optional<bool> design, batch, record;
+        std::optional<bool> design, fill, batch, record;
     };
     const Row rows[] = {
-        {kLock, true, false, false},       {kSetBackground, true, false, false}, {kProperties, true, false, false},
-        {kPreIssue, false, false, false},  {kGenerateBill, false, false, false}, {kClearBatch, false, true, false},
-        {kOverprint, false, true, false},  {kPrint, true, false, true},          {kZoomBox, true, false, false},
-        {kPaste, false, std::nullopt, std::nullopt}, {kNewBill, false, false, false},
+        {kLock, true, true, false, false},          {kSetBackground, true, false, false, false},
+        {kProperties, true, false, false, false},   {kPreIssue, false, true, false, false},
+        {kGenerateBill, false, true, false, false}, {kClearBatch, false, false, true, false},
+        {kOverprint, false, true, true, false},     {kPrint, true, false, false, true},
+        {kZoomBox, true, false, false, false},      {kPaste, false, std::nullopt, std::nullopt, std::nullopt},
+        {kNewBill, false, false, false, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
         EXPECT_EQ(shown(0, row.id), row.design);
+        EXPECT_EQ(shown(1, row.id), row.fill);
         EXPECT_EQ(shown(2, row.id), row.batch);
         EXPECT_EQ(shown(3, row.id), row.record);
     }
     EXPECT_EQ(ViewModeRules::ZoomBoxShown(0), std::optional<bool>(true));
-    EXPECT_EQ(ViewModeRules::ZoomBoxShown(1), std::nullopt);
+    EXPECT_EQ(ViewModeRules::ZoomBoxShown(1), std::optional<bool>(false));
     EXPECT_EQ(ViewModeRules::ZoomBoxShown(2), std::optional<bool>(false));
     EXPECT_EQ(ViewModeRules::ZoomBoxShown(3), std::optional<bool>(false));
 }

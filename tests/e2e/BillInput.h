@@ -1,0 +1,38 @@
+#pragma once
+// Typing into a bill's part as a user does, on the real main window.
+
+#include "model/CDesignObject.h"
+#include "model/CFormDoc.h"
+
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// A click into the part's in-place window, the keys (Chinese text arrives as
+// an input method's commit), then Enter, which moves on to the next field.
+inline void TypeInto(CFormDoc& form, const QString& partName, const QString& text)
+{
+    CDesignObject* part = form.FindObject(partName);
+    ASSERT_NE(part, nullptr) << partName.toStdString();
+    QWidget* window = part->ChildWindow();
+    ASSERT_NE(window, nullptr) << partName.toStdString();
+    ASSERT_TRUE(window->isVisible()) << partName.toStdString();
+    QLineEdit* edit = window->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr) << partName.toStdString();
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(5, window->height() - 5));
+    ASSERT_TRUE(edit->hasFocus()) << partName.toStdString();
+    bool ascii = true;
+    for (const QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+        QTest::keyClicks(edit, text);
+    } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(edit, &commit);
+    }
+    QTest::keyClick(edit, Qt::Key_Return);
+}
