@@ -278,7 +278,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return chosen; }));
         QApplication::processEvents();
         ASSERT_EQ(dialogs.Dialogs(), QStringList{QStringLiteral("CInsertRowsDlg")});
-        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(asked, 1) << "the dialog offers at least one row";
     }
 
     CupsServer* m_server = nullptr;
