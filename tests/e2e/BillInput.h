@@ -11,6 +11,21 @@
 
 #include <gtest/gtest.h>
 
+// Keys as a user types them; Chinese text arrives as an input method's commit.
+inline void TypeKeys(QLineEdit* edit, const QString& text)
+{
+    bool ascii = true;
+    for (const QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+        QTest::keyClicks(edit, text);
+    } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(edit, &commit);
+    }
+}
+
 // A click into the part's in-place window, the keys (Chinese text arrives as
 // an input method's commit), then Enter, which moves on to the next field.
 inline void TypeInto(CFormDoc& form, const QString& partName, const QString& text)
@@ -24,15 +39,6 @@ inline void TypeInto(CFormDoc& form, const QString& partName, const QString& tex
     ASSERT_NE(edit, nullptr) << partName.toStdString();
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(5, window->height() - 5));
     ASSERT_TRUE(edit->hasFocus()) << partName.toStdString();
-    bool ascii = true;
-    for (const QChar c : text)
-        ascii = ascii && c.unicode() < 0x80;
-    if (ascii) {
-        QTest::keyClicks(edit, text);
-    } else {
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QCoreApplication::sendEvent(edit, &commit);
-    }
+    TypeKeys(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
 }

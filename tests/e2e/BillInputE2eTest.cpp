@@ -5,6 +5,7 @@
 // and a negative amount is asked about. Prints go to the private print
 // scheduler's PostScript queue and are read back by outside tools.
 
+#include "BillInput.h"
 #include "CupsServer.h"
 #include "MainWindowFixture.h"
 #include "PrintedPages.h"
@@ -176,16 +177,7 @@ protected:
     {
         QTest::mouseClick(edit, Qt::LeftButton);
         edit->selectAll();
-        bool ascii = true;
-        for (const QChar c : text)
-            ascii = ascii && c.unicode() < 0x80;
-        if (ascii) {
-            QTest::keyClicks(edit, text);
-        } else {
-            QInputMethodEvent commit;
-            commit.setCommitString(text);
-            QCoreApplication::sendEvent(edit, &commit);
-        }
+        TypeKeys(edit, text);
         ASSERT_EQ(edit->text(), text);
     }
     // The amount typed into the cheque's amount box, then Tab.

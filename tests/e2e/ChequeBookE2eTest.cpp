@@ -4,6 +4,7 @@
 // PostScript queue, and the window then shows the two printed cheques with
 // their payee and amount while the bill offers the third number.
 
+#include "BillInput.h"
 #include "CupsServer.h"
 #include "MainWindowFixture.h"
 #include "chequebook/CChequeBookDlg.h"
@@ -37,8 +38,8 @@ namespace {
 constexpr int kSheet = 0;
 
 // Types into a part's in-place window as a user does (Chinese text arrives as
-// an input method's commit), then Enter.
-void TypeInto(CFormDoc& form, const QString& partName, const QString& text)
+// an input method's commit), then Enter; what the part held is replaced.
+void RetypeInto(CFormDoc& form, const QString& partName, const QString& text)
 {
     CDesignObject* part = form.FindObject(partName);
     ASSERT_NE(part, nullptr) << partName.toStdString();
@@ -50,16 +51,7 @@ void TypeInto(CFormDoc& form, const QString& partName, const QString& text)
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(5, window->height() - 5));
     ASSERT_TRUE(edit->hasFocus()) << partName.toStdString();
     edit->selectAll();
-    bool ascii = true;
-    for (const QChar c : text)
-        ascii = ascii && c.unicode() < 0x80;
-    if (ascii) {
-        QTest::keyClicks(edit, text);
-    } else {
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QCoreApplication::sendEvent(edit, &commit);
-    }
+    TypeKeys(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
@@ -179,8 +171,8 @@ TEST_F(ChequeBookE2e, ABookOfTenChequesIsPrintedInNumberOrder)
     const QStringList next{QStringLiteral("JZ00002"), QStringLiteral("JZ00003")};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        TypeInto(form, QStringLiteral("收款人全称"), payees[i]);
-        TypeInto(form, QStringLiteral("金额"), amounts[i]);
+        RetypeInto(form, QStringLiteral("收款人全称"), payees[i]);
+        RetypeInto(form, QStringLiteral("金额"), amounts[i]);
         const QByteArray out = Print(*server);
         ASSERT_TRUE(out.startsWith("%!PS")) << out.left(40).toStdString();
         EXPECT_EQ(out.count("%%Page:"), 1);
