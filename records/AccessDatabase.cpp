@@ -1,5 +1,7 @@
 #include "records/AccessDatabase.h"
 
+#include "platform/ChildLimits.h"
+
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,17 +18,8 @@
 #include <memory>
 
 #include <poll.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VELLIX_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELLIX_UNDER_ASAN 1
-#endif
-#endif
 
 namespace {
 
@@ -270,28 +263,11 @@ bool WriteAll(int fd, const char* data, qint64 size)
 // process plus its own allowance; 0 for no limit.
 rlim_t ChildMemoryLimit()
 {
-#ifdef VELLIX_UNDER_ASAN
-    // AddressSanitizer reserves terabytes of address space up front.
-    return 0;
-#else
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
     const qint64 pages = statm.readLine().split(' ').value(0).toLongLong();
     return rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + rlim_t(AccessDatabase::kChildMemoryBytes);
-#endif
-}
-
-// In the child: a damaged file that makes libmdb allocate without end ends
-// the child, not the machine's memory, and leaves no core file behind.
-void LimitChild(rlim_t memoryLimit)
-{
-    rlimit limit{};
-    ::setrlimit(RLIMIT_CORE, &limit);
-    if (memoryLimit != 0) {
-        limit.rlim_cur = limit.rlim_max = memoryLimit;
-        ::setrlimit(RLIMIT_AS, &limit);
-    }
 }
 
 // Runs work in a child process and returns what it answered, or nullopt and
@@ -316,7 +292,9 @@ std::optional<QByteArray> RunIsolated(const std::function<QByteArray()>& work, A
     }
     if (pid == 0) {
         ::close(fds[0]);
-        LimitChild(memoryLimit);
+        // A damaged file that makes libmdb allocate without end ends the
+        // child, not the machine's memory, and leaves no core file behind.
+        LimitUntrustedChild(memoryLimit, 0);
         const QByteArray answer = work();
         const qint64 size = answer.size();
         const bool written = WriteAll(fds[1], reinterpret_cast<const char*>(&size), sizeof size)

@@ -7,6 +7,7 @@
 #include "controls/grid/GridImport.h"
 
 #include "controls/grid/GridTypes.h"
+#include "platform/ChildLimits.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -15,18 +16,8 @@
 #include <QStringDecoder>
 #include <QtEndian>
 
-#include <sys/resource.h>
-
 #include <cmath>
 #include <cstring>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VELLIX_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELLIX_UNDER_ASAN 1
-#endif
-#endif
 
 namespace GridImport {
 namespace {
@@ -270,22 +261,7 @@ ReadResult ReadXlsxInHelper(const QString& path, const XlsxReaderOptions& option
     const rlim_t memory = rlim_t(std::max<qint64>(options.memoryBytes, 0));
     const rlim_t seconds = rlim_t(std::max(1, (options.timeoutMs + 999) / 1000));
     // Runs in the child between fork and exec: setrlimit only.
-    process.setChildProcessModifier([memory, seconds] {
-        rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = 0;
-        setrlimit(RLIMIT_CORE, &limit);
-        limit.rlim_cur = seconds;
-        limit.rlim_max = seconds + 1;
-        setrlimit(RLIMIT_CPU, &limit);
-#ifndef VELLIX_UNDER_ASAN
-        // AddressSanitizer reserves terabytes of address space up front;
-        // a sanitized build runs its helper without this limit.
-        limit.rlim_cur = limit.rlim_max = memory;
-        setrlimit(RLIMIT_AS, &limit);
-#else
-        (void)memory;
-#endif
-    });
+    process.setChildProcessModifier([memory, seconds] { LimitUntrustedChild(memory, seconds); });
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(30'000)) {
         result.error = QStringLiteral("无法读取 Excel 文件：辅助程序 %1 无法启动（%2）。").arg(program, process.errorString());
