@@ -26,9 +26,12 @@ inline void TypeKeys(QLineEdit* edit, const QString& text)
     }
 }
 
+enum class Typing { Append, Replace };
+
 // A click into the part's in-place window, the keys (Chinese text arrives as
 // an input method's commit), then Enter, which moves on to the next field.
-inline void TypeInto(CFormDoc& form, const QString& partName, const QString& text)
+// Replace selects what the part held first, so the keys take its place.
+inline void TypeInto(CFormDoc& form, const QString& partName, const QString& text, Typing typing = Typing::Append)
 {
     CDesignObject* part = form.FindObject(partName);
     ASSERT_NE(part, nullptr) << partName.toStdString();
@@ -39,6 +42,8 @@ inline void TypeInto(CFormDoc& form, const QString& partName, const QString& tex
     ASSERT_NE(edit, nullptr) << partName.toStdString();
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(5, window->height() - 5));
     ASSERT_TRUE(edit->hasFocus()) << partName.toStdString();
+    if (typing == Typing::Replace)
+        edit->selectAll();
     TypeKeys(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
 }

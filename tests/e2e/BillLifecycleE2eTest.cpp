@@ -73,22 +73,6 @@ protected:
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
     }
 
-    void ClickModeTab(int mode)
-    {
-        CModeTabCtrl* tabs = frame->ModeTab();
-        ASSERT_NE(tabs, nullptr);
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(mode).center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return GetChequeView()->GetViewMode() == mode; }));
-    }
-
-    void ChooseMenuEntry(int id)
-    {
-        QAction* action = frame->MenuAction(id);
-        ASSERT_NE(action, nullptr) << id;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return action->isEnabled(); })) << id;
-        action->trigger();
-    }
-
     // An edit box drawn with the mouse; the fill copy shows no design tools
     // bar, so the tool is chosen by its command.
     void DrawEditBox()

@@ -37,24 +37,6 @@ namespace {
 
 constexpr int kSheet = 0;
 
-// Types into a part's in-place window as a user does (Chinese text arrives as
-// an input method's commit), then Enter; what the part held is replaced.
-void RetypeInto(CFormDoc& form, const QString& partName, const QString& text)
-{
-    CDesignObject* part = form.FindObject(partName);
-    ASSERT_NE(part, nullptr) << partName.toStdString();
-    QWidget* window = part->ChildWindow();
-    ASSERT_NE(window, nullptr) << partName.toStdString();
-    ASSERT_TRUE(window->isVisible()) << partName.toStdString();
-    QLineEdit* edit = window->findChild<QLineEdit*>();
-    ASSERT_NE(edit, nullptr) << partName.toStdString();
-    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(5, window->height() - 5));
-    ASSERT_TRUE(edit->hasFocus()) << partName.toStdString();
-    edit->selectAll();
-    TypeKeys(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
 // The point in the grid's row labels of a row.
 QPoint RowLabel(CGridlet2000& grid, int row)
 {
@@ -171,8 +153,8 @@ TEST_F(ChequeBookE2e, ABookOfTenChequesIsPrintedInNumberOrder)
     const QStringList next{QStringLiteral("JZ00002"), QStringLiteral("JZ00003")};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        RetypeInto(form, QStringLiteral("收款人全称"), payees[i]);
-        RetypeInto(form, QStringLiteral("金额"), amounts[i]);
+        TypeInto(form, QStringLiteral("收款人全称"), payees[i], Typing::Replace);
+        TypeInto(form, QStringLiteral("金额"), amounts[i], Typing::Replace);
         const QByteArray out = Print(*server);
         ASSERT_TRUE(out.startsWith("%!PS")) << out.left(40).toStdString();
         EXPECT_EQ(out.count("%%Page:"), 1);

@@ -23,16 +23,6 @@ namespace {
 
 class DesignerE2eTest : public MainWindowFixture {
 protected:
-    void StartAndLogIn()
-    {
-        MainWindowFixture::StartAndLogIn();
-        if (HasFatalFailure())
-            return;
-        theApp.MainFrame()->setGeometry(theApp.MainFrame()->screen()->availableGeometry());
-        theApp.MainFrame()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(theApp.MainFrame()));
-    }
-
     bool Enabled(int id) const { return theApp.MainFrame()->Router().Query(id).enabled; }
     void Run(int id) { ASSERT_TRUE(theApp.MainFrame()->Router().Route(id)) << id; }
 
@@ -81,7 +71,7 @@ const QString kEditName = QStringLiteral("收款人开户行名称");
 
 TEST_F(DesignerE2eTest, PartsDrawnUndoneAndRedoneAreSavedAsLeft)
 {
-    StartAndLogIn();
+    StartAndLogInOnTheWholeScreen();
     CChequeView* view = GetChequeView();
     ASSERT_NE(view, nullptr);
     const QString path = theApp.Document()->GetPathName();

@@ -12,7 +12,9 @@
 #include "app/CChequeApp.h"
 #include "platform/Folders.h"
 #include "platform/Registry.h"
+#include "view/CChequeView.h"
 #include "view/CMainFrame.h"
+#include "view/CModeTabCtrl.h"
 
 #include <QAction>
 #include <QDir>
@@ -84,6 +86,36 @@ protected:
         ASSERT_EQ(login.Dialogs(), QStringList{QStringLiteral("CLoginDlg")});
         ASSERT_NE(theApp.MainFrame(), nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(theApp.MainFrame()));
+    }
+
+    // As StartAndLogIn; then the window takes the whole screen and the focus,
+    // as a maximised window has them: Xvfb has no window manager to do it.
+    void StartAndLogInOnTheWholeScreen()
+    {
+        StartAndLogIn();
+        if (HasFatalFailure())
+            return;
+        theApp.MainFrame()->setGeometry(theApp.MainFrame()->screen()->availableGeometry());
+        theApp.MainFrame()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(theApp.MainFrame()));
+    }
+
+    // A mode tab clicked with the mouse.
+    static void ClickModeTab(int mode)
+    {
+        CModeTabCtrl* tabs = theApp.MainFrame()->ModeTab();
+        ASSERT_NE(tabs, nullptr);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(mode).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return GetChequeView()->GetViewMode() == mode; }));
+    }
+
+    // A menu entry chosen as the menu would: its action triggered when enabled.
+    static void ChooseMenuEntry(int id)
+    {
+        QAction* action = theApp.MainFrame()->MenuAction(id);
+        ASSERT_NE(action, nullptr) << id;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return action->isEnabled(); })) << id;
+        action->trigger();
     }
 
     LoginStateScope loginState;

@@ -38,24 +38,11 @@
 
 namespace {
 
-class MainWindowTest : public MainWindowFixture {
-protected:
-    // Xvfb has no window manager to maximise the window: it gets the screen
-    // as a maximised window would have it, and the focus.
-    void StartAndLogIn()
-    {
-        MainWindowFixture::StartAndLogIn();
-        if (HasFatalFailure())
-            return;
-        theApp.MainFrame()->setGeometry(theApp.MainFrame()->screen()->availableGeometry());
-        theApp.MainFrame()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(theApp.MainFrame()));
-    }
-};
+using MainWindowTest = MainWindowFixture;
 
 TEST_F(MainWindowTest, LoginOpensTheSetsSampleChequeInTheMainWindow)
 {
-    StartAndLogIn();
+    StartAndLogInOnTheWholeScreen();
     EXPECT_EQ(theApp.m_strAccountSet, kSet);
     EXPECT_EQ(theApp.m_nViewMode, 1);
     EXPECT_EQ(theApp.Document()->GetPathName(), program.Home() + QStringLiteral("/帐套/演示账套/支票/样张.che"));
@@ -67,7 +54,7 @@ TEST_F(MainWindowTest, LoginOpensTheSetsSampleChequeInTheMainWindow)
 
 TEST_F(MainWindowTest, TheSampleChequeIsFilledInAt100PercentWithTheTreeAndToolbars)
 {
-    StartAndLogIn();
+    StartAndLogInOnTheWholeScreen();
     CMainFrame* frame = theApp.MainFrame();
     CChequeView* view = frame->View();
     ASSERT_NE(view, nullptr);
@@ -116,7 +103,7 @@ TEST_F(MainWindowTest, ReloginMovesToAnotherSetAndItsDatabase)
     QString error;
     ASSERT_TRUE(CreateAccountSet(second, {}, &error)) << error.toStdString();
     OpenRegistry()->remove(QStringLiteral("帐套/乙账套/RecentFile"));
-    StartAndLogIn();
+    StartAndLogInOnTheWholeScreen();
     CMainFrame* frame = theApp.MainFrame();
     const QString firstBill = theApp.Document()->GetPathName();
     ASSERT_FALSE(firstBill.isEmpty());

@@ -19,19 +19,7 @@
 
 namespace {
 
-class TabOrderE2eTest : public MainWindowFixture {
-protected:
-    // Xvfb has no window manager: the window gets the screen and the focus.
-    void StartAndLogIn()
-    {
-        MainWindowFixture::StartAndLogIn();
-        if (HasFatalFailure())
-            return;
-        theApp.MainFrame()->setGeometry(theApp.MainFrame()->screen()->availableGeometry());
-        theApp.MainFrame()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(theApp.MainFrame()));
-    }
-};
+using TabOrderE2eTest = MainWindowFixture;
 
 // The part whose in-place window holds the keyboard focus.
 QString FocusedPart(const CFormDoc& form)
@@ -47,7 +35,7 @@ QString FocusedPart(const CFormDoc& form)
 
 TEST_F(TabOrderE2eTest, APurposeTypedAfterTabFromTheAmountLandsInThePurpose)
 {
-    StartAndLogIn();
+    StartAndLogInOnTheWholeScreen();
     CFormDoc& form = theApp.Document()->GetFormDoc();
     CDesignObject* amount = form.FindObject(QStringLiteral("金额"));
     ASSERT_NE(amount, nullptr);

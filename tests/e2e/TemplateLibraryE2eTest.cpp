@@ -61,24 +61,6 @@ protected:
         ASSERT_NE(tree, nullptr);
     }
 
-    // A mode tab clicked with the mouse.
-    void ClickModeTab(int mode)
-    {
-        CModeTabCtrl* tabs = frame->ModeTab();
-        ASSERT_NE(tabs, nullptr);
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(mode).center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return GetChequeView()->GetViewMode() == mode; }));
-    }
-
-    // A menu entry chosen as the menu would: its action triggered when enabled.
-    void ChooseMenuEntry(int id)
-    {
-        QAction* action = frame->MenuAction(id);
-        ASSERT_NE(action, nullptr) << id;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return action->isEnabled(); })) << id;
-        action->trigger();
-    }
-
     QRect ItemRect(QTreeWidgetItem* item) const { return tree->visualItemRect(item); }
 
     void ClickItem(QTreeWidgetItem* item)
