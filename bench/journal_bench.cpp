@@ -130,6 +130,27 @@ void BM_ShowSheet(benchmark::State& state)
 }
 BENCHMARK(BM_ShowSheet)->Unit(benchmark::kMillisecond);
 
+// The two halves of showing: the database read into the sheet, and the grid.
+void BM_ReadSheet(benchmark::State& state)
+{
+    Journal& j = Prepared();
+    for (auto _ : state)
+        j.model->Refresh();
+    ReportMemory(state);
+}
+BENCHMARK(BM_ReadSheet)->Unit(benchmark::kMillisecond);
+
+void BM_FillGrid(benchmark::State& state)
+{
+    Journal& j = Prepared();
+    for (auto _ : state) {
+        j.writer->SetupColumns();
+        j.writer->Fill(j.model->Sheet());
+    }
+    ReportMemory(state);
+}
+BENCHMARK(BM_FillGrid)->Unit(benchmark::kMillisecond);
+
 // The second entry row of the month: every balance below it moves.
 int EarlyEntry(const BoaSheet& sheet)
 {
