@@ -240,6 +240,45 @@ void BM_Delete(benchmark::State& state)
 }
 BENCHMARK(BM_Delete)->Unit(benchmark::kMillisecond);
 
+// Without the statements: the sheet's own change and the grid's, for an
+// entry added at the start of the month and taken out again (two commands
+// per iteration), and for an amount changed.
+void BM_SheetAndGridOnly_AddRemove(benchmark::State& state)
+{
+    Journal& j = Prepared();
+    BoaSheet sheet = j.model->Sheet();
+    j.writer->Fill(sheet);
+    CBoaEntry entry = NewEntry();
+    entry.m_nID = 1 << 30;
+    entry.m_date = QDate(2025, 3, 2);
+    for (auto _ : state) {
+        const BoaSheetChange added = sheet.InsertEntryRow(entry, QStringLiteral(" "));
+        j.writer->Apply(sheet, added);
+        j.writer->Apply(sheet, sheet.RemoveEntryRow(added.currentRow));
+    }
+    j.writer->Fill(j.model->Sheet());
+    ReportMemory(state);
+}
+BENCHMARK(BM_SheetAndGridOnly_AddRemove)->Unit(benchmark::kMillisecond);
+
+void BM_SheetAndGridOnly_EditAmount(benchmark::State& state)
+{
+    Journal& j = Prepared();
+    BoaSheet sheet = j.model->Sheet();
+    j.writer->Fill(sheet);
+    const int row = EarlyEntry(sheet);
+    CBoaEntry edited = sheet.Row(row).entry;
+    const Fen original = edited.m_nDebit;
+    bool flip = false;
+    for (auto _ : state) {
+        edited.m_nDebit = (flip = !flip) ? original + 1 : original;
+        j.writer->Apply(sheet, sheet.ReplaceEntry(row, edited, QStringLiteral(" ")));
+    }
+    j.writer->Fill(j.model->Sheet());
+    ReportMemory(state);
+}
+BENCHMARK(BM_SheetAndGridOnly_EditAmount)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
