@@ -34,6 +34,8 @@ const QString kErrorCaption = QStringLiteral("错误");
 
 // Cash accounts, bank accounts and statements.
 constexpr int kEveryKind = 7;
+// Wide enough for a company's full name.
+constexpr int kTextFieldWidth = 180;
 
 } // namespace
 
@@ -54,8 +56,10 @@ CBoaEntryDlg::CBoaEntryDlg(QWidget* parent) : CExtDialog(parent)
     m_debit->setObjectName(QStringLiteral("debit"));
     m_credit = new CMoneyEdit(this);
     m_credit->setObjectName(QStringLiteral("credit"));
-    for (int f = 0; f < EntryLookups::FieldCount; ++f)
+    for (int f = 0; f < EntryLookups::FieldCount; ++f) {
         m_texts[f] = NewCombo(this, true, QString::fromLatin1(kTextNames[f]));
+        m_texts[f]->setMinimumWidth(kTextFieldWidth);
+    }
 
     const struct {
         QString label;
