@@ -177,7 +177,8 @@ public:
     BoaOutcome Unpost();    // the current row
     BoaOutcome PostAll();   // after the window's question
 
-    // The guards before the question; nullopt when the question may be asked.
+    // The guards before the question: nullopt when the question may be asked,
+    // else the command stops (showing the outcome's message, if any).
     std::optional<BoaOutcome> CheckDelete(int row);
     BoaOutcome Delete(int row);
 
@@ -187,7 +188,6 @@ public:
 
 private:
     void FollowCurrentRow();
-    std::optional<BoaOutcome> Failure(const QString& text) const;
 
     CAdoDatabase& m_db;
     JournalStore m_store;
