@@ -50,6 +50,7 @@
 #include "presetdata/CCustomerDataDlg.h"
 #include "presetdata/PresetDataCommands.h"
 #include "devices/PaymentPasswordStep.h"
+#include "journal/AccountCommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -207,6 +208,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterCustomerDataWriteBack();
     RegisterCustomerDataChooser();
     RegisterPresetDataCommands();
+    RegisterAccountCommands();
     // The frame and its view exist before the bill is read, so that the
     // bill's parts make their input windows on the view as they are read.
     m_pMainFrame = std::make_unique<CMainFrame>(*m_pDocument);
@@ -291,6 +293,7 @@ int CChequeApp::ExitInstance()
     UnregisterPaymentPasswordDevices();
     UnregisterMailCommands();
     UnregisterAccountQueryCommands();
+    UnregisterAccountCommands();
     UnregisterRecordTables();
     m_pAppCommands.reset();
     m_pDocument.reset();

@@ -1,0 +1,7 @@
+#include "journal/AccountCommands.h"
+
+#include "journal/CAccountPicker.h"
+
+void RegisterAccountCommands() { RegisterAccountPicker(); }
+
+void UnregisterAccountCommands() { UnregisterAccountPicker(); }
