@@ -51,6 +51,7 @@
 #include "presetdata/PresetDataCommands.h"
 #include "devices/PaymentPasswordStep.h"
 #include "journal/AccountCommands.h"
+#include "journal/JournalCommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -209,6 +210,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterCustomerDataChooser();
     RegisterPresetDataCommands();
     RegisterAccountCommands();
+    RegisterJournalCommands();
     // The frame and its view exist before the bill is read, so that the
     // bill's parts make their input windows on the view as they are read.
     m_pMainFrame = std::make_unique<CMainFrame>(*m_pDocument);
@@ -294,6 +296,7 @@ int CChequeApp::ExitInstance()
     UnregisterMailCommands();
     UnregisterAccountQueryCommands();
     UnregisterAccountCommands();
+    UnregisterJournalCommands();
     UnregisterRecordTables();
     m_pAppCommands.reset();
     m_pDocument.reset();
