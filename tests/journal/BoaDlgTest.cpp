@@ -21,7 +21,11 @@
 #include "core/Paths.h"
 #include "journal/BoaSheetGrid.h"
 #include "journal/CAccountPicker.h"
+#include "controls/CExtButton.h"
+#include "controls/CMoneyEdit.h"
 #include "journal/CJournalEditDlg.h"
+#include "journal/DesktopCalculator.h"
+#include "records/CAccountBillsDlg.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
 
@@ -30,6 +34,7 @@
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -376,6 +381,113 @@ TEST_F(BoaDlgTest, PickingADayMovesTheCursorOrReadsAnotherMonth)
     EXPECT_GT(RowOf(grid, QStringLiteral("二月")), 0);
     EXPECT_EQ(RowOf(grid, QStringLiteral("二日")), -1);
     EXPECT_EQ(dialog->Model().OperatingDate(), QDate(2026, 2, 20));
+}
+
+TEST_F(BoaDlgTest, DoubleClickEditsAnEntryOrShowsAPostedOneReadOnly)
+{
+    const int account = AddBankAccount();
+    AddEntry(account, QStringLiteral("2026-03-02"), QStringLiteral("未过账"), 100);
+    AddEntry(account, QStringLiteral("2026-03-03"), QStringLiteral("已过账"), -40, true);
+    Remember(account);
+    auto dialog = Open();
+    CGridlet2000& grid = dialog->Grid();
+    GridView* view = grid.View();
+    const auto doubleClick = [&](int row) {
+        view->Refresh();
+        const QPoint at = view->visualRect(view->TableModel()->IndexOf(kColSummary, row)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    };
+    const auto balance = [&](const char* summary) {
+        return Fen(std::llround(grid.GetCellNumber(kColBalance, RowOf(grid, QString::fromUtf8(summary)), kSheet) * 100));
+    };
+
+    // A posted row opens read-only; nothing changes.
+    bool readOnly = false;
+    {
+        ModalLog dialogs([&](QDialog& d) {
+            auto& editor = dynamic_cast<CJournalEditDlg&>(d);
+            editor.OnInitDialog();
+            readOnly = !editor.OkButton().isEnabled();
+            return int(QDialog::Rejected);
+        });
+        doubleClick(RowOf(grid, QStringLiteral("已过账")));
+        EXPECT_EQ(dialogs.Dialogs(), QStringList{QStringLiteral("CJournalEditDlg")});
+    }
+    EXPECT_TRUE(readOnly);
+
+    // The unposted row's debit typed again: its balance, the posted row's
+    // below it, the day, month and year lines follow.
+    Fen opened = 0;
+    {
+        ModalLog dialogs([&](QDialog& d) {
+            auto& editor = dynamic_cast<CJournalEditDlg&>(d);
+            opened = editor.Model().m_nMoney;
+            EXPECT_FALSE(editor.Model().m_bNew);
+            editor.show();
+            editor.DebitEdit().selectAll();
+            QTest::keyClicks(&editor.DebitEdit(), "150.25");
+            QTest::mouseClick(&editor.OkButton(), Qt::LeftButton);
+            editor.hide();
+            return editor.result();
+        });
+        doubleClick(RowOf(grid, QStringLiteral("未过账")));
+    }
+    EXPECT_EQ(opened, 10000);
+    const Fen debit = 15025, credit = 4000, start = 100000;
+    EXPECT_EQ(balance("未过账"), start + debit);
+    EXPECT_EQ(balance("已过账"), start + debit - credit);
+    EXPECT_EQ(balance("本月合计"), start + debit - credit);
+    const int month = RowOf(grid, QStringLiteral("本月合计"));
+    EXPECT_EQ(std::llround(grid.GetCellNumber(kColDebit, month, kSheet) * 100), debit);
+    EXPECT_EQ(theDatabase.QueryValue(CSql("SELECT Money FROM BookOfAccount WHERE Summary = '未过账'")).toDouble(),
+              150.25);
+}
+
+TEST_F(BoaDlgTest, ImportFromPrintRecordsAsksForTheBankAccountsBills)
+{
+    const int account = AddBankAccount();
+    Remember(account);
+    auto dialog = Open();
+    QAction* import = dialog->MenuAction(kImportPrintRecords);
+    EXPECT_TRUE(import->isEnabled()) << "a bank journal is shown";
+    int shownAccount = -1;
+    ModalLog dialogs([&](QDialog& d) {
+        if (auto* bills = dynamic_cast<CAccountBillsDlg*>(&d))
+            shownAccount = bills->m_nShownAccountId;
+        return int(QDialog::Rejected);
+    });
+    import->trigger();
+    EXPECT_EQ(dialogs.Dialogs(), QStringList{QStringLiteral("CAccountBillsDlg")})
+        << "the bills are asked for at once; cancelling closes the account query";
+    EXPECT_EQ(shownAccount, account);
+}
+
+TEST_F(BoaDlgTest, CalculatorStartsTheDesktopsProgramOrSaysThereIsNone)
+{
+    auto dialog = Open();
+    QTemporaryDir folder;
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", folder.path().toLocal8Bit());
+    {
+        MessageLog messages;
+        dialog->ToolAction(kCalculator)->trigger();
+        EXPECT_EQ(messages.Texts(), QStringList{kNoCalculatorText});
+    }
+    // A calculator in PATH is run.
+    const QString ran = folder.filePath(QStringLiteral("ran"));
+    QFile program(folder.filePath(QStringLiteral("galculator")));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write(QStringLiteral("#!/bin/sh\n: > '%1'\n").arg(ran).toUtf8());
+    program.close();
+    program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    {
+        MessageLog messages;
+        dialog->MenuAction(kCalculator)->trigger();
+        EXPECT_TRUE(messages.Texts().isEmpty());
+    }
+    qputenv("PATH", oldPath);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(ran); }));
 }
 
 } // namespace
