@@ -56,7 +56,8 @@ void BoaSheet::Clear()
 }
 
 std::optional<QString> BoaSheet::Load(CAdoDatabase& db, int accountId, int book, const QDate& operatingDate,
-                                      int period1, int period2, const CChequeTypeList& types)
+                                      int period1, int period2, const CChequeTypeList& types,
+                                      const std::function<void(int)>& progress)
 {
     Clear();
     m_state.accountId = accountId;
@@ -126,6 +127,8 @@ std::optional<QString> BoaSheet::Load(CAdoDatabase& db, int accountId, int book,
         dayDebit += e.m_nDebit;
         dayCredit += e.m_nCredit;
         m_rows.push_back(std::move(row));
+        if (progress)
+            progress(int((i + 1) * 100 / entries->size()));
     }
     if (!entries->isEmpty())
         closeDay(entries->last().m_date);

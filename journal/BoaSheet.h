@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -82,9 +83,11 @@ public:
 
     // Fills the sheet for the account and book and the month holding the
     // operating date. An account that cannot be read leaves the sheet empty
-    // (no rows); the error text when a statement failed.
+    // (no rows); the error text when a statement failed. progress, when
+    // given, gets n * 100 / entries after the n-th entry.
     std::optional<QString> Load(CAdoDatabase& db, int accountId, int book, const QDate& operatingDate, int period1,
-                                int period2, const CChequeTypeList& types);
+                                int period2, const CChequeTypeList& types,
+                                const std::function<void(int)>& progress = {});
 
     void Clear();
     bool IsEmpty() const { return m_rows.empty(); }

@@ -97,7 +97,7 @@ std::pair<int, int> BoaWindowModel::LastAccount() const
             Profile::GetInt(SettingsFile(), kBoaSection, kCurAccountID, 0)};
 }
 
-std::optional<QString> BoaWindowModel::ChangeAccount(int accountId, int book)
+std::optional<QString> BoaWindowModel::ChangeAccount(int accountId, int book, const std::function<void(int)>& progress)
 {
     m_accountId = accountId;
     m_book = book;
@@ -118,17 +118,17 @@ std::optional<QString> BoaWindowModel::ChangeAccount(int accountId, int book)
         m_maxDate = QDate();
         m_operatingDate = today;
     }
-    return Refresh();
+    return Refresh(progress);
 }
 
-std::optional<QString> BoaWindowModel::Refresh()
+std::optional<QString> BoaWindowModel::Refresh(const std::function<void(int)>& progress)
 {
     m_journalShown = true;
     m_currentRow = -1;
     m_entryRow = false;
     m_posted = false;
     const std::optional<QString> error =
-        m_sheet.Load(m_db, m_accountId, m_book, m_operatingDate, m_period1, m_period2, ChequeTypes());
+        m_sheet.Load(m_db, m_accountId, m_book, m_operatingDate, m_period1, m_period2, ChequeTypes(), progress);
     if (!m_sheet.IsEmpty()) {
         m_minDate = m_sheet.State().account.createDate;
         m_maxDate = m_sheet.State().openEnd;

@@ -16,6 +16,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -121,7 +122,7 @@ public:
 
     // The account picker chose an account and book (0 for none): remembered in
     // Setting.ini, the date range and the operating date set, then Refresh.
-    std::optional<QString> ChangeAccount(int accountId, int book);
+    std::optional<QString> ChangeAccount(int accountId, int book, const std::function<void(int)>& progress = {});
     int AccountId() const { return m_accountId; }
     int Book() const { return m_book; }
 
@@ -140,7 +141,8 @@ public:
     DatePick PickDate(const QDate& date);
 
     // Fills the sheet again (ShowBOA); the text to show ("ShowBOA错误:%s") on failure.
-    std::optional<QString> Refresh();
+    // progress: as BoaSheet::Load.
+    std::optional<QString> Refresh(const std::function<void(int)>& progress = {});
     const BoaSheet& Sheet() const { return m_sheet; }
     const CChequeTypeList& ChequeTypes() const;
     QString ChequeTypeName(int id) const;

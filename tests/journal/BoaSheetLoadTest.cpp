@@ -259,3 +259,21 @@ TEST(BoaEntrySides, ClearKeepsThePresetTextsAndDatesToday)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BoaSheetLoad, ProgressCountsTheEntriesRead)
+{
+    JournalDb db;
+    const int account = db.AddAccount({});
+    for (int day : {2, 2, 5, 9})
+        db.AddRow(account, 0, {QDate(2025, 3, day), 1.00, kDebitSide});
+    BoaSheet sheet;
+    const CChequeTypeList types;
+    QList<int> steps;
+    ASSERT_FALSE(sheet.Load(theDatabase, account, 0, QDate(2025, 3, 15), 0, 0, types,
+                            [&steps](int percent) { steps << percent; }));
+    EXPECT_EQ(steps, (QList<int>{25, 50, 75, 100}));
+}
+
+} // namespace
