@@ -23,7 +23,7 @@
 #include "presetdata/CAddChequeDlg.h"
 #include "presetdata/CSelectFileDlg.h"
 #include "records/AccountBookLookups.h"
-#include "records/CBankAccountCombo.h"
+#include "records/CAccountChooser.h"
 #include "records/CExportDatabaseDlg.h"
 #include "records/CImportDatabaseDlg.h"
 #include "records/CImportExcelDlg.h"
@@ -48,7 +48,6 @@ namespace {
 
 constexpr int kSheet = CChequeBookModel::kSheet;
 constexpr int kLocaleChinese = 2052;
-constexpr int kBankBook = 1;
 const QString kChequeBookSection = QStringLiteral("ChequeBook");
 const QString kJournalSection = QStringLiteral("JiZhang");
 const QString kPrompt = QStringLiteral("提示");
@@ -72,10 +71,13 @@ CChequeBookDlg::CChequeBookDlg(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("账户名称:"), this));
-    m_account = new CBankAccountCombo(this);
-    m_account->setObjectName(QStringLiteral("account"));
-    m_account->setMinimumWidth(220);
-    top->addWidget(m_account);
+    m_account = MakeAccountChooser(this);
+    if (m_account) {
+        m_account->setObjectName(QStringLiteral("account"));
+        m_account->setMinimumWidth(220);
+        top->addWidget(m_account);
+        connect(m_account, &CAccountChooser::accountChosen, this, &CChequeBookDlg::OnAccountChanged);
+    }
     m_postJournalBox = new CExtCheckBox(QStringLiteral("打印后自动记账"), this);
     m_popJournalBox = new CExtCheckBox(QStringLiteral("记账时弹出窗口补填数据"), this);
     top->addWidget(m_postJournalBox);
@@ -105,7 +107,6 @@ CChequeBookDlg::CChequeBookDlg(QWidget* parent)
     layout->addWidget(group, 1);
     layout->addWidget(new QLabel(QStringLiteral("提示：要套打支票，可以直接双击每行的行标。"), this));
 
-    connect(m_account, &CBankAccountCombo::accountPicked, this, &CChequeBookDlg::OnAccountChanged);
     connect(m_grid, &CGridlet2000::GridDblClick, this, &CChequeBookDlg::OnGridDblClick);
     connect(m_grid, &CGridlet2000::CellEditEnd, this, &CChequeBookDlg::OnCellEditEnd);
     resize(900, 560);
@@ -176,11 +177,15 @@ void CChequeBookDlg::OnInitDialog()
     m_initialised = true;
     QDir().mkpath(GetAccountSetPath() + QStringLiteral("/支票簿"));
     m_grid->SetLocaleId(kLocaleChinese);
-    m_account->Fill();
     const QString settings = SettingsPath();
-    const int accountId = Profile::GetInt(settings, kChequeBookSection, QStringLiteral("CurAccountID"), 0);
-    if (accountId > 0)
-        m_account->SelectAccount(accountId);
+    if (m_account) {
+        m_account->Init(CAccountChooser::kBankAccounts);
+        m_account->SetShowGroup(false);
+        const int bookType = Profile::GetInt(settings, kChequeBookSection, QStringLiteral("CurAccountType"), 0);
+        const int accountId = Profile::GetInt(settings, kChequeBookSection, QStringLiteral("CurAccountID"), 0);
+        if (accountId > 0)
+            m_account->SelectAccount(bookType, accountId);
+    }
     m_postJournal = TextToInt(Profile::GetString(settings, kJournalSection, QStringLiteral("IsJiZhang"),
                                                  QStringLiteral("0"), 128));
     m_popJournal = TextToInt(Profile::GetString(settings, kJournalSection, QStringLiteral("PopJiZhangWnd"),
@@ -203,7 +208,7 @@ void CChequeBookDlg::LoadGrid()
     }
     // A remembered account gets its filter rows as a picked one does, so that
     // the filter has rows to edit.
-    const int accountId = m_account->CurrentAccountId();
+    const int accountId = m_account ? m_account->ChosenAccountId() : 0;
     if (accountId > 0)
         ReloadAccount(accountId);
     else
@@ -212,14 +217,14 @@ void CChequeBookDlg::LoadGrid()
 
 void CChequeBookDlg::OnAccountChanged()
 {
-    const int accountId = m_account->CurrentAccountId();
+    const int accountId = m_account ? m_account->ChosenAccountId() : 0;
     if (accountId <= 0) {
         m_model.Load(0);
         UpdateButtons();
         return;
     }
     const QString settings = SettingsPath();
-    Profile::WriteString(settings, kChequeBookSection, QStringLiteral("CurAccountType"), QString::number(kBankBook));
+    Profile::WriteString(settings, kChequeBookSection, QStringLiteral("CurAccountType"), QString::number(m_account->ChosenBookType()));
     Profile::WriteString(settings, kChequeBookSection, QStringLiteral("CurAccountID"), QString::number(accountId));
     ReloadAccount(accountId);
 }

@@ -11,7 +11,7 @@
 
 #include <QMap>
 
-class CBankAccountCombo;
+class CAccountChooser;
 class CExtButton;
 class CExtCheckBox;
 class CGridlet2000;
@@ -86,7 +86,8 @@ public:
 
     CChequeBookModel& Model() { return m_model; }
     CGridlet2000& Grid() const { return *m_grid; }
-    CBankAccountCombo& AccountBox() const { return *m_account; }
+    // nullptr while no account chooser is registered.
+    CAccountChooser* AccountBox() const { return m_account; }
     CExtButton* Button(int id) const { return m_buttons.value(id); }
 
 protected:
@@ -104,7 +105,7 @@ private:
     void ReloadAccount(int accountId);
 
     CGridlet2000* m_grid = nullptr;  // children of the window
-    CBankAccountCombo* m_account = nullptr;
+    CAccountChooser* m_account = nullptr;
     CExtCheckBox* m_postJournalBox = nullptr;
     CExtCheckBox* m_popJournalBox = nullptr;
     QMap<int, CExtButton*> m_buttons;

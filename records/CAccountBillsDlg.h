@@ -8,7 +8,7 @@
 
 #include <QStringList>
 
-class CBankAccountCombo;
+class CAccountChooser;
 class CExtButton;
 class QListWidget;
 
@@ -28,7 +28,8 @@ public:
     void OnOK();
     void UpdateButtons();
 
-    CBankAccountCombo* Picker() const { return m_picker; }
+    // nullptr while no account chooser is registered.
+    CAccountChooser* Picker() const { return m_picker; }
     QListWidget* List() const { return m_list; }
     CExtButton* AddButton() const { return m_add; }
     CExtButton* RemoveButton() const { return m_remove; }
@@ -52,7 +53,7 @@ private:
 
     CAccountBillsModel m_model;
     bool m_initialised = false;
-    CBankAccountCombo* m_picker = nullptr;  // children of the dialog
+    CAccountChooser* m_picker = nullptr;  // children of the dialog
     QListWidget* m_list = nullptr;
     CExtButton* m_add = nullptr;
     CExtButton* m_remove = nullptr;

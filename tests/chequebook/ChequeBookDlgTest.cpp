@@ -21,7 +21,8 @@
 #include "model/CDesignDate.h"
 #include "platform/OleDate.h"
 #include "platform/Profile.h"
-#include "records/CBankAccountCombo.h"
+#include "journal/CAccountPicker.h"
+#include "journal/CAccountTree.h"
 #include "presetdata/CAddChequeDlg.h"
 #include "records/RecordFixtures.h"
 
@@ -43,6 +44,7 @@ class ChequeBookWindow : public testing::Test {
 protected:
     void SetUp() override
     {
+        RegisterAccountPicker();
         AppState().m_strAccountSet = QStringLiteral("测试");
         AppState().m_nRights = std::int16_t(kAllRights);
         ASSERT_EQ(theDatabase.Execute(CSql("INSERT INTO AccountBookInfo (ID, BookName, BookType, BankAccount, BankName, "
@@ -50,9 +52,11 @@ protected:
                                            "(2, '一般户', 1, '6222002', '农业银行', 1), (3, '现金', 0, '', '', 1)")),
                   0);
     }
+    void TearDown() override { UnregisterAccountPicker(); }
     QString Settings() const { return GetAccountSetPath() + QStringLiteral("/setting.ini"); }
     void Remember(int account)
     {
+        ASSERT_TRUE(Profile::WriteString(Settings(), "ChequeBook", "CurAccountType", "1"));
         ASSERT_TRUE(Profile::WriteString(Settings(), "ChequeBook", "CurAccountID", QString::number(account)));
     }
     // Cheques 001.. of the account, registered directly.
@@ -82,7 +86,11 @@ TEST_F(ChequeBookWindow, OpensEmptyUntilAnAccountIsPickedAndRemembersThePick)
     CChequeBookDlg dlg;
     dlg.OnInitDialog();
     // Bank accounts only.
-    ASSERT_EQ(dlg.AccountBox().count(), 2);
+    auto* picker = dynamic_cast<CAccountPicker*>(dlg.AccountBox());
+    ASSERT_NE(picker, nullptr);
+    ASSERT_EQ(picker->Tree()->topLevelItemCount(), 1);
+    ASSERT_EQ(picker->Tree()->topLevelItem(0)->childCount(), 2);
+    EXPECT_FALSE(picker->m_bShowGroup);
     EXPECT_EQ(dlg.Grid().GetRows(kSheet), 1);
     EXPECT_EQ(dlg.Grid().GetCellText(2, 0, kSheet), "支票号码");
     EXPECT_EQ(dlg.Grid().GetCellText(13, 0, kSheet), "提醒期限");
@@ -92,8 +100,12 @@ TEST_F(ChequeBookWindow, OpensEmptyUntilAnAccountIsPickedAndRemembersThePick)
         EXPECT_FALSE(dlg.Button(id)->isEnabled()) << id;
 
     Cheques(2, 3);
-    dlg.AccountBox().SelectAccount(2);
-    Q_EMIT dlg.AccountBox().activated(dlg.AccountBox().currentIndex());
+    // The user opens the tree and clicks the second bank account.
+    QTest::mouseClick(picker, Qt::LeftButton);
+    ASSERT_TRUE(picker->Tree()->isVisible());
+    QTreeWidgetItem* second = picker->Tree()->FindAccount(1, 2);
+    ASSERT_NE(second, nullptr);
+    QTest::mouseClick(picker->Tree()->viewport(), Qt::LeftButton, {}, picker->Tree()->visualItemRect(second).center());
     EXPECT_EQ(Profile::GetInt(Settings(), "ChequeBook", "CurAccountID", 0), 2);
     EXPECT_EQ(Profile::GetInt(Settings(), "ChequeBook", "CurAccountType", -1), 1);
     EXPECT_EQ(dlg.Model().ChequeRows(), 3);

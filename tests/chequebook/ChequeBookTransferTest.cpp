@@ -2,6 +2,7 @@
 // password, the older cheque-book documents (and an export read back as
 // one), and the rows an import dialog wrote into the window's grid.
 #include "chequebook/CChequeBookDlg.h"
+#include "journal/CAccountPicker.h"
 #include "chequebook/ChequeBook.h"
 #include "chequebook/ChequeBookTransfer.h"
 
@@ -31,14 +32,17 @@ class ChequeBookTransferTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        RegisterAccountPicker();
         AppState().m_strAccountSet = QStringLiteral("测试");
         ASSERT_EQ(theDatabase.Execute(CSql("INSERT INTO AccountBookInfo (ID, BookName, BookType, BankAccount, UsedFlag) "
                                            "VALUES (1, '基本户', 1, '6222001', 1), (2, '一般户', 1, '6222002', 1)")),
                   0);
         ASSERT_TRUE(dir.isValid());
     }
+    void TearDown() override { UnregisterAccountPicker(); }
     void Open(CChequeBookDlg& dlg, int account)
     {
+        ASSERT_TRUE(Profile::WriteString(GetAccountSetPath() + "/setting.ini", "ChequeBook", "CurAccountType", "1"));
         ASSERT_TRUE(Profile::WriteString(GetAccountSetPath() + "/setting.ini", "ChequeBook", "CurAccountID",
                                          QString::number(account)));
         dlg.OnInitDialog();

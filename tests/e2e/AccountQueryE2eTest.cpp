@@ -11,7 +11,8 @@
 #include "records/AccountQueryCommands.h"
 #include "records/CAccountBillsDlg.h"
 #include "records/CAccountQueryDlg.h"
-#include "records/CBankAccountCombo.h"
+#include "journal/CAccountPicker.h"
+#include "journal/CAccountTree.h"
 #include "records/RecordTables.h"
 
 #include <QAction>
@@ -67,8 +68,15 @@ TEST_F(AccountQueryE2e, AnAccountsPrintedChequeIsPostedIntoTheJournal)
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
         if (auto* choose = qobject_cast<CAccountBillsDlg*>(&d)) {
             // The user picks the only account with the keyboard and confirms.
-            choose->Picker()->setFocus();
-            QTest::keyClick(choose->Picker(), Qt::Key_Down);
+            auto* picker = dynamic_cast<CAccountPicker*>(choose->Picker());
+            EXPECT_NE(picker, nullptr);
+            if (!picker)
+                return int(IDCANCEL);
+            picker->setFocus();
+            QTest::keyClick(picker, Qt::Key_Down);
+            EXPECT_TRUE(picker->Tree()->isVisible());
+            QTest::keyClick(picker->Tree(), Qt::Key_Return);
+            EXPECT_EQ(picker->FaceText(), QStringLiteral("基本户"));
             seen << QStringLiteral("%1 bills").arg(choose->List()->count());
             QTest::mouseClick(choose->OkButton(), Qt::LeftButton);
             return choose->result();

@@ -21,7 +21,8 @@
 #include "platform/Profile.h"
 #include "presetdata/CAddChequeDlg.h"
 #include "printing/COverprintDlg.h"
-#include "records/CBankAccountCombo.h"
+#include "journal/CAccountPicker.h"
+#include "journal/CAccountTree.h"
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
 #include "view/CommandIds.h"
@@ -119,10 +120,13 @@ TEST_F(ChequeBookE2e, ABookOfTenChequesIsPrintedInNumberOrder)
     // the first sent to the bill by a double click on its row label.
     RunChequeBook(
         [&](CChequeBookDlg& book) {
-            CBankAccountCombo& account = book.AccountBox();
-            account.setFocus();
-            QTest::keyClick(&account, Qt::Key_Down);
-            ASSERT_EQ(book.Model().AccountId(), account.CurrentAccountId());
+            auto* account = dynamic_cast<CAccountPicker*>(book.AccountBox());
+            ASSERT_NE(account, nullptr);
+            account->setFocus();
+            QTest::keyClick(account, Qt::Key_Down);
+            ASSERT_TRUE(account->Tree()->isVisible());
+            QTest::keyClick(account->Tree(), Qt::Key_Return);
+            ASSERT_EQ(book.Model().AccountId(), account->ChosenAccountId());
             ASSERT_GT(book.Model().AccountId(), 0);
             CExtButton* add = book.Button(CChequeBookDlg::IDC_ADD);
             ASSERT_TRUE(add->isEnabled());

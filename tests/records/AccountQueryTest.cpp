@@ -14,7 +14,7 @@
 #include "records/CAccountBillsDlg.h"
 #include "records/CAccountBillsModel.h"
 #include "records/CAccountQueryDlg.h"
-#include "records/CBankAccountCombo.h"
+#include "journal/CAccountPicker.h"
 #include "records/CRecordFilterModel.h"
 #include "records/CSortColumnsModel.h"
 #include "records/ColumnOrder.h"
@@ -46,6 +46,9 @@ using Values = std::map<QString, QVariant>;
 
 class AccountQueryTest : public ::testing::Test {
 protected:
+    // The account choosers of the record windows, as the program registers them.
+    AccountQueryTest() { RegisterAccountPicker(); }
+    ~AccountQueryTest() override { UnregisterAccountPicker(); }
     // A registered bill with the given fields; its record table.
     QString MakeBill(const QString& name, const std::vector<BillField>& fields)
     {
@@ -436,7 +439,7 @@ TEST_F(AccountQueryTest, TheJournalsAccountIsShownAndGatheredOnOk)
     ModalLog modals([&](QDialog& dialog) {
         if (auto* choose = qobject_cast<CAccountBillsDlg*>(&dialog)) {
             choose->OnInitDialog();
-            EXPECT_EQ(choose->Picker()->CurrentAccountId(), account);
+            EXPECT_EQ(choose->Picker()->ChosenAccountId(), account);
             EXPECT_EQ(choose->List()->count(), 1);
             EXPECT_FALSE(choose->RemoveButton()->isEnabled());
             choose->OnOK();
