@@ -49,6 +49,7 @@
 #include "presetdata/CCustomerDataWriter.h"
 #include "presetdata/CCustomerDataDlg.h"
 #include "presetdata/PresetDataCommands.h"
+#include "journal/JournalPosting.h"
 #include "devices/PaymentPasswordStep.h"
 #include "journal/AccountCommands.h"
 #include "journal/JournalCommands.h"
@@ -211,6 +212,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterPresetDataCommands();
     RegisterAccountCommands();
     RegisterJournalCommands();
+    JournalPosting::RegisterJournalPosting();
     // The frame and its view exist before the bill is read, so that the
     // bill's parts make their input windows on the view as they are read.
     m_pMainFrame = std::make_unique<CMainFrame>(*m_pDocument);
@@ -294,6 +296,7 @@ int CChequeApp::ExitInstance()
     UnregisterTemplateServerCommands();
     UnregisterPaymentPasswordDevices();
     UnregisterMailCommands();
+    JournalPosting::UnregisterJournalPosting();
     UnregisterAccountQueryCommands();
     UnregisterAccountCommands();
     UnregisterJournalCommands();

@@ -51,7 +51,7 @@ void SetPartText(CChequeView& view, const char* name, const QString& text)
 
 } // namespace
 
-void UpdateChequeBookAfterPrint(CChequeView& view, const QString& chequeNo, int printed, int)
+void UpdateChequeBookAfterPrint(CChequeView& view, const QString& chequeNo, int printed, int recordId)
 {
     if (!IsChequeTemplate(view) || !theDatabase.Open())
         return;
@@ -72,7 +72,12 @@ void UpdateChequeBookAfterPrint(CChequeView& view, const QString& chequeNo, int 
         if (!window || !window->IsBlank())
             values.date = date->GetDate();
     }
-    ChequeBook::MarkPrinted(chequeNo, TemplateName(view), values, printed);
+    const int row = ChequeBook::MarkPrinted(chequeNo, TemplateName(view), values, printed);
+    if (row > 0 && printed == 1 && view.m_bPostJournal) {
+        const QString account =
+            theDatabase.QueryValue(CSql("SELECT AcctID FROM ChequeBook WHERE ID = ?", {row}));
+        PrintSequence::PostChequeToJournal(view, chequeNo, recordId, account.toInt());
+    }
 }
 
 QString GetLastRecordedValue(CChequeView& view, const CDesignObject& part)

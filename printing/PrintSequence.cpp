@@ -9,6 +9,7 @@ struct Steps {
     MarkPrintedStep markPrinted;
     ChequeBookStep chequeBook;
     JournalStep journal;
+    ChequeJournalStep chequeJournal;
     ViewStep nextCheque;
     ViewStep customerData;
 };
@@ -26,6 +27,7 @@ void SetRecordRowStep(RecordRowStep step) { Registered().record = std::move(step
 void SetMarkPrintedStep(MarkPrintedStep step) { Registered().markPrinted = std::move(step); }
 void SetChequeBookStep(ChequeBookStep step) { Registered().chequeBook = std::move(step); }
 void SetJournalStep(JournalStep step) { Registered().journal = std::move(step); }
+void SetChequeJournalStep(ChequeJournalStep step) { Registered().chequeJournal = std::move(step); }
 void SetNextChequeStep(ViewStep step) { Registered().nextCheque = std::move(step); }
 void SetCustomerDataStep(ViewStep step) { Registered().customerData = std::move(step); }
 
@@ -57,6 +59,12 @@ void PostSlipToJournal(CChequeView& view, const QString& text, int recordId)
 {
     if (const auto& step = Registered().journal)
         step(view, text, recordId);
+}
+
+void PostChequeToJournal(CChequeView& view, const QString& chequeNo, int recordId, int accountId)
+{
+    if (const auto& step = Registered().chequeJournal)
+        step(view, chequeNo, recordId, accountId);
 }
 
 void PrepareNextCheque(CChequeView& view)

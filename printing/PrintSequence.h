@@ -25,6 +25,9 @@ using MarkPrintedStep = std::function<void(CChequeView& view, int recordId)>;
 using ChequeBookStep = std::function<void(CChequeView& view, const QString& chequeNo, int printed, int recordId)>;
 // A3: posts a printed bill that is not a cheque to the journal.
 using JournalStep = std::function<void(CChequeView& view, const QString& text, int recordId)>;
+// After A2, for a printed cheque when bookkeeping is on: posts it to the
+// journal of its account (accountId -1: look it up by the cheque number).
+using ChequeJournalStep = std::function<void(CChequeView& view, const QString& chequeNo, int recordId, int accountId)>;
 // A4 and A5.
 using ViewStep = std::function<void(CChequeView& view)>;
 
@@ -33,6 +36,7 @@ void SetRecordRowStep(RecordRowStep step);
 void SetMarkPrintedStep(MarkPrintedStep step);
 void SetChequeBookStep(ChequeBookStep step);
 void SetJournalStep(JournalStep step);
+void SetChequeJournalStep(ChequeJournalStep step);
 void SetNextChequeStep(ViewStep step);
 void SetCustomerDataStep(ViewStep step);
 
@@ -43,6 +47,7 @@ int InsertPrintRecord(CChequeView& view);
 void UpdateCheque2DB(CChequeView& view, int recordId);
 void UpdateChequeBookAfterPrint(CChequeView& view, const QString& chequeNo, int printed, int recordId);
 void PostSlipToJournal(CChequeView& view, const QString& text, int recordId);
+void PostChequeToJournal(CChequeView& view, const QString& chequeNo, int recordId, int accountId);
 void PrepareNextCheque(CChequeView& view);
 void WriteBackCustomerData(CChequeView& view);
 
