@@ -51,7 +51,6 @@ constexpr int kPickerWidth = 210;
 constexpr int kPickerHeight = 26;
 constexpr int kControlMargin = 5;
 constexpr int kDatePickerWidth = 150;
-constexpr int kProgressHalf = 50;
 
 // The right-click menu's items and their texts.
 struct PopupText {
@@ -336,8 +335,7 @@ void CBoaDlg::PlaceControls()
     const int top = pickerRect.bottom() + 1 + kGridGap;
     m_grid->setGeometry(0, top, m_body->width(), std::max(0, m_body->height() - top));
     if (m_progress) {
-        const QRect body = m_body->rect();
-        const QRect bar(body.center().x() - kProgressWidth / 2, body.center().y() - kProgressHeight / 2,
+        const QRect bar((m_body->width() - kProgressWidth) / 2, (m_body->height() - kProgressHeight) / 2,
                         kProgressWidth, kProgressHeight);
         m_progress->setGeometry(bar);
         if (m_progressCaption)
@@ -403,8 +401,8 @@ void CBoaDlg::UpdateCommands()
 void CBoaDlg::OnAccountChange()
 {
     ShowProgress();
-    const std::optional<QString> error = m_model.ChangeAccount(m_picker->ChosenAccountId(), m_picker->ChosenBookType());
-    SetProgress(kProgressHalf);
+    const std::optional<QString> error = m_model.ChangeAccount(m_picker->ChosenAccountId(), m_picker->ChosenBookType(),
+                                                               [this](int position) { SetProgress(position); });
     ShowSheet();
     EndProgress();
     if (error)
@@ -416,8 +414,7 @@ void CBoaDlg::Refresh()
 {
     m_model.SetOperatingDate(m_datePicker->date());
     ShowProgress();
-    const std::optional<QString> error = m_model.Refresh();
-    SetProgress(kProgressHalf);
+    const std::optional<QString> error = m_model.Refresh([this](int position) { SetProgress(position); });
     ShowSheet();
     EndProgress();
     if (error)

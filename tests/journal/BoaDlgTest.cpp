@@ -34,6 +34,8 @@
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QMenu>
+#include <QLabel>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -381,6 +383,53 @@ TEST_F(BoaDlgTest, PickingADayMovesTheCursorOrReadsAnotherMonth)
     EXPECT_GT(RowOf(grid, QStringLiteral("二月")), 0);
     EXPECT_EQ(RowOf(grid, QStringLiteral("二日")), -1);
     EXPECT_EQ(dialog->Model().OperatingDate(), QDate(2026, 2, 20));
+}
+
+// Records the progress bar of the window's fills: where it stood, its
+// caption, and every position it took.
+class ProgressWatch : public QObject {
+public:
+    explicit ProgressWatch(QWidget* body) { body->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildPolished)
+            if (auto* bar = qobject_cast<QProgressBar*>(static_cast<QChildEvent*>(event)->child())) {
+                bars << bar->geometry();
+                body = static_cast<QWidget*>(watched)->rect();
+                if (auto* caption = watched->findChild<QLabel*>(QString::number(CBoaDlg::kProgressCaptionId)))
+                    captions << std::make_pair(caption->text(), caption->geometry());
+                connect(bar, &QProgressBar::valueChanged, this, [this](int v) { positions << v; });
+            }
+        return false;
+    }
+    QList<QRect> bars;
+    QRect body;
+    QList<std::pair<QString, QRect>> captions;
+    QList<int> positions;
+};
+
+TEST_F(BoaDlgTest, AProgressBarShowsWhileTheSheetIsRead)
+{
+    const int account = AddBankAccount();
+    for (int day = 1; day <= 4; ++day)
+        AddEntry(account, QStringLiteral("2026-03-0%1").arg(day), QStringLiteral("第%1笔").arg(day), day);
+    Remember(account);
+    auto dialog = Open();
+    ProgressWatch watch(dialog->Grid().parentWidget());
+    dialog->MenuAction(kRefresh)->trigger();
+    ASSERT_EQ(watch.bars.size(), 1);
+    EXPECT_EQ(watch.bars[0].size(), QSize(CBoaDlg::kProgressWidth, CBoaDlg::kProgressHeight));
+    // Centred in the client area (to the pixel an odd width allows).
+    const QRect bar = watch.bars[0];
+    EXPECT_LE(std::abs(bar.left() - (watch.body.width() - 1 - bar.right())), 1);
+    EXPECT_LE(std::abs(bar.top() - (watch.body.height() - 1 - bar.bottom())), 1);
+    ASSERT_EQ(watch.captions.size(), 1);
+    EXPECT_EQ(watch.captions[0].first, QStringLiteral("正在读取数据，请稍后..."));
+    EXPECT_EQ(watch.captions[0].second.bottom() + 1 + CBoaDlg::kProgressCaptionGap, watch.bars[0].top())
+        << "the caption 20 pixels above the bar";
+    EXPECT_EQ(watch.positions, (QList<int>{25, 50, 75, 100})) << "after each of the four entries";
+    EXPECT_EQ(dialog->Progress(), nullptr) << "gone once the sheet is shown";
+    EXPECT_EQ(dialog->ProgressCaption(), nullptr);
 }
 
 TEST_F(BoaDlgTest, DoubleClickEditsAnEntryOrShowsAPostedOneReadOnly)
