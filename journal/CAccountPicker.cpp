@@ -2,6 +2,7 @@
 
 #include "journal/AccountImages.h"
 #include "journal/AccountTreeModel.h"
+#include "journal/CAccountManageDlg.h"
 #include "journal/CAccountTree.h"
 #include "platform/Messages.h"
 
@@ -112,6 +113,7 @@ void CAccountPicker::OfferNewAccount()
     if (ShowMessage(QStringLiteral("当前没有可用的账户。\n是否需要创建账户?"), QStringLiteral("提示"),
                     MB_YESNO | MB_ICONWARNING, this) != IDYES)
         return;
+    OpenAccountManagement(this, true);
     Refill();
 }
 
