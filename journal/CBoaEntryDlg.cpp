@@ -125,9 +125,10 @@ bool CBoaEntryDlg::OnInitDialog()
     }
     if (opened) {
         m_picker->SelectAccount(m_model.m_nBookType, m_model.m_nAccountId);
-        if (const std::optional<EntryDateRange> range = BoaEntryModel::AccountDateRange(m_model.m_nAccountId)) {
+        // An account without its dates leaves every day open.
+        const std::optional<EntryDateRange> range = BoaEntryModel::AccountDateRange(m_model.m_nAccountId);
+        if (range && range->first.isValid() && range->last.isValid())
             m_date->setDateRange(range->first, range->last);
-        }
     }
     // The account given is the one written.
     m_picker->setEnabled(false);

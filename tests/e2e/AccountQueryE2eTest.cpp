@@ -1,13 +1,17 @@
 // The account query on the real program window (its own Xvfb display): the
 // bill view's "账号查询" opens the window, its toolbar's "选择账户" asks for the
 // account and gathers its bill's records, and "记账" posts the chosen record
-// into the journal and marks it.
+// into the journal through the journal's entry window and marks it.
 
 #include "MainWindowFixture.h"
 #include "controls/CExtButton.h"
 #include "controls/CExtToolBar.h"
 #include "controls/CGridlet2000.h"
+#include "controls/CExtDateTimeCtrl.h"
+#include "controls/CMoneyEdit.h"
 #include "core/CAdoDatabase.h"
+#include "journal/CAccountPicker.h"
+#include "journal/CBoaEntryDlg.h"
 #include "records/AccountQueryCommands.h"
 #include "records/CAccountBillsDlg.h"
 #include "records/CAccountQueryDlg.h"
@@ -81,6 +85,14 @@ TEST_F(AccountQueryE2e, AnAccountsPrintedChequeIsPostedIntoTheJournal)
             QTest::mouseClick(choose->OkButton(), Qt::LeftButton);
             return choose->result();
         }
+        if (auto* entry = qobject_cast<CBoaEntryDlg*>(&d)) {
+            // The journal's entry window for the one row: confirmed as shown.
+            seen << QStringLiteral("entry %1 %2 %3")
+                        .arg(entry->AccountPicker().ChosenAccountId())
+                        .arg(entry->CreditEdit().text(), entry->DatePicker().date().toString(Qt::ISODate));
+            QTest::mouseClick(&entry->OkButton(), Qt::LeftButton);
+            return entry->result();
+        }
         auto* window = qobject_cast<CAccountQueryDlg*>(&d);
         EXPECT_NE(window, nullptr);
         if (!window)
@@ -95,10 +107,11 @@ TEST_F(AccountQueryE2e, AnAccountsPrintedChequeIsPostedIntoTheJournal)
         return window->result();
     });
     ASSERT_TRUE(theApp.MainFrame()->Router().Route(CAccountQueryCommands::ID_ACCOUNT_QUERY));
-    EXPECT_EQ(modals.Dialogs(), (QStringList{"CAccountQueryDlg", "CAccountBillsDlg"}));
-    EXPECT_EQ(seen, QStringList{"1 bills"});
+    EXPECT_EQ(modals.Dialogs(), (QStringList{"CAccountQueryDlg", "CAccountBillsDlg", "CBoaEntryDlg"}));
+    EXPECT_EQ(seen, (QStringList{"1 bills", QStringLiteral("entry %1 1234.56 2026-04-01").arg(account)}));
     EXPECT_EQ(gridRows, 4);  // headings, the cheque, its subtotal, the grand total
-    EXPECT_EQ(messages.Texts(), QStringList{"共记账1条。"});
+    // One row is asked for and posted without a count.
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('|').toStdString();
     EXPECT_EQ(theDatabase.QueryValue("SELECT AccountBookID || '|' || Date || '|' || Money FROM BookOfAccount"),
               QStringLiteral("%1|2026-04-01|-1234.56").arg(account));
     EXPECT_EQ(theDatabase.QueryValue(CSql(QStringLiteral("SELECT %1 FROM %2").arg(GetFieldInnerName(map, "已记账"), table))),

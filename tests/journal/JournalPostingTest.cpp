@@ -11,9 +11,12 @@
 #include "controls/CExtDateTimeCtrl.h"
 #include "controls/CExtEdit.h"
 #include "controls/CMoneyEdit.h"
+#include "chequebook/ChequeBookSteps.h"
 #include "journal/CAccountPicker.h"
 #include "journal/CBoaEntryDlg.h"
 #include "model/CDesignDate.h"
+#include "printing/PrintSequence.h"
+#include "records/CAccountQueryModel.h"
 #include "records/PrintRecord.h"
 #include "records/RecordFixtures.h"
 
@@ -74,6 +77,14 @@ private:
     }
     std::deque<bool> m_answers;
     ModalLog m_log;
+};
+
+// The posting registered with the print sequence and the account query while it lives.
+struct RegisteredPosting {
+    RegisteredPosting() { JournalPosting::RegisterJournalPosting(); }
+    ~RegisteredPosting() { JournalPosting::UnregisterJournalPosting(); }
+    RegisteredPosting(const RegisteredPosting&) = delete;
+    RegisteredPosting& operator=(const RegisteredPosting&) = delete;
 };
 
 int AddAccount(const QString& name, int bookType, const QString& bankAccount)
@@ -277,6 +288,82 @@ TEST_F(JournalPostingTest, MarkingARowThatIsNotThereChangesNothing)
     EXPECT_EQ(Posted(), "是");
     JournalPosting::MarkRecordPosted(m_bill->View(), m_recordId, false);
     EXPECT_EQ(Posted(), "否");
+}
+
+TEST_F(JournalPostingTest, OnlyAPrintedChequeIsPostedAfterItsBookRowAndOnlyWithBookkeepingOn)
+{
+    const int bank = AddAccount("基本户", 1, "6222");
+    std::optional<RegisteredPosting> registered(std::in_place);
+    struct Case {
+        const char* name;
+        int printed;  // 1 printed, 0 pre-issued
+        int postJournal;
+        bool inBook;
+        int entries;
+    } const cases[] = {
+        {"printed with bookkeeping on", 1, 1, true, 1},
+        {"pre-issued", 0, 1, true, 0},
+        {"bookkeeping off", 1, 0, true, 0},
+        {"a cheque the book does not hold", 1, 1, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(theDatabase.Execute("DELETE FROM BookOfAccount"), 0);
+        ASSERT_EQ(theDatabase.Execute("DELETE FROM ChequeBook"), 0);
+        MakeBill(QStringLiteral("转账支票"), 2, kChequeParts, QDate(2024, 3, 10));
+        m_bill->Form().m_bCheque = 1;
+        if (c.inBook) {
+            ASSERT_EQ(theDatabase.Execute(CSql("INSERT INTO ChequeBook (AcctID, ChequeNo, ChequeTempl, State) "
+                                               "VALUES (?, ?, '转账支票', '未用')",
+                                               {bank, kChequeNo})),
+                      0);
+        }
+        CChequeView& view = m_bill->View();
+        view.m_bPostJournal = c.postJournal;
+        view.m_bPopJournalWnd = 0;
+        ChequeBookSteps::UpdateChequeBookAfterPrint(view, kChequeNo, c.printed, m_recordId);
+        const auto rows = Entries();
+        ASSERT_EQ(int(rows.size()), c.entries);
+        if (c.entries)
+            EXPECT_EQ(rows[0][0].toInt(), bank);
+    }
+    registered.reset();
+    EXPECT_FALSE(GetJournalEntryDialog());
+}
+
+TEST_F(JournalPostingTest, TheAccountQueryAsksThroughTheEntryWindowForEachRecord)
+{
+    const int bank = AddAccount("基本户", 1, "6222");
+    RegisteredPosting registered;
+    ASSERT_TRUE(GetJournalEntryDialog());
+    JournalEntryRequest request;
+    request.accountId = bank;
+    request.bookType = 1;
+    request.date = QDate(2024, 2, 20);
+    request.settlementNumber = "00012345";
+    request.summary = "报销";
+    request.counterParty = "乙公司";
+    request.debit = 0;
+    request.credit = 99.99;
+    struct Case {
+        const char* name;
+        bool ok;
+        bool written;
+    } const cases[] = {{"OK writes the entry", true, true}, {"Cancel writes nothing", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(theDatabase.Execute("DELETE FROM BookOfAccount"), 0);
+        EntryWindows windows({c.ok});
+        EXPECT_EQ(GetJournalEntryDialog()(request), c.written);
+        ASSERT_EQ(windows.shown.size(), 1u);
+        EXPECT_EQ(windows.shown[0], (Shown{bank, "0.00", "99.99", "2345", QDate(2024, 2, 20), " ", "报销", "乙公司"}));
+        const auto rows = Entries();
+        ASSERT_EQ(rows.size(), c.written ? 1u : 0u);
+        if (c.written) {
+            const QVariantList expected{bank, "2024-02-20", 1, 0, "2345", "报销", -99.99, 1, "出纳"};
+            EXPECT_EQ(rows[0], expected);
+        }
+    }
 }
 
 } // namespace
