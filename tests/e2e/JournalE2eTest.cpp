@@ -7,7 +7,21 @@
 // line to the fen, also after the window is opened again and after the
 // program started again.
 
+#include "BillInput.h"
+#include "CupsServer.h"
 #include "MainWindowFixture.h"
+#include "controls/CExtCheckBox.h"
+#include "core/PrinterSettings.h"
+#include "journal/CAccountEditDlg.h"
+#include "journal/CAccountListCtrl.h"
+#include "journal/CAccountManageDlg.h"
+#include "journal/CBoaEntryDlg.h"
+#include "journal/COpeningItemEditDlg.h"
+#include "journal/COpeningItemsDlg.h"
+#include "model/CFormDoc.h"
+#include "platform/Profile.h"
+#include "printing/COverprintDlg.h"
+#include "view/CChequeDoc.h"
 #include "controls/CCalendarHost.h"
 #include "controls/CDropCalendar.h"
 #include "controls/CExtButton.h"
@@ -38,6 +52,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <functional>
@@ -64,6 +79,14 @@ void Type(QLineEdit* edit, const QString& text)
     QInputMethodEvent commit;
     commit.setCommitString(text);
     QCoreApplication::sendEvent(edit, &commit);
+}
+
+// What a field held replaced by typed keys: select all, then type.
+void Replace(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
 }
 
 // A day clicked in a month calendar: the arrows to its month, then the day.
@@ -175,8 +198,10 @@ void ExpectSheet(const CGridlet2000& grid, const std::vector<SheetRow>& rows, co
     }
 }
 
+std::vector<SheetRow> February();
+
 class JournalE2e : public MainWindowFixture {
-protected:
+public:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
@@ -240,6 +265,18 @@ protected:
         ASSERT_NE(item, nullptr);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !tree->isVisible(); }));
+    }
+
+    // The journal opened again shows the month given and February.
+    void ExpectBothMonths(int account, const std::vector<SheetRow>& march, const char* when)
+    {
+        RunJournal([&](CBoaDlg& journal) {
+            EXPECT_EQ(journal.AccountPicker().ChosenAccountId(), account) << when;
+            ExpectSheet(journal.Grid(), march, when);
+            PickDate(journal, QDate(2026, 2, 27));
+            ExpectSheet(journal.Grid(), February(), when);
+            QTest::keyClick(journal.Grid().View(), Qt::Key_Escape);
+        });
     }
 
     // A day picked in the operating-date picker's drop-down.
@@ -349,6 +386,8 @@ protected:
     MessageLog* messages = nullptr;
 };
 
+void PickDateIn(CBoaDlg& journal, const QDate& day) { JournalE2e::PickDate(journal, day); }
+
 TEST_F(JournalE2e, TheJournalCommandFollowsTheBookkeepingLevel)
 {
     StartAndLogInOnTheWholeScreen();
@@ -365,82 +404,98 @@ TEST_F(JournalE2e, TheJournalCommandFollowsTheBookkeepingLevel)
     }
 }
 
+// The entries of the cashier's two months.
+const Typed e1{QDate(2026, 2, 27), "记-01", "收货款甲", "500.00", ""};
+const Typed e2{QDate(2026, 2, 27), "记-02", "付运费", "", "120.35"};
+const Typed e3{QDate(2026, 2, 28), "记-03", "收货款乙", "80.1", ""};
+const Typed e4{QDate(2026, 3, 2), "记-04", "付房租", "", "300"};
+const Typed e5{QDate(2026, 3, 5), "记-05", "利息收入", "45.67", ""};
+const QDate kMovedTo(2026, 3, 3);
+const Fen kOpening = 1000000;
+
+SheetRow EntryRow(const Typed& t, bool posted = false)
+{
+    return SheetRow{kRowEntry, t.summary, TypedFen(t.debit), TypedFen(t.credit), 0, posted};
+}
+const Fen kFebruaryNet = TypedFen(e1.debit) + TypedFen(e3.debit);
+// February after e2 was deleted and e1 posted; March after e4 was posted
+// and e5 moved to the 3rd.
+std::vector<SheetRow> February() { return ExpectedMonth(kOpening, 0, 0, {EntryRow(e1, true), EntryRow(e3)}, {e1.date, e3.date}); }
+std::vector<SheetRow> March(std::vector<SheetRow> more = {}, std::vector<QDate> moreDates = {})
+{
+    std::vector<SheetRow> entries{EntryRow(e4, true), EntryRow(e5)};
+    std::vector<QDate> dates{e4.date, kMovedTo};
+    entries.insert(entries.end(), more.begin(), more.end());
+    dates.insert(dates.end(), moreDates.begin(), moreDates.end());
+    return ExpectedMonth(kOpening + kFebruaryNet, kFebruaryNet, 0, entries, dates);
+}
+
+// In the open journal of the account: February's three entries typed with
+// F2, e1 posted from the menu, e2 deleted; betweenMonths runs; March's two
+// entries typed, e4 posted from the right-click menu, e5 moved to the 3rd.
+// The sheet is checked after each step; 关闭 ends it.
+void KeepTwoMonths(JournalE2e& test, CBoaDlg& journal, const std::function<void()>& betweenMonths)
+{
+    CGridlet2000& grid = journal.Grid();
+    PickDateIn(journal, e1.date);
+    ExpectSheet(grid, ExpectedMonth(kOpening, 0, 0, {}, {}), "February before any entry");
+    test.AddWithF2(journal, e1);
+    test.AddWithF2(journal, e2);
+    PickDateIn(journal, e3.date);
+    test.AddWithF2(journal, e3);
+    ExpectSheet(grid, ExpectedMonth(kOpening, 0, 0, {EntryRow(e1), EntryRow(e2), EntryRow(e3)}, {e1.date, e2.date, e3.date}),
+                "February as typed");
+
+    // e1 posted from the menu, e2 deleted after 删除确认.
+    JournalE2e::ClickRow(grid, JournalE2e::RowOf(grid, e1.summary));
+    JournalE2e::ChooseFromMenuBar(journal, 1, QStringLiteral("过账&A"));
+    test.messages->Clear();
+    JournalE2e::ClickRow(grid, JournalE2e::RowOf(grid, e2.summary));
+    JournalE2e::ChooseFromMenuBar(journal, 0, QStringLiteral("删除&D"));
+    ASSERT_EQ(test.messages->Messages().size(), 1);
+    EXPECT_EQ(test.messages->Messages()[0].text, QStringLiteral("删除确认"));
+    EXPECT_EQ(test.messages->Messages()[0].flags, unsigned(MB_YESNO | MB_ICONQUESTION));
+    ExpectSheet(grid, February(), "February after posting and deleting");
+
+    betweenMonths();
+
+    // March.
+    PickDateIn(journal, e4.date);
+    ExpectSheet(grid, ExpectedMonth(kOpening + kFebruaryNet, kFebruaryNet, 0, {}, {}), "March carries February");
+    test.AddWithF2(journal, e4);
+    PickDateIn(journal, e5.date);
+    test.AddWithF2(journal, e5);
+    JournalE2e::ChooseFromRowMenu(journal, JournalE2e::RowOf(grid, e4.summary), QStringLiteral("过账"));
+    test.move = [&](CBoaMoveDlg& m) {
+        m.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m));
+        EXPECT_EQ(m.m_date, e5.date);
+        ClickDay(m.Calendar(), kMovedTo);
+        QTest::mouseClick(&m.OkButton(), Qt::LeftButton);
+        m.hide();
+        return m.result();
+    };
+    JournalE2e::ChooseFromRowMenu(journal, JournalE2e::RowOf(grid, e5.summary), QStringLiteral("移动"));
+    test.move = {};
+    ExpectSheet(grid, March(), "March after posting and moving");
+    EXPECT_EQ(test.messages->Texts(), QStringList{QStringLiteral("删除确认")}) << "nothing else was said";
+    EXPECT_TRUE(journal.grab().save(ScreenshotPath(QStringLiteral("journal-march"))));
+    QTest::mouseClick(journal.ToolBar()->widgetForAction(journal.ToolAction(kClose)), Qt::LeftButton);
+}
+
 TEST_F(JournalE2e, ACashierKeepsTheBankJournalOverTwoMonths)
 {
     StartAndLogInOnTheWholeScreen();
     const int account = AddBankAccount();
-    const Fen opening = 1000000;
-
-    // February: two entries on the 27th, one on the 28th; March: two.
-    const Typed e1{QDate(2026, 2, 27), "记-01", "收货款甲", "500.00", ""};
-    const Typed e2{QDate(2026, 2, 27), "记-02", "付运费", "", "120.35"};
-    const Typed e3{QDate(2026, 2, 28), "记-03", "收货款乙", "80.1", ""};
-    const Typed e4{QDate(2026, 3, 2), "记-04", "付房租", "", "300"};
-    const Typed e5{QDate(2026, 3, 5), "记-05", "利息收入", "45.67", ""};
-    const QDate movedTo(2026, 3, 3);
-
-    const auto row = [](const Typed& t, bool posted = false) {
-        return SheetRow{kRowEntry, t.summary, TypedFen(t.debit), TypedFen(t.credit), 0, posted};
-    };
-    // February after e2 was deleted and e1 posted; March after e4 was posted
-    // and e5 moved to the 3rd.
-    const std::vector<SheetRow> february =
-        ExpectedMonth(opening, 0, 0, {row(e1, true), row(e3)}, {e1.date, e3.date});
-    const Fen februaryNet = TypedFen(e1.debit) + TypedFen(e3.debit);
-    const std::vector<SheetRow> march = ExpectedMonth(opening + februaryNet, februaryNet, 0, {row(e4, true), row(e5)},
-                                                      {e4.date, movedTo});
 
     RunJournal([&](CBoaDlg& journal) {
-        CGridlet2000& grid = journal.Grid();
-        EXPECT_EQ(grid.GetRows(kSheet), 1) << "no account yet: the title row only";
+        EXPECT_EQ(journal.Grid().GetRows(kSheet), 1) << "no account yet: the title row only";
         ChooseAccount(journal, kBankBook, account);
         ASSERT_EQ(journal.Model().AccountId(), account);
         EXPECT_EQ(journal.DatePicker().date(), kToday);
-        ExpectSheet(grid, ExpectedMonth(opening + 0, 0, 0, {}, {}), "March before any entry");
-
-        // February.
-        PickDate(journal, e1.date);
-        ExpectSheet(grid, ExpectedMonth(opening, 0, 0, {}, {}), "February before any entry");
-        AddWithF2(journal, e1);
-        AddWithF2(journal, e2);
-        PickDate(journal, e3.date);
-        AddWithF2(journal, e3);
-        ExpectSheet(grid, ExpectedMonth(opening, 0, 0, {row(e1), row(e2), row(e3)}, {e1.date, e2.date, e3.date}),
-                    "February as typed");
-
-        // e1 posted from the menu, e2 deleted after 删除确认.
-        ClickRow(grid, RowOf(grid, e1.summary));
-        ChooseFromMenuBar(journal, 1, QStringLiteral("过账&A"));
-        messages->Clear();
-        ClickRow(grid, RowOf(grid, e2.summary));
-        ChooseFromMenuBar(journal, 0, QStringLiteral("删除&D"));
-        ASSERT_EQ(messages->Messages().size(), 1);
-        EXPECT_EQ(messages->Messages()[0].text, QStringLiteral("删除确认"));
-        EXPECT_EQ(messages->Messages()[0].flags, unsigned(MB_YESNO | MB_ICONQUESTION));
-        ExpectSheet(grid, february, "February after posting and deleting");
-
-        // March: the operating date back in the open month.
-        PickDate(journal, e4.date);
-        ExpectSheet(grid, ExpectedMonth(opening + februaryNet, februaryNet, 0, {}, {}), "March carries February");
-        AddWithF2(journal, e4);
-        PickDate(journal, e5.date);
-        AddWithF2(journal, e5);
-        ChooseFromRowMenu(journal, RowOf(grid, e4.summary), QStringLiteral("过账"));
-        move = [&](CBoaMoveDlg& m) {
-            m.show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&m));
-            EXPECT_EQ(m.m_date, e5.date);
-            ClickDay(m.Calendar(), movedTo);
-            QTest::mouseClick(&m.OkButton(), Qt::LeftButton);
-            m.hide();
-            return m.result();
-        };
-        ChooseFromRowMenu(journal, RowOf(grid, e5.summary), QStringLiteral("移动"));
-        move = {};
-        ExpectSheet(grid, march, "March after posting and moving");
-        EXPECT_EQ(messages->Texts(), QStringList{QStringLiteral("删除确认")}) << "nothing else was said";
-        EXPECT_TRUE(journal.grab().save(ScreenshotPath(QStringLiteral("journal-march"))));
-        QTest::mouseClick(journal.ToolBar()->widgetForAction(journal.ToolAction(kClose)), Qt::LeftButton);
+        ExpectSheet(journal.Grid(), ExpectedMonth(kOpening, 0, 0, {}, {}), "March before any entry");
+        // February is closed; the advanced right still lets the cashier change it.
+        KeepTwoMonths(*this, journal, [] {});
     });
 
     // Every change is in the database.
@@ -449,21 +504,186 @@ TEST_F(JournalE2e, ACashierKeepsTheBankJournalOverTwoMonths)
     EXPECT_EQ(theDatabase.QueryValue(CSql("SELECT COUNT(*) FROM BookOfAccount WHERE Audited = 1")), QStringLiteral("2"));
 
     // Opened again: the account is remembered, the sheet is the same.
-    const auto expectBothMonths = [&](const char* when) {
-        RunJournal([&](CBoaDlg& journal) {
-            EXPECT_EQ(journal.AccountPicker().ChosenAccountId(), account) << when;
-            ExpectSheet(journal.Grid(), march, when);
-            PickDate(journal, e1.date);
-            ExpectSheet(journal.Grid(), february, when);
-            QTest::keyClick(journal.Grid().View(), Qt::Key_Escape);
-        });
-    };
-    expectBothMonths("opened again");
-
+    ExpectBothMonths(account, March(), "opened again");
     // The program started again.
     theApp.ExitInstance();
     StartAndLogInOnTheWholeScreen();
-    expectBothMonths("after a restart");
+    ExpectBothMonths(account, March(), "after a restart");
+}
+
+// The whole chain: a bank account made in 账户管理 with its start date,
+// opening balances and one opening outstanding item, enabled; two months kept
+// in the journal (February closed in between, as month-end closing does); the
+// program started again; then the sample cheque printed with bookkeeping on
+// is posted into the journal with its payee, number and amount.
+TEST_F(JournalE2e, ABankAccountIsKeptFromItsOpeningToAPrintedCheque)
+{
+    REQUIRE_CUPS(server);
+    const QString settings = program.Home() + QStringLiteral("/帐套/") + kSet + QStringLiteral("/setting.ini");
+    ASSERT_TRUE(Profile::WriteString(settings, "JiZhang", "IsJiZhang", "1"));
+    ASSERT_TRUE(Profile::WriteString(settings, "JiZhang", "PopJiZhangWnd", "1"));
+    const QString model = QString::fromLatin1(CupsServer::kPostScriptModel);
+    ASSERT_TRUE(Profile::WriteString(PrinterIniPath(), model, kKeyBox, QStringLiteral("0")));
+    ASSERT_TRUE(Profile::WriteString(PrinterIniPath(), model, kKeyPaper, QStringLiteral("256")));
+    StartAndLogInOnTheWholeScreen();
+    const QDate start(2026, 2, 1);
+
+    // 系统设置 > 账户管理...
+    {
+        MessageLog log(IDYES);
+        bool edited = false, itemAdded = false;
+        ModalLog dialogs([&](QDialog& d) {
+            if (auto* editor = dynamic_cast<CAccountEditDlg*>(&d)) {
+                editor->show();
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
+                Type(editor->NameEdit(), QStringLiteral("基本户"));
+                EXPECT_EQ(editor->BookTypeBox()->currentIndex(), kBankBook);
+                QTest::mouseClick(editor->StartDate(), Qt::LeftButton);
+                CCalendarHost* host = editor->StartDate()->CalendarHost();
+                EXPECT_NE(host, nullptr);
+                if (host)
+                    ClickDay(*host->Calendar(), start);
+                EXPECT_EQ(editor->StartDate()->date(), start);
+                for (auto [edit, text] : {std::pair{editor->PreBalanceEdit(), "10000"},
+                                          std::pair{editor->BankPreBalanceEdit(), "9800"}}) {
+                    Replace(edit, QString::fromLatin1(text));
+                }
+                Type(editor->BankAccountEdit(), QStringLiteral("110200300"));
+                Type(editor->BankNameEdit(), QStringLiteral("工商银行北京分行"));
+                QTest::mouseClick(editor->OkButton(), Qt::LeftButton);
+                edited = true;
+                editor->hide();
+                return editor->result();
+            }
+            if (auto* item = dynamic_cast<COpeningItemEditDlg*>(&d)) {
+                item->show();
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(item));
+                EXPECT_LT(item->DateEdit()->date(), start);
+                Type(item->NumberEdit(), QStringLiteral("ZZ0099"));
+                Type(item->SummaryEdit(), QStringLiteral("银行未入账的存款"));
+                Replace(item->DebitEdit(), QStringLiteral("200"));
+                QTest::mouseClick(item->OkButton(), Qt::LeftButton);
+                itemAdded = true;
+                item->hide();
+                return item->result();
+            }
+            if (auto* items = dynamic_cast<COpeningItemsDlg*>(&d)) {
+                items->show();
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(items));
+                QTest::mouseClick(items->ToolButton(COpeningItemsDlg::ID_ADD_ITEM), Qt::LeftButton);
+                EXPECT_EQ(items->List()->topLevelItemCount(), 1);
+                QTest::mouseClick(items->ToolButton(COpeningItemsDlg::ID_CLOSE), Qt::LeftButton);
+                items->hide();
+                return items->result();
+            }
+            auto* accounts = dynamic_cast<CAccountManageDlg*>(&d);
+            if (!accounts)
+                return int(QDialog::Rejected);
+            accounts->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(accounts));
+            QTest::mouseClick(accounts->ToolButton(CAccountManageDlg::ID_NEW_ACCOUNT), Qt::LeftButton);
+            const int id = theDatabase.QueryValue("SELECT ID FROM AccountBookInfo WHERE BookName = '基本户'").toInt();
+            QTreeWidgetItem* row = accounts->List()->ItemOfAccount(id);
+            EXPECT_NE(row, nullptr);
+            if (!row)
+                return int(QDialog::Rejected);
+            QTest::mouseClick(accounts->List()->viewport(), Qt::LeftButton, {},
+                              accounts->List()->visualItemRect(row).center());
+            EXPECT_EQ(accounts->CurrentAccountId(), id);
+            // 银行未达账 from the menu, then 启用.
+            accounts->Action(CAccountManageDlg::ID_BANK_OUTSTANDING)->trigger();
+            QTest::mouseClick(accounts->ToolButton(CAccountManageDlg::ID_ENABLE_ACCOUNT), Qt::LeftButton);
+            QTest::mouseClick(accounts->ToolButton(CAccountManageDlg::ID_CLOSE), Qt::LeftButton);
+            accounts->hide();
+            return accounts->result();
+        });
+        ChooseMenuEntry(Cmd::ID_ACCOUNTS);
+        EXPECT_TRUE(edited);
+        EXPECT_TRUE(itemAdded);
+        EXPECT_TRUE(log.Texts().contains(QStringLiteral("账户一经启用将不能修改，请确认是否要启用该账户?")))
+            << log.Texts().join('|').toStdString();
+    }
+    const int account = theDatabase.QueryValue("SELECT ID FROM AccountBookInfo WHERE BookName = '基本户'").toInt();
+    ASSERT_GT(account, 0);
+    EXPECT_EQ(theDatabase.QueryValue(CSql("SELECT UsedFlag FROM AccountBookInfo WHERE ID = ?", {account})),
+              QStringLiteral("1"));
+    EXPECT_TRUE(theDatabase.QueryValue(CSql("SELECT CreateDate FROM AccountBookInfo WHERE ID = ?", {account}))
+                    .startsWith(QStringLiteral("2026-02-01")));
+
+    // The journal: February is the open month; closing it opens March.
+    RunJournal([&](CBoaDlg& journal) {
+        ChooseAccount(journal, kBankBook, account);
+        ASSERT_EQ(journal.Model().AccountId(), account);
+        EXPECT_EQ(journal.DatePicker().date(), start) << "today lies after the open month";
+        KeepTwoMonths(*this, journal, [&] {
+            ASSERT_EQ(theDatabase.Execute(CSql("UPDATE AccountBookInfo SET CloseOffDate = '2026-03-01' WHERE ID = ?",
+                                               {account})),
+                      0);
+            QTest::keyClick(journal.Grid().View(), Qt::Key_F5);
+        });
+    });
+    theApp.ExitInstance();
+    StartAndLogInOnTheWholeScreen();
+    ExpectBothMonths(account, March(), "after a restart");
+
+    // The sample cheque of the account printed with bookkeeping on; the entry
+    // window confirmed as it comes.
+    const QString number = QStringLiteral("JZ00001");
+    const QString payee = QStringLiteral("北京乙商贸有限公司");
+    const QString purpose = QStringLiteral("货款");
+    ASSERT_EQ(theDatabase.Execute(CSql("INSERT INTO ChequeBook (AcctID, ChequeNo, ChequeTempl, State) "
+                                       "VALUES (?, ?, '样张', '未用')",
+                                       {account, number})),
+              0);
+    theApp.MainFrame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(theApp.MainFrame()));
+    CFormDoc& form = theApp.Document()->GetFormDoc();
+    TypeInto(form, QStringLiteral("支票号码"), number, Typing::Replace);
+    TypeInto(form, QStringLiteral("收款人全称"), payee, Typing::Replace);
+    TypeInto(form, QStringLiteral("金额"), QStringLiteral("1200.5"), Typing::Replace);
+    TypeInto(form, QStringLiteral("用途"), purpose, Typing::Replace);
+    {
+        const QString queue = QString::fromLatin1(CupsServer::kPostScriptQueue);
+        ASSERT_TRUE(server->ClearOutput(queue));
+        MessageLog log(IDOK);
+        int entryWindows = 0;
+        ModalLog dialogs([&](QDialog& d) {
+            if (auto* entry = dynamic_cast<CBoaEntryDlg*>(&d)) {
+                ++entryWindows;
+                entry->show();
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(entry));
+                EXPECT_EQ(entry->AccountPicker().ChosenAccountId(), account);
+                QTest::mouseClick(&entry->OkButton(), Qt::LeftButton);
+                entry->hide();
+                return entry->result();
+            }
+            auto* overprint = dynamic_cast<COverprintDlg*>(&d);
+            if (!overprint)
+                return int(QDialog::Rejected);
+            overprint->m_strPrinterName = queue;
+            overprint->m_nFeed = 0;
+            return int(QDialog::Accepted);
+        });
+        ChooseMenuEntry(Cmd::ID_PRINT_DIALOG);
+        const QByteArray out = server->WaitForOutput(queue);
+        EXPECT_TRUE(out.startsWith("%!PS")) << out.left(40).toStdString();
+        EXPECT_EQ(entryWindows, 1);
+        EXPECT_TRUE(log.Texts().isEmpty()) << log.Texts().join('|').toStdString();
+    }
+
+    // The journal shows the cheque in March with its payee, number and amount.
+    const SheetRow cheque{kRowEntry, purpose, 0, 120050, 0, false};
+    RunJournal([&](CBoaDlg& journal) {
+        CGridlet2000& grid = journal.Grid();
+        ExpectSheet(grid, March({cheque}, {kToday}), "the printed cheque posted");
+        const int row = RowOf(grid, purpose);
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(grid.GetCellText(kColOppCo, row, kSheet), payee);
+        EXPECT_EQ(grid.GetCellText(kColChequeID, row, kSheet), number.right(4));
+        EXPECT_EQ(grid.GetCellDisplayText(kColCredit, row, kSheet).remove(QLatin1Char(',')), QStringLiteral("1200.50"));
+        EXPECT_TRUE(journal.grab().save(ScreenshotPath(QStringLiteral("journal-cheque"))));
+        QTest::keyClick(grid.View(), Qt::Key_Escape);
+    });
 }
 
 } // namespace
