@@ -21,6 +21,7 @@
 #include "core/Paths.h"
 #include "journal/BoaSheetGrid.h"
 #include "journal/CAccountPicker.h"
+#include "journal/CAccountTree.h"
 #include "controls/CExtButton.h"
 #include "controls/CMoneyEdit.h"
 #include "journal/CJournalEditDlg.h"
@@ -32,6 +33,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QLabel>
@@ -166,6 +168,33 @@ TEST_F(BoaDlgTest, CaptionMarksTheAdvancedRight)
         AppState().m_nRights = std::int16_t(c.rights);
         auto dialog = Open();
         EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.caption)) << c.rights;
+    }
+}
+
+TEST_F(BoaDlgTest, ThePickerOffersTheBooksTheUserMayOpen)
+{
+    AddBankAccount();
+    const struct {
+        const char* permit;  // PermitExt.ini [user] BOA; empty: no entry
+        QStringList groups;
+    } cases[] = {
+        {"", {"现金账户", "银行账户", "银行对账单"}},
+        {"4", {"现金账户"}},
+        {"3", {"银行账户", "银行对账单"}},
+        {"0", {"现金账户", "银行账户", "银行对账单"}},
+    };
+    const QString permit = GetAppFolder() + QStringLiteral("/PermitExt.ini");
+    for (const auto& c : cases) {
+        QFile::remove(permit);
+        if (*c.permit)
+            ASSERT_TRUE(Profile::WriteString(permit, AppState().m_strUserName, QStringLiteral("BOA"),
+                                             QString::fromLatin1(c.permit)));
+        auto dialog = Open();
+        const CAccountTree* tree = dialog->AccountPicker().Tree();
+        QStringList groups;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            groups << tree->topLevelItem(i)->text(0);
+        EXPECT_EQ(groups, c.groups) << c.permit;
     }
 }
 
