@@ -130,6 +130,27 @@ void BM_ShowSheet(benchmark::State& state)
 }
 BENCHMARK(BM_ShowSheet)->Unit(benchmark::kMillisecond);
 
+// The two halves of showing: the database read into the sheet, and the grid.
+void BM_ReadSheet(benchmark::State& state)
+{
+    Journal& j = Prepared();
+    for (auto _ : state)
+        j.model->Refresh();
+    ReportMemory(state);
+}
+BENCHMARK(BM_ReadSheet)->Unit(benchmark::kMillisecond);
+
+void BM_FillGrid(benchmark::State& state)
+{
+    Journal& j = Prepared();
+    for (auto _ : state) {
+        j.writer->SetupColumns();
+        j.writer->Fill(j.model->Sheet());
+    }
+    ReportMemory(state);
+}
+BENCHMARK(BM_FillGrid)->Unit(benchmark::kMillisecond);
+
 // The second entry row of the month: every balance below it moves.
 int EarlyEntry(const BoaSheet& sheet)
 {
@@ -218,6 +239,45 @@ void BM_Delete(benchmark::State& state)
     ReportMemory(state);
 }
 BENCHMARK(BM_Delete)->Unit(benchmark::kMillisecond);
+
+// Without the statements: the sheet's own change and the grid's, for an
+// entry added at the start of the month and taken out again (two commands
+// per iteration), and for an amount changed.
+void BM_SheetAndGridOnly_AddRemove(benchmark::State& state)
+{
+    Journal& j = Prepared();
+    BoaSheet sheet = j.model->Sheet();
+    j.writer->Fill(sheet);
+    CBoaEntry entry = NewEntry();
+    entry.m_nID = 1 << 30;
+    entry.m_date = QDate(2025, 3, 2);
+    for (auto _ : state) {
+        const BoaSheetChange added = sheet.InsertEntryRow(entry, QStringLiteral(" "));
+        j.writer->Apply(sheet, added);
+        j.writer->Apply(sheet, sheet.RemoveEntryRow(added.currentRow));
+    }
+    j.writer->Fill(j.model->Sheet());
+    ReportMemory(state);
+}
+BENCHMARK(BM_SheetAndGridOnly_AddRemove)->Unit(benchmark::kMillisecond);
+
+void BM_SheetAndGridOnly_EditAmount(benchmark::State& state)
+{
+    Journal& j = Prepared();
+    BoaSheet sheet = j.model->Sheet();
+    j.writer->Fill(sheet);
+    const int row = EarlyEntry(sheet);
+    CBoaEntry edited = sheet.Row(row).entry;
+    const Fen original = edited.m_nDebit;
+    bool flip = false;
+    for (auto _ : state) {
+        edited.m_nDebit = (flip = !flip) ? original + 1 : original;
+        j.writer->Apply(sheet, sheet.ReplaceEntry(row, edited, QStringLiteral(" ")));
+    }
+    j.writer->Fill(j.model->Sheet());
+    ReportMemory(state);
+}
+BENCHMARK(BM_SheetAndGridOnly_EditAmount)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

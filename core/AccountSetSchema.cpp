@@ -465,6 +465,12 @@ bool SchemaUpgrade::Run()
             return false;
     }
 
+    // The journal reads a book by day and sums its amounts before a day; this
+    // index answers both without reading the table. Without it the journal is
+    // only slower, so a failure is not the upgrade's.
+    m_db.Execute("CREATE INDEX IF NOT EXISTS BookOfAccountByDay ON BookOfAccount "
+                 "(AccountBookID, BookType, [Date], MoneyDirect, Money)");
+
     return CreateIfMissing(QStringLiteral("ChequeUseUnit"),
                            "CREATE TABLE ChequeUseUnit (ID TEXT NOT NULL PRIMARY KEY, Name TEXT)",
                            QStringLiteral("Quillam票据领用公司信息升级错误.."));
