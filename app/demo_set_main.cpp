@@ -4,6 +4,10 @@
 // exists. The program folder is $VELLIX_HOME, as for the program.
 #include "accounts/AccountSetCreation.h"
 #include "accounts/CAccountSetInfo.h"
+#include "core/CAdoDatabase.h"
+#include "core/CAppState.h"
+#include "core/Paths.h"
+#include "journal/DemoAccounts.h"
 #include "platform/Folders.h"
 
 #include <QCoreApplication>
@@ -39,6 +43,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vellix-demo-set: %s\n", qPrintable(error));
         return kExitFailed;
     }
+    // One bank and one cash account, enabled, so that the cheque book and the
+    // journal can be used at once.
+    AppState().m_strAccountSet = kDemoAccountSet;
+    theDatabase.SetDatabasePath(GetDatabasePath());
+    if (const std::optional<QString> failed = AddDemoAccounts(QDate::currentDate(), fields.Unitname)) {
+        std::fprintf(stderr, "vellix-demo-set: %s\n", qPrintable(*failed));
+        return kExitFailed;
+    }
+    theDatabase.Close();
     std::fprintf(stderr, "vellix-demo-set: 已建立演示账套“%s”（%s）\n", qPrintable(kDemoAccountSet),
                  qPrintable(CAccountSetInfo::GetAccountSetFolder(kDemoAccountSet)));
     return 0;

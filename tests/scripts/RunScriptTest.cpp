@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -138,6 +140,19 @@ TEST(RunScript, FreshProgramFolderGetsTheDemoSetAndShowsTheLogin)
     const QString set = program.Home() + QStringLiteral("/帐套/演示账套");
     EXPECT_TRUE(QFileInfo(set + QStringLiteral("/ZTInfo.ini")).isFile());
     EXPECT_GT(QFileInfo(set + QStringLiteral("/记录/DATA.db")).size(), 0);
+    {
+        // Its bank and cash account, enabled, for the cheque book and the journal.
+        QSqlDatabase demo = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("demo-set"));
+        demo.setDatabaseName(set + QStringLiteral("/记录/DATA.db"));
+        ASSERT_TRUE(demo.open());
+        QSqlQuery accounts(demo);
+        ASSERT_TRUE(accounts.exec(QStringLiteral("SELECT BookType, UsedFlag FROM AccountBookInfo ORDER BY BookType")));
+        QStringList rows;
+        while (accounts.next())
+            rows << accounts.value(0).toString() + '|' + accounts.value(1).toString();
+        EXPECT_EQ(rows, (QStringList{"0|1", "1|1"}));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("demo-set"));
     ::kill(pid_t(run.processId()), SIGINT);
     const bool ended = run.waitForFinished(30000);
     if (!ended)
