@@ -11,7 +11,8 @@ class CDesignObject;
 namespace ChequeBookSteps {
 
 // Marks the book's row of the printed (printed 1) or pre-issued (0) cheque
-// with the bill's values. Only a cheque template touches the book.
+// with the bill's values. Only a cheque template touches the book. A printed
+// cheque whose row was marked then goes to the journal when bookkeeping is on.
 void UpdateChequeBookAfterPrint(CChequeView& view, const QString& chequeNo, int printed, int recordId);
 // Puts the next cheque number, its account, bank and password into the bill.
 void PrepareNextCheque(CChequeView& view);

@@ -10,7 +10,6 @@
 #include "controls/CExtDateTimeCtrl.h"
 #include "controls/CMoneyEdit.h"
 #include "core/CAdoDatabase.h"
-#include "journal/CAccountPicker.h"
 #include "journal/CBoaEntryDlg.h"
 #include "records/AccountQueryCommands.h"
 #include "records/CAccountBillsDlg.h"
