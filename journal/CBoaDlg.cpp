@@ -10,6 +10,7 @@
 #include "journal/CBoaMoveDlg.h"
 #include "journal/CJournalEditDlg.h"
 #include "journal/DesktopCalculator.h"
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "records/CAccountQueryDlg.h"
 
@@ -304,6 +305,8 @@ void CBoaDlg::OnInitDialog()
         m_picker->SelectAccount(book, accountId);
         OnAccountChange();
     } else {
+        // No account yet: the operating date is today.
+        m_model.SetOperatingDate(CurrentDateTime().date());
         m_datePicker->setDate(m_model.OperatingDate());
     }
     m_grid->setFocus();

@@ -222,6 +222,15 @@ TEST_F(BoaDlgTest, StartShowsTheRememberedAccountOrNothing)
     const int disabled = AddBankAccount(QStringLiteral("旧户"));
     ASSERT_EQ(theDatabase.Execute(CSql("UPDATE AccountBookInfo SET UsedFlag = 0 WHERE ID = ?", {disabled})), 0);
 
+    // Nothing remembered: no account, an empty sheet, today's date.
+    {
+        auto dialog = Open();
+        EXPECT_EQ(dialog->AccountPicker().ChosenAccountId(), 0);
+        EXPECT_EQ(dialog->Grid().GetRows(kSheet), 1);
+        EXPECT_EQ(dialog->DatePicker().date(), kToday);
+        EXPECT_EQ(dialog->Model().OperatingDate(), kToday);
+        EXPECT_FALSE(dialog->MenuAction(kAdd)->isEnabled()) << "no journal is shown";
+    }
     Remember(account);
     {
         auto dialog = Open();
