@@ -33,6 +33,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -286,6 +288,32 @@ TEST_F(BoaDlgTest, CommandsFollowTheCurrentRow)
         // Always there.
         for (int id : {kRefresh, kSetDate, kClose, kDeposit, kCalculator, kResetWidths, kPostAll, kAdd})
             EXPECT_TRUE(dialog->MenuAction(id)->isEnabled()) << c.row << " " << id;
+    }
+}
+
+TEST_F(BoaDlgTest, ButtonsFollowTheCurrentRowWhenTheWindowIsIdle)
+{
+    const int account = AddBankAccount();
+    AddEntry(account, QStringLiteral("2026-03-02"), QStringLiteral("未过账"), 100);
+    Remember(account);
+    auto dialog = Open();
+    CGridlet2000& grid = dialog->Grid();
+    QAction* post = dialog->ToolAction(kPost);
+    for (const char* summary : {"期初余额", "未过账", "本日合计"}) {
+        const bool entry = QByteArray(summary) == "未过账";
+        grid.MoveToCell(kColSummary, RowOf(grid, QString::fromUtf8(summary)));
+        // The event loop runs until it waits for events; the guard ends it
+        // should the button never change.
+        QEventLoop idle;
+        QObject::connect(post, &QAction::changed, &idle, [&] {
+            if (post->isEnabled() == entry)
+                idle.quit();
+        });
+        QTimer::singleShot(5000, &idle, &QEventLoop::quit);
+        if (post->isEnabled() != entry)
+            idle.exec();
+        EXPECT_EQ(post->isEnabled(), entry) << summary;
+        EXPECT_EQ(dialog->MenuAction(kDelete)->isEnabled(), entry) << summary;
     }
 }
 
