@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 using namespace BoaCommand;
 
@@ -52,6 +53,15 @@ constexpr int kPickerWidth = 210;
 constexpr int kPickerHeight = 26;
 constexpr int kControlMargin = 5;
 constexpr int kDatePickerWidth = 150;
+
+// The wait cursor while a sheet is read.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 // The right-click menu's items and their texts.
 struct PopupText {
@@ -403,11 +413,13 @@ void CBoaDlg::UpdateCommands()
 
 void CBoaDlg::OnAccountChange()
 {
+    std::optional<WaitCursor> wait(std::in_place);
     ShowProgress();
     const std::optional<QString> error = m_model.ChangeAccount(m_picker->ChosenAccountId(), m_picker->ChosenBookType(),
                                                                [this](int position) { SetProgress(position); });
     ShowSheet();
     EndProgress();
+    wait.reset();
     if (error)
         ShowMessage(*error, kError, MB_ICONERROR, this);
     UpdateCommands();
@@ -416,10 +428,12 @@ void CBoaDlg::OnAccountChange()
 void CBoaDlg::Refresh()
 {
     m_model.SetOperatingDate(m_datePicker->date());
+    std::optional<WaitCursor> wait(std::in_place);
     ShowProgress();
     const std::optional<QString> error = m_model.Refresh([this](int position) { SetProgress(position); });
     ShowSheet();
     EndProgress();
+    wait.reset();
     if (error)
         ShowMessage(*error, kError, MB_ICONERROR, this);
     UpdateCommands();
