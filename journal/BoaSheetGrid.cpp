@@ -220,6 +220,6 @@ void BoaSheetGrid::Apply(const BoaSheet& sheet, const BoaSheetChange& change)
     }
     for (int r : change.rewritten)
         WriteRow(sheet, r);
-    if (change.currentRow > 0)
+    if (change.currentRow > 0 && m_grid.GetCurrentSheet() == m_sheet)
         m_grid.MoveToCell(kColVoucher, change.currentRow);
 }

@@ -169,3 +169,26 @@ TEST_F(BoaSheetGridRows, LooksOfEachKindOnTheJournalAndOnAQuerySheet)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BoaSheetGridBalance, AHairAboveZeroShowsAsZeroAndLevel)
+{
+    JournalDb db;
+    const int account = db.AddAccount({0, 0.000005, 0, 0, 0, QDate(2025, 1, 1), QDate(2025, 3, 1)});
+    BoaSheet sheet;
+    const CChequeTypeList types;
+    ASSERT_FALSE(sheet.Load(theDatabase, account, 0, QDate(2025, 3, 10), 0, 0, types));
+    CGridlet2000 grid;
+    BoaSheetGrid writer(grid, 0);
+    writer.SetupColumns();
+    writer.Fill(sheet);
+    // Opening, month and year lines: no day totals in a month without entries.
+    ASSERT_EQ(grid.GetRows(0), 4);
+    for (int r = 1; r < 4; ++r) {
+        EXPECT_EQ(grid.GetCellText(kColDirection, r, 0), QStringLiteral("平")) << r;
+        EXPECT_EQ(grid.GetCellNumber(kColBalance, r, 0), 0.0) << r;
+    }
+}
+
+} // namespace
