@@ -456,11 +456,10 @@ void CBoaDlg::ShowSheet()
 void CBoaDlg::Show(const BoaOutcome& outcome)
 {
     if (outcome.changed) {
+        // The adapter also moves the cursor to the row the change names.
         BoaSheetGrid(*m_grid, kJournalSheet).Apply(m_model.Sheet(), outcome.change);
-        if (outcome.change.currentRow >= 0) {
-            m_grid->MoveToCell(kColVoucher, outcome.change.currentRow);
+        if (outcome.change.currentRow >= 0)
             m_grid->setFocus();
-        }
         m_model.SetCurrentRow(m_grid->GetCurrentRow());
     }
     if (outcome.HasMessage())
