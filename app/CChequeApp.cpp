@@ -52,6 +52,7 @@
 #include "journal/JournalPosting.h"
 #include "devices/PaymentPasswordStep.h"
 #include "journal/AccountCommands.h"
+#include "journal/JournalCommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -210,6 +211,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterCustomerDataChooser();
     RegisterPresetDataCommands();
     RegisterAccountCommands();
+    RegisterJournalCommands();
     JournalPosting::RegisterJournalPosting();
     // The frame and its view exist before the bill is read, so that the
     // bill's parts make their input windows on the view as they are read.
@@ -297,6 +299,7 @@ int CChequeApp::ExitInstance()
     JournalPosting::UnregisterJournalPosting();
     UnregisterAccountQueryCommands();
     UnregisterAccountCommands();
+    UnregisterJournalCommands();
     UnregisterRecordTables();
     m_pAppCommands.reset();
     m_pDocument.reset();

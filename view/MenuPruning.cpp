@@ -67,7 +67,6 @@ void DeleteAt(MenuModel& menu, std::size_t popup, std::size_t position)
         menu[popup].items.erase(menu[popup].items.begin() + std::ptrdiff_t(position));
 }
 
-constexpr std::size_t kJournalPopup = 1;   // "账务处理" in the fill menu
 constexpr std::size_t kEditPopup = 1;      // "编辑(&E)" in the design menu
 constexpr std::size_t kDesignPopup = 2;    // "设计(&S)" in the design menu
 constexpr std::size_t kEditSeparatorAfterRedo = 2;
@@ -171,8 +170,8 @@ MenuModel LoadModeMenu(int viewMode, const FrameSettings& settings)
             DeleteCommand(menu, ID_SERVICE_PROVIDER);
         if (settings.localSearch != 1)
             DeleteCommand(menu, ID_LOCAL_SEARCH);
-        if (kJournalPopup < menu.size())
-            menu.erase(menu.begin() + std::ptrdiff_t(kJournalPopup));
+        // "账务处理" stays: the journal is reached from it; its items that no
+        // subsystem handles yet are disabled by the router.
         DeleteCommand(menu, ID_BASE_DATA);
         DeleteCommand(menu, ID_LINK_SETTINGS);
         DeleteCommand(menu, ID_OPTIONS);

@@ -362,7 +362,7 @@ TEST(MainFrame, FillMenusOpenWithTheirStates)
         QStringList titles;
         for (QMenu* popup : popups)
             titles << popup->title();
-        EXPECT_EQ(titles, (QStringList{"票据", "系统设置", "帮助"}));
+        EXPECT_EQ(titles, (QStringList{"票据", "账务处理", "系统设置", "帮助"}));
 
         for (QMenu* popup : popups) {
             popup->popup(f.frame->mapToGlobal(QPoint(10, 60)));
@@ -385,7 +385,8 @@ TEST(MainFrame, FillMenusOpenWithTheirStates)
             }
         }
         // Later issues' commands are there and disabled.
-        for (int id : {ID_PRINT_DIALOG, ID_FILE_PRINT_PREVIEW, ID_RECORD_BILL})
+        for (int id : {ID_PRINT_DIALOG, ID_FILE_PRINT_PREVIEW, ID_RECORD_BILL, ID_BANK_RECONCILE, ID_BALANCE_SHEET,
+                       ID_CLOSE_PERIOD, ID_REPORTS})
             EXPECT_FALSE(f.frame->MenuAction(id)->isEnabled()) << id;
         EXPECT_EQ(f.frame->MenuAction(ID_LOCAL_SEARCH), nullptr);
         SetApplicationCommands(nullptr);

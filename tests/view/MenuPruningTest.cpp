@@ -46,9 +46,11 @@ const Fixture kAllOn{"[Set]\r\nLocalSearch=1\r\n",
                      "[HelpMenu]\r\nCommanProblemsIsShow=1\r\nQuickGuidIsShow=1\r\n[PwdMachine]\r\nMachCount=1\r\n", true};
 
 // Entries every fill-mode menu loses, whatever the settings say.
-const std::vector<int> kAlwaysGoneInFill = {ID_NET_SETTINGS, ID_SERVER_TOOLS, ID_BASE_DATA, ID_LINK_SETTINGS,
-                                            ID_OPTIONS,      ID_ONLINE_SURVEY, ID_JOURNAL, ID_BANK_RECONCILE,
-                                            ID_BALANCE_SHEET, ID_CLOSE_PERIOD, ID_REPORTS};
+const std::vector<int> kAlwaysGoneInFill = {ID_NET_SETTINGS, ID_SERVER_TOOLS, ID_BASE_DATA,
+                                            ID_LINK_SETTINGS, ID_OPTIONS,      ID_ONLINE_SURVEY};
+// The journal's popup, kept in every fill-mode menu.
+const std::vector<int> kJournalCommands = {ID_JOURNAL, ID_BANK_RECONCILE, ID_BALANCE_SHEET, ID_CLOSE_PERIOD,
+                                           ID_REPORTS};
 
 std::vector<int> Join(std::vector<int> a, const std::vector<int>& b)
 {
@@ -58,11 +60,13 @@ std::vector<int> Join(std::vector<int> a, const std::vector<int>& b)
 
 const PruneCase kPruneCases[] = {
     {"fill mode without settings files drops every optional entry", 1, kNoFiles,
-     {ID_SELECT_CHEQUE, ID_PRINT_DIALOG, ID_ACCOUNTS, ID_ONLINE_UPDATE, ID_LESSONS, ID_APP_ABOUT, ID_ZOOM_90},
+     Join({ID_SELECT_CHEQUE, ID_PRINT_DIALOG, ID_ACCOUNTS, ID_ONLINE_UPDATE, ID_LESSONS, ID_APP_ABOUT, ID_ZOOM_90},
+          kJournalCommands),
      Join({ID_LOCAL_SEARCH, ID_SERVICE_PROVIDER, ID_COMMON_PROBLEMS, ID_QUICK_GUIDE, ID_PWD_MACHINE},
           kAlwaysGoneInFill)},
     {"fill mode with every switch on keeps the optional entries", 1, kAllOn,
-     {ID_LOCAL_SEARCH, ID_SERVICE_PROVIDER, ID_COMMON_PROBLEMS, ID_QUICK_GUIDE, ID_PWD_MACHINE}, kAlwaysGoneInFill},
+     Join({ID_LOCAL_SEARCH, ID_SERVICE_PROVIDER, ID_COMMON_PROBLEMS, ID_QUICK_GUIDE, ID_PWD_MACHINE}, kJournalCommands),
+     kAlwaysGoneInFill},
     {"LocalSearch 2 removes the local search as 0 does", 1, {"[Set]\r\nLocalSearch=2\r\n", "", false},
      {}, {ID_LOCAL_SEARCH}},
     {"MachCount 0 removes the device settings", 1, {"", "[PwdMachine]\r\nMachCount=0\r\n", false},
@@ -99,15 +103,19 @@ TEST_P(MenuPruningTest, EntriesPresentAndAbsent)
 
 INSTANTIATE_TEST_SUITE_P(Table, MenuPruningTest, ::testing::ValuesIn(kPruneCases));
 
-TEST(MenuPruning, FillMenuNeverShowsTheJournalPopup)
+TEST(MenuPruning, FillMenuShowsTheJournalPopupSecond)
 {
     for (const FrameSettings& settings : {FrameSettings{}, FrameSettings{true, 1, 1, 1, 5}}) {
         const MenuModel menu = MenuPruning::LoadModeMenu(1, settings);
         QStringList top;
         for (const MenuNode& node : menu)
             top << node.text;
-        EXPECT_FALSE(top.contains(QStringLiteral("账务处理")));
-        EXPECT_EQ(top.mid(0, 3), (QStringList{QStringLiteral("票据"), QStringLiteral("系统设置"), QStringLiteral("帮助")}));
+        EXPECT_EQ(top.mid(0, 4), (QStringList{QStringLiteral("票据"), QStringLiteral("账务处理"),
+                                              QStringLiteral("系统设置"), QStringLiteral("帮助")}));
+        ASSERT_GE(menu.size(), 2u);
+        EXPECT_EQ(Texts(menu[1].items), (QStringList{QStringLiteral("日记账"), QStringLiteral("银行对账"),
+                                                     QStringLiteral("余额调节表"), QStringLiteral("结账"),
+                                                     QStringLiteral("报表")}));
     }
 }
 

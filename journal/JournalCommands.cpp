@@ -1,0 +1,61 @@
+#include "journal/JournalCommands.h"
+
+#include "journal/CBoaDlg.h"
+#include "platform/Messages.h"
+#include "view/CChequeView.h"
+#include "view/CommandIds.h"
+#include "view/CommandRouter.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<CJournalCommands>& Registered()
+{
+    static std::unique_ptr<CJournalCommands> commands;
+    return commands;
+}
+
+} // namespace
+
+int OpenJournal()
+{
+    if (!GetChequeView())
+        return IDCANCEL;
+    // Built without a parent window; nothing is read back.
+    CBoaDlg dialog;
+    return dialog.DoModal();
+}
+
+bool CJournalCommands::OnCommand(int id)
+{
+    if (id != Cmd::ID_JOURNAL)
+        return false;
+    OpenJournal();
+    return true;
+}
+
+bool CJournalCommands::QueryCommand(int id, CommandState& state) const
+{
+    if (id != Cmd::ID_JOURNAL)
+        return false;
+    const CChequeView* view = GetChequeView();
+    state = CommandState{view != nullptr && view->m_nJournalLevel > 0, false};
+    return true;
+}
+
+void RegisterJournalCommands()
+{
+    if (Registered())
+        return;
+    Registered() = std::make_unique<CJournalCommands>();
+    AddSubsystemCommands(Registered().get());
+}
+
+void UnregisterJournalCommands()
+{
+    if (!Registered())
+        return;
+    RemoveSubsystemCommands(Registered().get());
+    Registered().reset();
+}
