@@ -3,7 +3,7 @@
 // account set with the real account picker.
 #include "journal/CBoaEntryDlg.h"
 
-#include "EntryDatabase.h"
+#include "AccountSetDb.h"
 #include "Interceptors.h"
 #include "controls/CExtButton.h"
 #include "controls/CExtComboBox.h"
@@ -22,7 +22,7 @@ namespace {
 // An enabled account; its ID.
 int AddAccount(const QString& name, int bookType, const QString& createDate, const QString& closeOffDate)
 {
-    EXPECT_TRUE(EntryDatabase::Run(QStringLiteral("INSERT INTO AccountBookInfo (BookName, BookType, UsedFlag, CreateDate, "
+    EXPECT_TRUE(AccountSetDb::Run(QStringLiteral("INSERT INTO AccountBookInfo (BookName, BookType, UsedFlag, CreateDate, "
                                                   "CloseOffDate) VALUES (?, ?, 1, ?, ?)"),
                                    {name, bookType, createDate, closeOffDate}));
     return theDatabase.QueryValue("SELECT last_insert_rowid()").toInt();
@@ -35,7 +35,7 @@ void SetShortNumbers(int value)
 
 class BoaEntryTest : public testing::Test {
 protected:
-    EntryDatabase db;
+    AccountSetDb db;
 };
 
 TEST_F(BoaEntryTest, TheDatesRunFromTheStartToTheEndOfTheOpenMonth)
@@ -100,11 +100,11 @@ TEST_F(BoaEntryTest, OnlyTheLastFourCharactersOfALongerNumberAreKeptWhenAsked)
 
 TEST_F(BoaEntryTest, ChoicesAreMadeOnlyByAWholeName)
 {
-    ASSERT_TRUE(EntryDatabase::Run("INSERT INTO ChequeType (ID, Name, BuildIn) VALUES (50, '转账', 0)"));
+    ASSERT_TRUE(AccountSetDb::Run("INSERT INTO ChequeType (ID, Name, BuildIn) VALUES (50, '转账', 0)"));
     for (const char* unit : {"ABC有限公司", "乙公司", "abc公司"})
-        ASSERT_TRUE(EntryDatabase::Run("INSERT INTO UnitTable (对方单位) VALUES (?)", {QString::fromUtf8(unit)}));
+        ASSERT_TRUE(AccountSetDb::Run("INSERT INTO UnitTable (对方单位) VALUES (?)", {QString::fromUtf8(unit)}));
     for (const char* summary : {"付货款", "货款"})
-        ASSERT_TRUE(EntryDatabase::Run("INSERT INTO AccountSummary (摘要) VALUES (?)", {QString::fromUtf8(summary)}));
+        ASSERT_TRUE(AccountSetDb::Run("INSERT INTO AccountSummary (摘要) VALUES (?)", {QString::fromUtf8(summary)}));
     const int id = AddAccount("银行", 1, "2026-01-01", "2026-03-01");
     struct Case {
         const char* name;
@@ -161,7 +161,7 @@ TEST_F(BoaEntryTest, OkWritesOneEntryOfTheGivenAccountAsTyped)
         {"less than a fen is no amount", "0.0005", "", BoaEntryModel::kNoAmount, 0, 0},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(EntryDatabase::Run("DELETE FROM BookOfAccount"));
+        ASSERT_TRUE(AccountSetDb::Run("DELETE FROM BookOfAccount"));
         CBoaEntryDlg dlg;
         dlg.Model().m_nAccountId = bank;
         dlg.Model().m_nBookType = 1;
@@ -177,7 +177,7 @@ TEST_F(BoaEntryTest, OkWritesOneEntryOfTheGivenAccountAsTyped)
         dlg.TextBox(EntryLookups::Payee).setEditText("张'三");
         MessageLog messages;
         QTest::mouseClick(&dlg.OkButton(), Qt::LeftButton);
-        const auto rows = EntryDatabase::Rows(
+        const auto rows = AccountSetDb::Rows(
             "SELECT AccountBookID, [Date], BookType, Operator, ChequeType, ChequeID, Money, MoneyDirect, Summary, Payee, "
             "VoucherID, Audited, ID FROM BookOfAccount");
         if (c.refused) {
@@ -217,7 +217,7 @@ TEST_F(BoaEntryTest, NoAccountCancelsTheDialogAndAFailedWriteKeepsItOpen)
         EXPECT_TRUE(modals.Dialogs().isEmpty());
     }
     const int bank = AddAccount("银行", 1, "2026-01-01", "2026-03-01");
-    ASSERT_TRUE(EntryDatabase::Run("CREATE TRIGGER refuse BEFORE INSERT ON BookOfAccount BEGIN "
+    ASSERT_TRUE(AccountSetDb::Run("CREATE TRIGGER refuse BEFORE INSERT ON BookOfAccount BEGIN "
                                    "SELECT RAISE(ABORT, '磁盘已满'); END"));
     CBoaEntryDlg dlg;
     dlg.Model().m_nAccountId = bank;
@@ -236,7 +236,7 @@ TEST_F(BoaEntryTest, NoAccountCancelsTheDialogAndAFailedWriteKeepsItOpen)
 TEST_F(BoaEntryTest, AnAccountThePickerDoesNotOfferIsRefusedOnOk)
 {
     // A disabled account is not in the picker: nothing is chosen.
-    ASSERT_TRUE(EntryDatabase::Run("INSERT INTO AccountBookInfo (BookName, BookType, UsedFlag, CreateDate, CloseOffDate) "
+    ASSERT_TRUE(AccountSetDb::Run("INSERT INTO AccountBookInfo (BookName, BookType, UsedFlag, CreateDate, CloseOffDate) "
                                    "VALUES ('停用', 1, 0, '2026-01-01', '2026-03-01')"));
     CBoaEntryDlg dlg;
     dlg.Model().m_nAccountId = theDatabase.QueryValue("SELECT last_insert_rowid()").toInt();
@@ -246,7 +246,7 @@ TEST_F(BoaEntryTest, AnAccountThePickerDoesNotOfferIsRefusedOnOk)
     MessageLog messages;
     QTest::mouseClick(&dlg.OkButton(), Qt::LeftButton);
     EXPECT_EQ(messages.Texts(), QStringList{BoaEntryModel::kChooseAccount});
-    EXPECT_EQ(EntryDatabase::Rows("SELECT ID FROM BookOfAccount").size(), 0u);
+    EXPECT_EQ(AccountSetDb::Rows("SELECT ID FROM BookOfAccount").size(), 0u);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // account set.
 #include "journal/CJournalEditDlg.h"
 
-#include "EntryDatabase.h"
+#include "AccountSetDb.h"
 #include "Interceptors.h"
 #include "controls/CExtButton.h"
 #include "controls/CExtComboBox.h"
@@ -28,13 +28,13 @@ QStringList Items(const QComboBox& combo)
 
 class JournalEditTest : public testing::Test {
 protected:
-    EntryDatabase db;
+    AccountSetDb db;
 };
 
 TEST_F(JournalEditTest, OkTakesTheDebitFirstAndRefusesNoAmount)
 {
     // A type whose name begins another one's (转账 / 转账支票).
-    ASSERT_TRUE(EntryDatabase::Run("INSERT INTO ChequeType (ID, Name, BuildIn) VALUES (50, '转账', 0)"));
+    ASSERT_TRUE(AccountSetDb::Run("INSERT INTO ChequeType (ID, Name, BuildIn) VALUES (50, '转账', 0)"));
     const CChequeTypeList types;
     struct Case {
         const char* name;
@@ -77,8 +77,8 @@ TEST_F(JournalEditTest, OkTakesTheDebitFirstAndRefusesNoAmount)
 
 TEST_F(JournalEditTest, AnExistingRowShowsItsSideAndItsOwnType)
 {
-    ASSERT_TRUE(EntryDatabase::Run("INSERT INTO ChequeType (ID, Name, BuildIn) VALUES (50, '转账', 0)"));
-    ASSERT_TRUE(EntryDatabase::Run("INSERT INTO ChequeType (ID, Name, BuildIn) VALUES (51, 'abc', 0)"));
+    ASSERT_TRUE(AccountSetDb::Run("INSERT INTO ChequeType (ID, Name, BuildIn) VALUES (50, '转账', 0)"));
+    ASSERT_TRUE(AccountSetDb::Run("INSERT INTO ChequeType (ID, Name, BuildIn) VALUES (51, 'abc', 0)"));
     const CChequeTypeList types;  // the built-in types, then 转账, abc
     const int count = types.GetCount();
     ASSERT_GE(count, 8);
@@ -113,9 +113,9 @@ TEST_F(JournalEditTest, AnExistingRowShowsItsSideAndItsOwnType)
 TEST_F(JournalEditTest, TheDialogShowsTheRowAndHandsBackWhatWasTyped)
 {
     for (const char* unit : {"乙公司", "ABC有限公司", "abc", "甲公司"})
-        ASSERT_TRUE(EntryDatabase::Run("INSERT INTO UnitTable (对方单位) VALUES (?)", {QString::fromUtf8(unit)}));
-    ASSERT_TRUE(EntryDatabase::Run("INSERT INTO OwnerTable (姓名) VALUES (NULL)"));
-    ASSERT_TRUE(EntryDatabase::Run("INSERT INTO OwnerTable (姓名) VALUES ('王五')"));
+        ASSERT_TRUE(AccountSetDb::Run("INSERT INTO UnitTable (对方单位) VALUES (?)", {QString::fromUtf8(unit)}));
+    ASSERT_TRUE(AccountSetDb::Run("INSERT INTO OwnerTable (姓名) VALUES (NULL)"));
+    ASSERT_TRUE(AccountSetDb::Run("INSERT INTO OwnerTable (姓名) VALUES ('王五')"));
 
     CJournalEditDlg dlg;
     JournalEditModel& m = dlg.Model();

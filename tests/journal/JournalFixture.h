@@ -3,10 +3,7 @@
 // with one account set, the login state (user, account set) kept for the test,
 // a fixed clock, and helpers that write accounts and rows as stored values.
 
-#include "LoginStateScope.h"
-#include "TempProgram.h"
-#include "core/AccountSetSchema.h"
-#include "core/CAdoDatabase.h"
+#include "AccountSetDb.h"
 #include "core/CAppState.h"
 #include "core/Paths.h"
 #include "platform/Clock.h"
@@ -21,33 +18,18 @@
 
 #include <optional>
 
-class JournalDb {
+class JournalDb : public AccountSetDb {
 public:
     static inline const QString kUser = QStringLiteral("出纳员");
 
     explicit JournalDb(const QDate& today = QDate(2025, 3, 15))
     {
-        AppState().m_strAccountSet = QStringLiteral("测试");
         AppState().m_strUserName = kUser;
         AppState().m_nRights = 0;
-        m_path = m_program.MakeAccountSet(QStringLiteral("测试")) + QStringLiteral("/记录/DATA.db");
-        QString error;
-        EXPECT_TRUE(CreateAccountSetDatabase(m_path, &error)) << error.toStdString();
-        theDatabase.Close();
-        theDatabase.SetDatabasePath(m_path);
-        EXPECT_TRUE(theDatabase.Open());
         SetClock([today] { return QDateTime(today, QTime(10, 30)); });
     }
-    ~JournalDb()
-    {
-        SetClock({});
-        theDatabase.Close();
-        theDatabase.SetDatabasePath(QString());
-    }
-    JournalDb(const JournalDb&) = delete;
-    JournalDb& operator=(const JournalDb&) = delete;
+    ~JournalDb() override { SetClock({}); }
 
-    const TempProgram& Program() const { return m_program; }
     QString SettingsFile() const { return GetAccountSetPath() + QLatin1Char('/') + kAccountSetSettingsFile; }
 
     void SetPeriods(int period1, int period2) const
@@ -114,9 +96,4 @@ public:
         EXPECT_TRUE(q.exec(sql) && q.next()) << sql.toStdString();
         return q.value(0);
     }
-
-private:
-    LoginStateScope m_login;
-    TempProgram m_program;
-    QString m_path;
 };

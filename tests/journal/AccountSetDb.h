@@ -1,6 +1,7 @@
 #pragma once
-// A fresh account set whose database the program's own schema code made,
-// opened as theDatabase for one test, with the login state kept and put back.
+// A fresh account set "测试" whose database the program's own schema code
+// made, opened as theDatabase for one test; the login state is kept and put
+// back afterwards.
 
 #include "LoginStateScope.h"
 #include "TempProgram.h"
@@ -16,28 +17,29 @@
 
 #include <vector>
 
-class EntryDatabase {
+class AccountSetDb {
 public:
-    EntryDatabase()
+    AccountSetDb()
     {
         AppState().m_strAccountSet = QStringLiteral("测试");
         m_set = m_program.MakeAccountSet(AppState().m_strAccountSet);
-        const QString path = m_set + QStringLiteral("/记录/DATA.db");
+        m_path = m_set + QStringLiteral("/记录/DATA.db");
         QString error;
-        EXPECT_TRUE(CreateAccountSetDatabase(path, &error)) << error.toStdString();
+        EXPECT_TRUE(CreateAccountSetDatabase(m_path, &error)) << error.toStdString();
         theDatabase.Close();
-        theDatabase.SetDatabasePath(path);
+        theDatabase.SetDatabasePath(m_path);
         EXPECT_TRUE(theDatabase.Open());
     }
-    ~EntryDatabase()
+    virtual ~AccountSetDb()
     {
         theDatabase.Close();
         theDatabase.SetDatabasePath(QString());
     }
-    EntryDatabase(const EntryDatabase&) = delete;
-    EntryDatabase& operator=(const EntryDatabase&) = delete;
+    AccountSetDb(const AccountSetDb&) = delete;
+    AccountSetDb& operator=(const AccountSetDb&) = delete;
 
     const QString& SetFolder() const { return m_set; }
+    const QString& DatabasePath() const { return m_path; }
     const TempProgram& Program() const { return m_program; }
 
     // Runs one statement with its bound values; true when it ran.
@@ -67,4 +69,5 @@ private:
     LoginStateScope m_login;
     TempProgram m_program;
     QString m_set;
+    QString m_path;
 };
