@@ -29,8 +29,9 @@ packages=(
   # real printing in the tests: a private CUPS scheduler with a 24-pin dot-matrix and a PostScript
   # queue writing to files; ps2pdf turns PostScript output into PDF for pdftotext
   cups cups-client cups-bsd cups-filters ghostscript
-  # the mail tests: a test certificate for STARTTLS, Python's MIME parser reads the sent mail back
-  openssl python3
+  # the mail tests: a test certificate for STARTTLS, Python's MIME parser reads the sent mail back;
+  # an independent .xlsx reader checks the journal's Excel export
+  openssl python3 python3-openpyxl
   # end-to-end tests drive the real main window on a private X server
   xvfb xauth
   # the fuzz corpus is replayed under memcheck, so a stray read fails the test
