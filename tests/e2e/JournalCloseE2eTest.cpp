@@ -26,6 +26,7 @@
 #include "journal/CBoaDlg.h"
 #include "journal/JournalMoney.h"
 #include "platform/Clock.h"
+#include "view/CChequeView.h"
 #include "view/CommandIds.h"
 
 #include <QApplication>
@@ -238,6 +239,17 @@ public:
 
     int RowCount() const { return theDatabase.QueryValue("SELECT COUNT(*) FROM BookOfAccount").toInt(); }
 };
+
+TEST_F(JournalCloseE2e, ClosingFollowsTheBookkeepingLevel)
+{
+    StartAndLogInOnTheWholeScreen();
+    CChequeView* view = GetChequeView();
+    ASSERT_NE(view, nullptr);
+    for (const int level : {0, 1, 2}) {
+        view->m_nJournalLevel = level;
+        EXPECT_EQ(theApp.MainFrame()->Router().Query(Cmd::ID_CLOSE_PERIOD).enabled, level > 0) << level;
+    }
+}
 
 TEST_F(JournalCloseE2e, DepositThenCloseTheMonthAndTheClosedMonthRefusesMore)
 {
