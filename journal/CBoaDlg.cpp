@@ -9,6 +9,7 @@
 #include "journal/CAccountPicker.h"
 #include "journal/CBoaMoveDlg.h"
 #include "journal/CJournalEditDlg.h"
+#include "journal/CashMoveModel.h"
 #include "journal/DesktopCalculator.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -201,6 +202,7 @@ void CBoaDlg::BuildMenu(QMenuBar* bar)
     AddMenuItem(operate, kImportPrintRecords, QStringLiteral("从打印记录导入..."));
     operate->addSeparator();
     AddMenuItem(operate, kDeposit, QStringLiteral("存款&C"));
+    AddMenuItem(operate, kWithdraw, QStringLiteral("取款&Q"));
     operate->addSeparator();
     AddMenuItem(operate, kCalculator, QStringLiteral("计算器"));
     AddMenuItem(operate, kResetWidths, QStringLiteral("初始化列宽"));
@@ -219,7 +221,7 @@ void CBoaDlg::BuildToolBar()
         const char* text;
     } buttons[] = {
         {kAdd, "添加"},     {kPost, "过账"},       {0, nullptr}, {kRefresh, "刷新"}, {0, nullptr},
-        {kDeposit, "存款"}, {0, nullptr},          {kCalculator, "计算器"}, {0, nullptr}, {kClose, "关闭"},
+        {kDeposit, "存款"}, {kWithdraw, "取款"}, {0, nullptr},          {kCalculator, "计算器"}, {0, nullptr}, {kClose, "关闭"},
     };
     for (const auto& b : buttons) {
         if (!b.text) {
@@ -235,6 +237,9 @@ void CBoaDlg::BuildToolBar()
     }
     // The 存款 button's drop-down arrow opens the deposit menu.
     m_depositMenu = new QMenu(this);
+    AddMenuItem(m_depositMenu, kDepositToBasic, QStringLiteral("存款到基本户"));
+    AddMenuItem(m_depositMenu, kDepositToCurrent, QStringLiteral("存款到当前银行账户"));
+    connect(m_depositMenu, &QMenu::aboutToShow, this, &CBoaDlg::UpdateCommands);
     if (QToolButton* deposit = DepositButton()) {
         deposit->setMenu(m_depositMenu);
         deposit->setPopupMode(QToolButton::MenuButtonPopup);
@@ -490,6 +495,9 @@ bool CBoaDlg::OnCommand(int id)
     case kUnpost: OnUnpost(); break;
     case kImportPrintRecords: OnImportPrintRecords(); break;
     case kDeposit: ShowMessage(kDepositText, kPrompt, MB_ICONINFORMATION, this); break;
+    case kWithdraw: OnCashMove(CashMove::Withdraw); break;
+    case kDepositToBasic: OnCashMove(CashMove::DepositToBasic); break;
+    case kDepositToCurrent: OnCashMove(CashMove::DepositToCurrent); break;
     case kCalculator: OnCalculator(); break;
     case kResetWidths: OnResetWidths(); break;
     default: return false;

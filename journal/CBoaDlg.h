@@ -14,6 +14,7 @@
 #include <map>
 
 class CAccountPicker;
+enum class CashMove;
 class CExtDateTimeCtrl;
 class CExtMenuBar;
 class CExtToolBar;
@@ -114,6 +115,8 @@ private:
     void OnDelete();
     void OnMove();
     void OnImportPrintRecords();
+    // Withdrawal and the two deposits (CBoaDlgDeposits.cpp).
+    void OnCashMove(CashMove move);
     void OnCalculator();
     void OnResetWidths();
     void OnDateCloseUp();

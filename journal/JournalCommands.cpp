@@ -1,5 +1,6 @@
 #include "journal/JournalCommands.h"
 
+#include "journal/CBoaCloseDlg.h"
 #include "journal/CBoaDlg.h"
 #include "platform/Messages.h"
 #include "view/CChequeView.h"
@@ -27,8 +28,20 @@ int OpenJournal()
     return dialog.DoModal();
 }
 
+int OpenMonthClose()
+{
+    if (!GetChequeView())
+        return IDCANCEL;
+    CBoaCloseDlg dialog;
+    return dialog.DoModal();
+}
+
 bool CJournalCommands::OnCommand(int id)
 {
+    if (id == Cmd::ID_CLOSE_PERIOD) {
+        OpenMonthClose();
+        return true;
+    }
     if (id != Cmd::ID_JOURNAL)
         return false;
     OpenJournal();
@@ -37,7 +50,7 @@ bool CJournalCommands::OnCommand(int id)
 
 bool CJournalCommands::QueryCommand(int id, CommandState& state) const
 {
-    if (id != Cmd::ID_JOURNAL)
+    if (id != Cmd::ID_JOURNAL && id != Cmd::ID_CLOSE_PERIOD)
         return false;
     const CChequeView* view = GetChequeView();
     state = CommandState{view != nullptr && view->m_nJournalLevel > 0, false};

@@ -1,6 +1,6 @@
 #pragma once
-// The bill view's "日记账" (150): the journal window, enabled for a user who
-// keeps the books (the view's journal level above 0). The application
+// The bill view's "日记账" (150): the journal window, and "结账" (154): the
+// month-end closing, both enabled for a user who keeps the books (the view's journal level above 0). The application
 // registers it at start-up.
 
 #include "view/IMainFrameBars.h"
@@ -13,6 +13,8 @@ public:
 
 // Runs the journal window modally; its result (IDCANCEL without a bill view).
 int OpenJournal();
+// Runs the month-end closing modally; its result (IDCANCEL without a bill view).
+int OpenMonthClose();
 
 void RegisterJournalCommands();
 void UnregisterJournalCommands();

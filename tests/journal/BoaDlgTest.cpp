@@ -147,12 +147,14 @@ TEST_F(BoaDlgTest, MenusAndToolbarOfferTheJournalsCommands)
     EXPECT_EQ(Texts(edit->actions()),
               (QStringList{"添加&A  F2...", "删除&D", "移动&M", "-", "刷新&R  F5", "设定日期&S F3", "-", "关闭&X"}));
     EXPECT_EQ(Texts(operate->actions()), (QStringList{"过账&A", "全部过账&L", "取消过账&U", "-", "从打印记录导入...",
-                                                      "-", "存款&C", "-", "计算器", "初始化列宽"}));
+                                                      "-", "存款&C", "取款&Q", "-", "计算器", "初始化列宽"}));
     EXPECT_EQ(Texts(dialog->ToolBar()->actions()),
-              (QStringList{"添加", "过账", "-", "刷新", "-", "存款", "-", "计算器", "-", "关闭"}));
+              (QStringList{"添加", "过账", "-", "刷新", "-", "存款", "取款", "-", "计算器", "-", "关闭"}));
     QToolButton* deposit = dialog->DepositButton();
     ASSERT_NE(deposit, nullptr);
     EXPECT_EQ(deposit->popupMode(), QToolButton::MenuButtonPopup) << "存款 has its drop-down arrow";
+    ASSERT_NE(deposit->menu(), nullptr);
+    EXPECT_EQ(Texts(deposit->menu()->actions()), (QStringList{"存款到基本户", "存款到当前银行账户"}));
     EXPECT_EQ(dialog->DatePicker().toolTip(), QStringLiteral("当前操作日期"));
     EXPECT_EQ(dialog->AccountPicker().toolTip(), QStringLiteral("当前操作账户"));
 }
