@@ -125,8 +125,8 @@ CashMoveMessage Write(CashMove move, const CashMoveBank& bank, const CashMoveInp
         if (const std::optional<QString> refused = DateRefusal(account, input.date, period1))
             return Warning(*refused);
     }
-    QString summary = input.summary;
-    summary.replace(QLatin1Char('\''), QStringLiteral("’"));
+    // Bound, so stored as typed.
+    const QString summary = input.summary;
     const QString date = JournalStore::DateText(input.date);
     const double amount = ToYuan(input.amount);
     // Stored as an empty text, never null.

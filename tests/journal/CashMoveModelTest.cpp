@@ -87,10 +87,10 @@ TEST_F(CashMoveTest, WritesTheCashRowAndTheBankRowOnOppositeSides)
         ASSERT_EQ(rows.size(), 2u);
         const QString cheque = c.chequeKept ? QStringLiteral("00012345") : QString();
         const QVariantList expectedCash{ids[c.cashKey], QStringLiteral("2025-03-10"), QStringLiteral("现-1"), 0, cheque,
-                                        QStringLiteral("备用金’三月"), qlonglong(c.cashMoney), JournalDb::kUser, 0, c.cashDirect,
+                                        QStringLiteral("备用金'三月"), qlonglong(c.cashMoney), JournalDb::kUser, 0, c.cashDirect,
                                         0, 0};
         const QVariantList expectedBank{ids[c.bankKey], QStringLiteral("2025-03-10"), QStringLiteral("银-2"), c.bankType,
-                                        cheque, QStringLiteral("备用金’三月"), qlonglong(c.bankMoney), JournalDb::kUser, 1,
+                                        cheque, QStringLiteral("备用金'三月"), qlonglong(c.bankMoney), JournalDb::kUser, 1,
                                         c.bankDirect, 0, 0};
         for (int i = 0; i < expectedCash.size(); ++i) {
             EXPECT_EQ(rows[0][i].toString(), expectedCash[i].toString()) << "cash column " << i;
