@@ -227,8 +227,8 @@ void CBoaDlg::BuildToolBar()
         const char* text;
     } buttons[] = {
         {kAdd, "添加"},     {kPost, "过账"},       {0, nullptr}, {kRefresh, "刷新"}, {0, nullptr},
-        {kPrint, "打印"},   {kPrintPreview, "预览"}, {0, nullptr},
-        {kDeposit, "存款"}, {0, nullptr},          {kCalculator, "计算器"}, {0, nullptr}, {kClose, "关闭"},
+        {kDeposit, "存款"}, {0, nullptr},          {kCalculator, "计算器"}, {0, nullptr},
+        {kPrint, "打印"},   {kPrintPreview, "预览"}, {0, nullptr},          {kClose, "关闭"},
     };
     for (const auto& b : buttons) {
         if (!b.text) {
