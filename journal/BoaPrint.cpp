@@ -139,6 +139,9 @@ void BuildCopy(CGridlet2000& main, CGridlet2000& hidden, const Layout& layout)
     hidden.SetCols(kLastCol + 1, 0);
     const int rows = main.GetRows(main.GetCurrentSheet());
     main.CopyRange(1, 0, kLastCol, rows - 1);
+    // The copy keeps the shown widths so that no text is cut off on paper.
+    for (int col = 1; col <= kLastCol; ++col)
+        hidden.SetColWidth(1, main.GetColWidth(1, col, main.GetCurrentSheet()), col, 0);
 
     const int firstRow = layout.journal ? 4 : 1;
     hidden.SetRows(layout.journal ? rows + 5 : rows + 1, 0);

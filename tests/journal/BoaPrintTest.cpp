@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFileDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -264,6 +265,38 @@ TEST_F(BoaExportTest, UnwritablePathIsReported)
         EXPECT_TRUE(messages.Texts().constFirst().startsWith(QStringLiteral("导出失败："))) << c.command;
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("没有的文件夹")));
+}
+
+TEST_F(BoaExportTest, PrintedCopyShowsTitlesAccountAndMonthTotal)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("journal.pdf");
+    BoaPrint::Layout layout;
+    layout.title = BoaPrint::Title(window->Model().Book());
+    layout.period = BoaPrint::PeriodText(0, QDate(2026, 3, 1), QDate(2026, 3, 31), true);
+    QString error;
+    const std::optional<QString> line = BoaPrint::ReadAccountLine(theDatabase, account, &error);
+    ASSERT_TRUE(line.has_value()) << error.toStdString();
+    layout.account = *line;
+    layout.user = QStringLiteral("出纳");
+    layout.head = BoaPrint::HeadText(false, QString());
+    CGridlet2000& hidden = window->HiddenGrid();
+    BoaPrint::BuildCopy(window->Grid(), hidden, layout);
+    hidden.Printer().setOutputFormat(QPrinter::PdfFormat);
+    hidden.Printer().setOutputFileName(pdf);
+    ASSERT_EQ(hidden.PrintSheet(0, 0), 1) << hidden.LastFileError().toStdString();
+
+    QProcess reader;
+    reader.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+    ASSERT_TRUE(reader.waitForFinished(-1));
+    // pdftotext reads some glyphs of the CJK faces as radicals (行 as ⾏) and
+    // runs of spaces as one: NFKC undoes the first.
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    // The month's total: debit 262.11, credit 0.35, balance 1261.76.
+    for (const QString& expected : {QStringLiteral("银行日记账"), QStringLiteral("2026年03月"),
+                                    QStringLiteral("账户名称:基本户 账号:6222 0001 币种:"), QStringLiteral("本月合计"),
+                                    QStringLiteral("262.11"), QStringLiteral("1261.76"), QStringLiteral("制表人:出纳")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
 }
 
 } // namespace
