@@ -16,6 +16,7 @@
 #include "platform/Profile.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QPrinter>
@@ -265,6 +266,22 @@ TEST_F(BoaExportTest, UnwritablePathIsReported)
         EXPECT_TRUE(messages.Texts().constFirst().startsWith(QStringLiteral("导出失败："))) << c.command;
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("没有的文件夹")));
+}
+
+TEST_F(BoaExportTest, CancelledFileDialogWritesNothing)
+{
+    QTemporaryDir dir;
+    MessageLog messages;
+    ModalLog dialogs([&](QDialog& d) {
+        if (auto* files = qobject_cast<QFileDialog*>(&d))
+            files->selectFile(dir.filePath("journal.xlsx"));
+        return int(QDialog::Rejected);
+    });
+    for (int command : {BoaCommand::kExportExcel, BoaCommand::kExportHtml, BoaCommand::kExportGdl})
+        window->MenuAction(command)->trigger();
+    EXPECT_EQ(dialogs.Dialogs(), (QStringList{"QFileDialog", "QFileDialog", "QFileDialog"}));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 TEST_F(BoaExportTest, PrintedCopyShowsTitlesAccountAndMonthTotal)
