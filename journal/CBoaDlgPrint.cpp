@@ -8,6 +8,7 @@
 #include "core/CAdoDatabase.h"
 #include "journal/BoaPrint.h"
 #include "platform/Messages.h"
+#include "printing/CupsClient.h"
 #include "printing/ProgramPrinter.h"
 
 #include <QFileDialog>
@@ -70,6 +71,13 @@ void CBoaDlg::OnPrintOrExport(int command)
         const std::optional<PrinterChoice> printer = ProgramPrinter::Defaults();
         if (!printer) {
             ShowMessage(kNoPrinter, kPrompt, MB_OK | MB_ICONERROR, this);
+            return;
+        }
+        // A queue that refuses jobs would take the print and drop it unseen.
+        const std::optional<CupsClient::QueueState> queue = CupsClient::GetQueueState(printer->printerName);
+        if (*output == BoaPrint::Output::Print && queue && !queue->accepting) {
+            ShowMessage(kPrintFailed + CupsClient::ReasonText(CupsClient::kStatusNotAccepting, QString()), kPrompt,
+                        MB_OK | MB_ICONERROR, this);
             return;
         }
         m_hiddenGrid->Printer().setPrinterName(printer->printerName);
