@@ -193,6 +193,14 @@ void CBoaDlg::BuildMenu(QMenuBar* bar)
     AddMenuItem(edit, kRefresh, QStringLiteral("刷新&R  F5"));
     AddMenuItem(edit, kSetDate, QStringLiteral("设定日期&S F3"));
     edit->addSeparator();
+    AddMenuItem(edit, kPrintPreview, QStringLiteral("打印预览"));
+    AddMenuItem(edit, kPrint, QStringLiteral("打印..."));
+    QMenu* exports = edit->addMenu(QStringLiteral("导出"));
+    AddMenuItem(exports, kExportGdl, QStringLiteral("到gdl格式..."));
+    AddMenuItem(exports, kExportExcel, QStringLiteral("到Excel格式..."));
+    AddMenuItem(exports, kExportHtml, QStringLiteral("到Html格式..."));
+    connect(exports, &QMenu::aboutToShow, this, &CBoaDlg::UpdateCommands);
+    edit->addSeparator();
     AddMenuItem(edit, kClose, QStringLiteral("关闭&X"));
     QMenu* operate = bar->addMenu(QStringLiteral("操作&O"));
     AddMenuItem(operate, kPost, QStringLiteral("过账&A"));
@@ -221,7 +229,8 @@ void CBoaDlg::BuildToolBar()
         const char* text;
     } buttons[] = {
         {kAdd, "添加"},     {kPost, "过账"},       {0, nullptr}, {kRefresh, "刷新"}, {0, nullptr},
-        {kDeposit, "存款"}, {kWithdraw, "取款"}, {0, nullptr},          {kCalculator, "计算器"}, {0, nullptr}, {kClose, "关闭"},
+        {kDeposit, "存款"}, {kWithdraw, "取款"}, {0, nullptr},          {kCalculator, "计算器"}, {0, nullptr},
+        {kPrint, "打印"},   {kPrintPreview, "预览"}, {0, nullptr},          {kClose, "关闭"},
     };
     for (const auto& b : buttons) {
         if (!b.text) {
@@ -500,6 +509,11 @@ bool CBoaDlg::OnCommand(int id)
     case kDepositToCurrent: OnCashMove(CashMove::DepositToCurrent); break;
     case kCalculator: OnCalculator(); break;
     case kResetWidths: OnResetWidths(); break;
+    case kPrint:
+    case kPrintPreview:
+    case kExportGdl:
+    case kExportExcel:
+    case kExportHtml: OnPrintOrExport(id); break;
     default: return false;
     }
     UpdateCommands();

@@ -119,6 +119,8 @@ private:
     void OnCashMove(CashMove move);
     void OnCalculator();
     void OnResetWidths();
+    // 打印, 打印预览 and the three exports (CBoaDlgPrint.cpp).
+    void OnPrintOrExport(int command);
     void OnDateCloseUp();
     void OnCurrentCellChanged(int newRow);
     void OnCurrentSheetChanged(int newSheet);

@@ -1,0 +1,98 @@
+// The journal window's printing and export: the shown sheet is copied into
+// the hidden grid with its report lines, then printed, previewed or written.
+
+#include "journal/CBoaDlg.h"
+
+#include "accounts/COemInfo.h"
+#include "controls/CGridlet2000.h"
+#include "core/CAdoDatabase.h"
+#include "journal/BoaPrint.h"
+#include "platform/Messages.h"
+#include "printing/CupsClient.h"
+#include "printing/ProgramPrinter.h"
+
+#include <QFileDialog>
+#include <QPrinter>
+
+namespace {
+
+const QString kPrompt = QStringLiteral("提示");
+const QString kExportFailed = QStringLiteral("导出失败：");
+const QString kPrintFailed = QStringLiteral("打印失败：");
+const QString kNoPrinter = QStringLiteral("没有可用的打印机。");
+
+// The path the user chose and whether the first filter was chosen; empty when cancelled.
+QString ChooseExportPath(QWidget* parent, BoaPrint::Output output)
+{
+    const QString filter = BoaPrint::FileFilter(output);
+    QFileDialog dialog(parent, QString(), QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (RunModal(dialog) != IDOK || dialog.selectedFiles().isEmpty())
+        return {};
+    const bool first = dialog.selectedNameFilter() == filter.section(QStringLiteral(";;"), 0, 0);
+    return BoaPrint::ExportPath(output, dialog.selectedFiles().constFirst(), first);
+}
+
+} // namespace
+
+void CBoaDlg::OnPrintOrExport(int command)
+{
+    const std::optional<BoaPrint::Output> output = BoaPrint::OutputOf(command);
+    if (!output)
+        return;
+    const int sheet = m_grid->GetCurrentSheet();
+    BoaPrint::Layout layout;
+    // A query sheet prints as a query result; the journal with its report lines.
+    layout.journal = sheet == 0;
+    layout.user = m_model.UserName();
+    if (layout.journal) {
+        const BoaSheetState& state = m_model.Sheet().State();
+        layout.title = BoaPrint::Title(m_model.Book());
+        layout.period = BoaPrint::PeriodText(m_model.Period1(), state.monthStart, state.monthEnd, true);
+        QString error;
+        const std::optional<QString> account = BoaPrint::ReadAccountLine(theDatabase, m_model.AccountId(), &error);
+        if (!account) {
+            ShowMessage((*output == BoaPrint::Output::Print || *output == BoaPrint::Output::Preview ? kPrintFailed
+                                                                                                       : kExportFailed) +
+                            error,
+                        kPrompt, MB_OK | MB_ICONERROR, this);
+            return;
+        }
+        layout.account = *account;
+    } else {
+        layout.title = QStringLiteral("查询结果");
+    }
+    const COemInfo oem;
+    layout.head = BoaPrint::HeadText(oem.IsFound(), oem.CoPreFixName);
+
+    if (*output == BoaPrint::Output::Print || *output == BoaPrint::Output::Preview) {
+        const std::optional<PrinterChoice> printer = ProgramPrinter::Defaults();
+        if (!printer) {
+            ShowMessage(kNoPrinter, kPrompt, MB_OK | MB_ICONERROR, this);
+            return;
+        }
+        // A queue that refuses jobs would take the print and drop it unseen.
+        const std::optional<CupsClient::QueueState> queue = CupsClient::GetQueueState(printer->printerName);
+        if (*output == BoaPrint::Output::Print && queue && !queue->accepting) {
+            ShowMessage(kPrintFailed + CupsClient::ReasonText(CupsClient::kStatusNotAccepting, QString()), kPrompt,
+                        MB_OK | MB_ICONERROR, this);
+            return;
+        }
+        m_hiddenGrid->Printer().setPrinterName(printer->printerName);
+        BoaPrint::BuildCopy(*m_grid, *m_hiddenGrid, layout);
+        if (*output == BoaPrint::Output::Preview) {
+            m_hiddenGrid->PrintPreview(1, 0);
+        } else if (!m_hiddenGrid->PrintSheet(0, 0)) {
+            ShowMessage(kPrintFailed + m_hiddenGrid->LastFileError(), kPrompt, MB_OK | MB_ICONERROR, this);
+        }
+        return;
+    }
+    const QString path = ChooseExportPath(this, *output);
+    if (path.isEmpty())
+        return;
+    BoaPrint::BuildCopy(*m_grid, *m_hiddenGrid, layout);
+    if (const std::optional<QString> failed = BoaPrint::Export(*m_hiddenGrid, *output, path))
+        ShowMessage(kExportFailed + *failed, kPrompt, MB_OK | MB_ICONERROR, this);
+}
