@@ -236,6 +236,7 @@ TEST_F(JournalQueryE2e, AQueryInJournalFormAndOneInListForm)
         ExpectQuerySheet(grid, 1, journalForm);
         EXPECT_EQ(grid.GetCellText(kColSummary, 7, 1), QStringLiteral("本月合计"));
         EXPECT_FALSE(journal.AccountPicker().isEnabled()) << "a query sheet keeps its own account";
+        EXPECT_EQ(journal.AccountPicker().ChosenAccountId(), bank) << "the picker shows the query's account";
 
         conditions = Answer(bank, QStringLiteral("V2"));
         ChooseFromMenuBar(journal, kQueryMenu, QStringLiteral("新建查询..."));
