@@ -141,6 +141,44 @@ TEST(BoaQuerySheet, JournalFormTotalsEveryDayMonthAndYearAcrossTheNewYear)
     EXPECT_EQ(rows[5].entry.m_strSummary, BoaSheet::kYearTotalText);
 }
 
+TEST(BoaQuerySheet, MonthsClosingOnThe25thStartTheYearInDecember)
+{
+    JournalDb db(QDate(2024, 2, 1));
+    db.SetPeriods(26, 25);
+    const int account = db.AddAccount({1, 100.00, 0, 0, 0, QDate(2023, 11, 1), QDate(2023, 11, 1)});
+    db.AddRow(account, 1, {QDate(2023, 11, 10), 5.00, kDebitSide, "V1"});
+    db.AddRow(account, 1, {QDate(2023, 12, 1), 10.00, kDebitSide, "V1"});
+    db.AddRow(account, 1, {QDate(2023, 12, 26), 1.00, kDebitSide, "V1"});
+    BoaQueryInput in;
+    in.accountId = account;
+    in.bookType = 1;
+    in.periodFrom = QStringLiteral("2023年12月");
+    in.periodTo = QStringLiteral("2024年01月");
+    BoaQuery query;
+    ASSERT_FALSE(BuildBoaQuery(in, QDate(2023, 11, 1), 26, 25, query));
+    ASSERT_EQ(query.dateFrom, QDate(2023, 11, 26));
+    ASSERT_EQ(query.dateTo, QDate(2024, 1, 25));
+    std::vector<BoaRow> rows;
+    CChequeTypeList types;
+    ASSERT_FALSE(BoaQuerySheet::Fill(theDatabase, query, 26, types, rows));
+
+    // The accounting year 2024 starts on 26 December: its year line holds
+    // only what came after.
+    const Fen opening = 100'00 + 5'00;
+    const std::vector<Line> expected = {
+        {kRowOpening, {2023, 11, 26}, nullptr, 5'00, 0, opening},
+        {kRowEntry, {2023, 12, 1}, nullptr, 10'00, 0, opening + 10'00},
+        {kRowDayTotal, {2023, 12, 1}, nullptr, 10'00, 0, opening + 10'00},
+        {kRowMonthTotal, {2023, 12, 25}, nullptr, 10'00, 0, opening + 10'00},
+        {kRowYearTotal, {2023, 12, 25}, nullptr, 5'00 + 10'00, 0, opening + 10'00},
+        {kRowEntry, {2023, 12, 26}, nullptr, 1'00, 0, opening + 11'00},
+        {kRowDayTotal, {2023, 12, 26}, nullptr, 1'00, 0, opening + 11'00},
+        {kRowMonthTotal, {2024, 1, 25}, nullptr, 1'00, 0, opening + 11'00},
+        {kRowYearTotal, {2024, 1, 25}, nullptr, 1'00, 0, opening + 11'00},
+    };
+    EXPECT_EQ(Lines(rows), expected);
+}
+
 TEST(BoaQuerySheet, ListFormShowsTheTrueBalanceAndTheListedTotal)
 {
     ThreeMonths book;
