@@ -7,8 +7,10 @@
 
 #include "BenchSupport.h"
 #include "controls/CGridlet2000.h"
+#include "core/CChequeTypeList.h"
 #include "core/AccountSetSchema.h"
 #include "core/CAdoDatabase.h"
+#include "journal/BoaQuerySheet.h"
 #include "journal/BoaSheet.h"
 #include "journal/BoaSheetGrid.h"
 #include "journal/BoaWindowModel.h"
@@ -150,6 +152,98 @@ void BM_FillGrid(benchmark::State& state)
     ReportMemory(state);
 }
 BENCHMARK(BM_FillGrid)->Unit(benchmark::kMillisecond);
+
+// Query sheets: a second bank account with 100,000 entries within 2024,
+// queried over its twelve months in journal form, and for one voucher
+// number in list form (each listed entry with the account's true balance).
+struct QueryBook {
+    int account = 0;
+    std::unique_ptr<CGridlet2000> grid;
+};
+
+QueryBook& QueryPrepared()
+{
+    static std::unique_ptr<QueryBook> book;
+    if (book)
+        return *book;
+    Prepared();
+    book = std::make_unique<QueryBook>();
+    QSqlQuery q(theDatabase.GetConnection());
+    q.exec(QStringLiteral("INSERT INTO AccountBookInfo (BookName, BookType, PreBalance, BankPreBalance, CreateDate, "
+                          "CloseOffDate, UsedFlag) VALUES ('一般户', 1, 5000, 5000, '2024-01-01', '2025-01-01', 1)"));
+    book->account = q.lastInsertId().toInt();
+    std::mt19937 random(2024);
+    std::uniform_int_distribution<int> cents(1, 5000000);
+    std::uniform_int_distribution<int> dayOf(0, 365);
+    CAdoDatabase::Transaction transaction(theDatabase);
+    QSqlQuery insert(theDatabase.GetConnection());
+    insert.prepare(QStringLiteral("INSERT INTO BookOfAccount (AccountBookID, BookType, [Date], VoucherID, Summary, "
+                                  "Money, MoneyDirect, Audited) VALUES (?,1,?,?,?,?,?,0)"));
+    for (int i = 0; i < kEntries; ++i) {
+        const bool debit = random() % 2 == 0;
+        const int amount = cents(random);
+        insert.addBindValue(book->account);
+        insert.addBindValue(QDate(2024, 1, 1).addDays(dayOf(random)).toString(Qt::ISODate));
+        insert.addBindValue(QString::number(i % 500));
+        insert.addBindValue(QStringLiteral("货款结算%1").arg(i % 977));
+        insert.addBindValue(ToYuan(debit ? amount : -amount));
+        insert.addBindValue(debit ? kDebitSide : kCreditSide);
+        insert.exec();
+    }
+    transaction.Commit();
+    book->grid = std::make_unique<CGridlet2000>();
+    book->grid->InsertSheets(1, 1);
+    return *book;
+}
+
+BoaQuery YearQuery(int account, const QString& voucher)
+{
+    BoaQueryInput in;
+    in.accountId = account;
+    in.bookType = 1;
+    in.periodFrom = QStringLiteral("2024年01月");
+    in.periodTo = QStringLiteral("2024年12月");
+    in.voucher = voucher;
+    BoaQuery query;
+    BuildBoaQuery(in, QDate(2024, 1, 1), 0, 0, query);
+    return query;
+}
+
+// The rows of the sheet read from the database (statements and sums).
+void QueryRows(benchmark::State& state, const QString& voucher)
+{
+    QueryBook& book = QueryPrepared();
+    const BoaQuery query = YearQuery(book.account, voucher);
+    const CChequeTypeList types;
+    std::vector<BoaRow> rows;
+    for (auto _ : state)
+        BoaQuerySheet::Fill(theDatabase, query, 0, types, rows);
+    state.counters["rows"] = double(rows.size());
+    state.counters["peak_MB"] = double(PeakResidentKiB()) / 1024.0;
+}
+void BM_QueryJournalForm(benchmark::State& state) { QueryRows(state, QString()); }
+BENCHMARK(BM_QueryJournalForm)->Unit(benchmark::kMillisecond);
+void BM_QueryListBalance(benchmark::State& state) { QueryRows(state, QStringLiteral("17")); }
+BENCHMARK(BM_QueryListBalance)->Unit(benchmark::kMillisecond);
+
+// The journal-form sheet as the window shows it: the rows, then the grid.
+void BM_QueryJournalFormShown(benchmark::State& state)
+{
+    QueryBook& book = QueryPrepared();
+    const BoaQuery query = YearQuery(book.account, QString());
+    const CChequeTypeList types;
+    BoaSheetGrid writer(*book.grid, 1, false);
+    for (auto _ : state) {
+        std::vector<BoaRow> rows;
+        BoaQuerySheet::Fill(theDatabase, query, 0, types, rows);
+        BoaSheet shown;
+        shown.SetRows(std::move(rows));
+        writer.SetupColumns();
+        writer.Fill(shown);
+    }
+    state.counters["peak_MB"] = double(PeakResidentKiB()) / 1024.0;
+}
+BENCHMARK(BM_QueryJournalFormShown)->Unit(benchmark::kMillisecond);
 
 // The second entry row of the month: every balance below it moves.
 int EarlyEntry(const BoaSheet& sheet)

@@ -29,6 +29,7 @@ enum BoaRowKind : int {
     kRowMonthTotal = 2,
     kRowYearTotal = 3,
     kRowOpening = 4,
+    kRowListTotal = 5,  // the "合计" line of a query listing entries
 };
 
 // One row of the sheet. entry holds the row's values: for a total line its
@@ -90,6 +91,12 @@ public:
                                 const std::function<void(int)>& progress = {});
 
     void Clear();
+    // Rows made elsewhere (a query sheet), held as they are.
+    void SetRows(std::vector<BoaRow> rows)
+    {
+        Clear();
+        m_rows = std::move(rows);
+    }
     bool IsEmpty() const { return m_rows.empty(); }
     const BoaSheetState& State() const { return m_state; }
 

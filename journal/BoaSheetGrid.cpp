@@ -137,8 +137,12 @@ void BoaSheetGrid::WriteRow(const BoaSheet& sheet, int r)
         m_grid.SetCellText(kColItem, r, m_sheet, e.m_strItem);
         m_grid.SetCellText(kColCFItem, r, m_sheet, e.m_strCFItem);
     }
-    m_grid.SetCellText(kColSummary, r, m_sheet, e.m_strSummary);
-    if (row.kind == kRowYearTotal) {
+    if (row.kind == kRowListTotal)
+        m_grid.SetCellText(kColDate, r, m_sheet, e.m_strSummary);
+    else
+        m_grid.SetCellText(kColSummary, r, m_sheet, e.m_strSummary);
+    // A query sheet's year lines follow several months: their sums are written.
+    if (row.kind == kRowYearTotal && m_journalSheet) {
         const int month = sheet.MonthTotalRow();
         for (int c : {kColDebit, kColCredit}) {
             m_grid.SetCellFormula(c, r, m_sheet,

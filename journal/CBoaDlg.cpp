@@ -74,6 +74,8 @@ constexpr PopupText kPopupTexts[] = {
     {kPopupUnpost, "取消过账"},
     {kPopupDelete, "删除"},
     {kPopupMove, "移动"},
+    {kPopupNewQuery, "新建查询"},
+    {kPopupDeleteQuery, "删除查询"},
 };
 
 QString PopupItemText(int item)
@@ -214,7 +216,10 @@ void CBoaDlg::BuildMenu(QMenuBar* bar)
     operate->addSeparator();
     AddMenuItem(operate, kCalculator, QStringLiteral("计算器"));
     AddMenuItem(operate, kResetWidths, QStringLiteral("初始化列宽"));
-    for (QMenu* popup : {edit, operate})
+    QMenu* query = bar->addMenu(QStringLiteral("查询&S"));
+    AddMenuItem(query, kNewQuery, QStringLiteral("新建查询..."));
+    AddMenuItem(query, kDeleteQuery, QStringLiteral("删除查询"));
+    for (QMenu* popup : {edit, operate, query})
         connect(popup, &QMenu::aboutToShow, this, &CBoaDlg::UpdateCommands);
 }
 
@@ -229,8 +234,9 @@ void CBoaDlg::BuildToolBar()
         const char* text;
     } buttons[] = {
         {kAdd, "添加"},     {kPost, "过账"},       {0, nullptr}, {kRefresh, "刷新"}, {0, nullptr},
-        {kDeposit, "存款"}, {kWithdraw, "取款"}, {0, nullptr},          {kCalculator, "计算器"}, {0, nullptr},
-        {kPrint, "打印"},   {kPrintPreview, "预览"}, {0, nullptr},          {kClose, "关闭"},
+        {kDeposit, "存款"}, {kWithdraw, "取款"}, {0, nullptr},       {kNewQuery, "新建"}, {kDeleteQuery, "删除"},
+        {0, nullptr},       {kCalculator, "计算器"}, {0, nullptr},       {kPrint, "打印"},    {kPrintPreview, "预览"},
+        {0, nullptr},       {kClose, "关闭"},
     };
     for (const auto& b : buttons) {
         if (!b.text) {
@@ -441,6 +447,10 @@ void CBoaDlg::OnAccountChange()
 
 void CBoaDlg::Refresh()
 {
+    if (const int sheet = m_grid->GetCurrentSheet(); sheet > kJournalSheet) {
+        ShowSearch(sheet);
+        return;
+    }
     m_model.SetOperatingDate(m_datePicker->date());
     std::optional<WaitCursor> wait(std::in_place);
     ShowProgress();
@@ -514,6 +524,8 @@ bool CBoaDlg::OnCommand(int id)
     case kExportGdl:
     case kExportExcel:
     case kExportHtml: OnPrintOrExport(id); break;
+    case kNewQuery: OnNewQuery(); break;
+    case kDeleteQuery: OnDeleteQuery(); break;
     default: return false;
     }
     UpdateCommands();
@@ -629,6 +641,7 @@ void CBoaDlg::OnCurrentCellChanged(int newRow)
 void CBoaDlg::OnCurrentSheetChanged(int newSheet)
 {
     m_model.SetCurrentSheet(newSheet);
+    FollowQuerySheet(newSheet);
     // The pickers choose what sheet 0 shows; query sheets keep their own.
     m_picker->setEnabled(newSheet == kJournalSheet);
     m_datePicker->setEnabled(newSheet == kJournalSheet);
@@ -651,6 +664,8 @@ void CBoaDlg::OnPopupMenuCommand(int item)
     case kPopupUnpost: OnUnpost(); break;
     case kPopupDelete: OnDelete(); break;
     case kPopupMove: OnMove(); break;
+    case kPopupNewQuery: OnCommand(kNewQuery); break;
+    case kPopupDeleteQuery: OnCommand(kDeleteQuery); break;
     default: return;
     }
     UpdateCommands();

@@ -7,6 +7,7 @@
 // the commands; the sheet reaches the grid through BoaSheetGrid.
 
 #include "controls/CExtDialog.h"
+#include "journal/BoaQueryList.h"
 #include "journal/BoaWindowModel.h"
 
 #include <QPointer>
@@ -126,8 +127,14 @@ private:
     void OnCurrentSheetChanged(int newSheet);
     void OnPopupMenuOpening(int place);
     void OnPopupMenuCommand(int item);
+    // Query sheets (CBoaDlgQueries.cpp).
+    void OnNewQuery();
+    void OnDeleteQuery();
+    void ShowSearch(int sheet);
+    void FollowQuerySheet(int sheet);
 
     BoaWindowModel m_model;
+    BoaQueryList m_queries;
     bool m_initialised = false;
     // Children of the window.
     CExtMenuBar* m_menuBar = nullptr;

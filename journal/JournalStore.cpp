@@ -11,14 +11,17 @@ namespace {
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kNoSuchEntry = QStringLiteral("没有这条账目");
 
-// The entry columns in the order Read() takes them.
-const QString kEntryColumns = QStringLiteral(
-    "ID, [Date], VoucherID, ChequeType, ChequeID, Summary, OppCo, Dept, Payee, Item, CFItem, Money, MoneyDirect, "
-    "Audited");
 
 QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
-CBoaEntry Read(const QSqlQuery& q)
+} // namespace
+
+// The entry columns in the order ReadRow() takes them.
+const QString JournalStore::kEntryColumns = QStringLiteral(
+    "ID, [Date], VoucherID, ChequeType, ChequeID, Summary, OppCo, Dept, Payee, Item, CFItem, Money, MoneyDirect, "
+    "Audited");
+
+CBoaEntry JournalStore::ReadRow(const QSqlQuery& q)
 {
     CBoaEntry e;
     e.m_nID = q.value(0).toInt();
@@ -38,6 +41,8 @@ CBoaEntry Read(const QSqlQuery& q)
     e.m_bAudited = q.value(13).toInt() != 0;
     return e;
 }
+
+namespace {
 
 void SetError(QString* error, const QString& text)
 {
@@ -171,7 +176,7 @@ std::optional<QList<CBoaEntry>> JournalStore::ReadEntries(int accountId, int boo
     }
     QList<CBoaEntry> entries;
     while (q.next())
-        entries.append(Read(q));
+        entries.append(ReadRow(q));
     return entries;
 }
 
@@ -193,7 +198,7 @@ std::optional<CBoaEntry> JournalStore::ReadEntry(int id, QString* error)
         SetError(error, kNoSuchEntry);
         return std::nullopt;
     }
-    return Read(q);
+    return ReadRow(q);
 }
 
 std::optional<int> JournalStore::CheckOffFlag(int id)

@@ -39,6 +39,8 @@ struct JournalSums {
     Fen creditYear = 0;   // minus the credits (MoneyDirect 1) of the same days
 };
 
+class QSqlQuery;
+
 class JournalStore {
 public:
     explicit JournalStore(CAdoDatabase& db);
@@ -76,6 +78,9 @@ public:
     static QString DateText(const QDate& date);
     // A stored date (with or without a time of day) to a date.
     static QDate ReadDate(const QVariant& value);
+    // The entry columns a select names for ReadRow, and one row of it read.
+    static const QString kEntryColumns;
+    static CBoaEntry ReadRow(const QSqlQuery& query);
 
 private:
     std::optional<QString> Run(const QString& sql, const QVariantList& params, bool mustChangeRow);

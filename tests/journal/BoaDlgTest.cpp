@@ -139,11 +139,14 @@ TEST_F(BoaDlgTest, MenusAndToolbarOfferTheJournalsCommands)
     auto dialog = Open();
     const CExtMenuBar* bar = dialog->MenuBar();
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->Items().size(), 2u);
+    ASSERT_EQ(bar->Items().size(), 3u);
     QMenu* edit = bar->Items()[0]->m_pAction->menu();
     QMenu* operate = bar->Items()[1]->m_pAction->menu();
+    QMenu* query = bar->Items()[2]->m_pAction->menu();
     EXPECT_EQ(bar->Items()[0]->m_strCaption, QStringLiteral("编辑&E"));
     EXPECT_EQ(bar->Items()[1]->m_strCaption, QStringLiteral("操作&O"));
+    EXPECT_EQ(bar->Items()[2]->m_strCaption, QStringLiteral("查询&S"));
+    EXPECT_EQ(Texts(query->actions()), (QStringList{"新建查询...", "删除查询"}));
     EXPECT_EQ(Texts(edit->actions()),
               (QStringList{"添加&A  F2...", "删除&D", "移动&M", "-", "刷新&R  F5", "设定日期&S F3", "-", "打印预览",
                            "打印...", "导出", "-", "关闭&X"}));
@@ -152,7 +155,8 @@ TEST_F(BoaDlgTest, MenusAndToolbarOfferTheJournalsCommands)
     EXPECT_EQ(Texts(operate->actions()), (QStringList{"过账&A", "全部过账&L", "取消过账&U", "-", "从打印记录导入...",
                                                       "-", "存款&C", "取款&Q", "-", "计算器", "初始化列宽"}));
     EXPECT_EQ(Texts(dialog->ToolBar()->actions()),
-              (QStringList{"添加", "过账", "-", "刷新", "-", "存款", "取款", "-", "计算器", "-", "打印", "预览", "-", "关闭"}));
+              (QStringList{"添加", "过账", "-", "刷新", "-", "存款", "取款", "-", "新建", "删除", "-", "计算器", "-", "打印",
+                           "预览", "-", "关闭"}));
     QToolButton* deposit = dialog->DepositButton();
     ASSERT_NE(deposit, nullptr);
     EXPECT_EQ(deposit->popupMode(), QToolButton::MenuButtonPopup) << "存款 has its drop-down arrow";
