@@ -7,6 +7,8 @@ CBoaEntry::CBoaEntry()
     Clear();
 }
 
+CBoaEntry::CBoaEntry(const QDate& date) : m_date(date) {}
+
 CBoaEntry::~CBoaEntry() = default;
 
 void CBoaEntry::Clear()

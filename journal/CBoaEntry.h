@@ -11,6 +11,9 @@
 class CBoaEntry {
 public:
     CBoaEntry();
+    // A record for a row read back: dated date, everything else cleared,
+    // without reading the clock (rows are read by the thousand).
+    explicit CBoaEntry(const QDate& date);
     virtual ~CBoaEntry();
     CBoaEntry(const CBoaEntry&) = default;
     CBoaEntry& operator=(const CBoaEntry&) = default;

@@ -23,9 +23,8 @@ const QString JournalStore::kEntryColumns = QStringLiteral(
 
 CBoaEntry JournalStore::ReadRow(const QSqlQuery& q)
 {
-    CBoaEntry e;
+    CBoaEntry e(JournalStore::ReadDate(q.value(1)));
     e.m_nID = q.value(0).toInt();
-    e.m_date = JournalStore::ReadDate(q.value(1));
     e.m_dateRead = e.m_date;
     e.m_strVoucherID = Text(q.value(2));
     e.m_nChequeType = q.value(3).toInt();
@@ -76,7 +75,24 @@ QDate JournalStore::ReadDate(const QVariant& value)
         return value.toDateTime().date();
     if (value.typeId() == QMetaType::QDate)
         return value.toDate();
-    return QDate::fromString(value.toString().left(kDateFormat.size()), kDateFormat);
+    const QString text = value.toString();
+    // The stored form, read without the general date parser.
+    const auto digits = [&text](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) {
+            const int d = text.at(i).digitValue();
+            if (d < 0)
+                return -1;
+            n = n * 10 + d;
+        }
+        return n;
+    };
+    if (text.size() >= 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
+        const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+        if (year >= 0 && month >= 0 && day >= 0)
+            return QDate(year, month, day);
+    }
+    return QDate::fromString(text.left(kDateFormat.size()), kDateFormat);
 }
 
 std::optional<JournalAccount> JournalStore::ReadAccount(int accountId, QString* error)
