@@ -83,23 +83,6 @@ std::optional<QString> BoaQuerySheet::FillList(CAdoDatabase& db, const BoaQuery&
                                                const std::function<void(int)>& progress)
 {
     const Fen opening = query.bookType == kStatementBook ? account.bankPreBalance : account.preBalance;
-    // The true balance after every entry of the book in journal order (date,
-    // voucher number, ID), opening outstanding items before CreateDate left out.
-    QSqlQuery balances(db.GetConnection());
-    balances.setForwardOnly(true);
-    balances.prepare(QStringLiteral("SELECT ID, SUM(CAST(ROUND(Money * 100) AS INTEGER)) OVER (ORDER BY substr([Date],1,10), "
-                                    "VoucherID, ID ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) FROM BookOfAccount "
-                                    "WHERE AccountBookID=? AND BookType=? AND [Date]>=? AND [Date]<?"));
-    balances.addBindValue(query.accountId);
-    balances.addBindValue(query.bookType);
-    balances.addBindValue(JournalStore::DateText(account.createDate));
-    balances.addBindValue(JournalStore::DateText(query.dateTo.addDays(1)));
-    if (!balances.exec())
-        return Error(balances);
-    QHash<int, Fen> after;
-    while (balances.next())
-        after.insert(balances.value(0).toInt(), balances.value(1).toLongLong());
-
     QSqlQuery q(db.GetConnection());
     q.setForwardOnly(true);
     if (!q.prepare(query.sql.m_text))
@@ -111,6 +94,62 @@ std::optional<QString> BoaQuerySheet::FillList(CAdoDatabase& db, const BoaQuery&
     std::vector<CBoaEntry> entries;
     while (q.next())
         entries.push_back(JournalStore::ReadRow(q));
+
+    // The true balance after each listed entry, in journal order (day,
+    // voucher number, ID), opening outstanding items before CreateDate left
+    // out: the book's sum before each listed day from its per-day sums (read
+    // along the day index), then that day's own rows in order.
+    std::vector<QDate> days;
+    for (const CBoaEntry& e : entries) {
+        if (e.m_date.isValid() && e.m_date >= account.createDate)
+            days.push_back(e.m_date);
+    }
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    QHash<int, Fen> after;
+    if (!days.empty()) {
+        QSqlQuery daySums(db.GetConnection());
+        daySums.setForwardOnly(true);
+        daySums.prepare(QStringLiteral("SELECT [Date], %1 FROM BookOfAccount WHERE AccountBookID=? AND BookType=? "
+                                       "AND [Date]>=? AND [Date]<? GROUP BY [Date] ORDER BY [Date]")
+                            .arg(kFenSumOfMoney));
+        daySums.addBindValue(query.accountId);
+        daySums.addBindValue(query.bookType);
+        daySums.addBindValue(JournalStore::DateText(account.createDate));
+        daySums.addBindValue(JournalStore::DateText(days.back()));
+        if (!daySums.exec())
+            return Error(daySums);
+        // Sum of the book before each listed day.
+        std::vector<Fen> before(days.size(), 0);
+        Fen running = 0;
+        std::size_t next = 0;
+        while (daySums.next()) {
+            const QDate day = JournalStore::ReadDate(daySums.value(0));
+            while (next < days.size() && days[next] <= day)
+                before[next++] = running;
+            running += daySums.value(1).toLongLong();
+        }
+        while (next < days.size())
+            before[next++] = running;
+
+        QSqlQuery dayRows(db.GetConnection());
+        dayRows.setForwardOnly(true);
+        dayRows.prepare(QStringLiteral("SELECT ID, CAST(ROUND(Money * 100) AS INTEGER) FROM BookOfAccount WHERE "
+                                       "AccountBookID=? AND BookType=? AND [Date]>=? AND [Date]<? ORDER BY VoucherID, ID"));
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            dayRows.addBindValue(query.accountId);
+            dayRows.addBindValue(query.bookType);
+            dayRows.addBindValue(JournalStore::DateText(days[i]));
+            dayRows.addBindValue(JournalStore::DateText(days[i].addDays(1)));
+            if (!dayRows.exec())
+                return Error(dayRows);
+            Fen balance = before[i];
+            while (dayRows.next()) {
+                balance += dayRows.value(1).toLongLong();
+                after.insert(dayRows.value(0).toInt(), balance);
+            }
+        }
+    }
     Fen debit = 0, credit = 0;
     rows.reserve(entries.size() + 1);
     for (std::size_t i = 0; i < entries.size(); ++i) {
