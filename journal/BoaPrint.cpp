@@ -183,3 +183,15 @@ std::optional<QString> Export(CGridlet2000& hidden, Output output, const QString
 }
 
 } // namespace BoaPrint
+
+namespace BoaPrint {
+
+SheetSource SourceOf(int sheet, const std::optional<BoaQueryEntry>& entry, const ShownJournal& shown)
+{
+    if (sheet == 0 || !entry)
+        return SheetSource{sheet == 0, shown.accountId, shown.book, shown.monthStart, shown.monthEnd};
+    const BoaQuery& q = entry->query;
+    return SheetSource{!q.hasConditions, q.accountId, q.bookType, q.dateFrom, q.dateTo};
+}
+
+} // namespace BoaPrint

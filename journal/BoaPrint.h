@@ -4,6 +4,8 @@
 // maker line), and the texts and file names it needs. Window-free: the
 // window only asks for the file name and shows what went wrong.
 
+#include "journal/BoaQueryList.h"
+
 #include <QDate>
 #include <QString>
 
@@ -41,6 +43,24 @@ QString FileFilter(Output output);
 // The path an export writes: with the first filter chosen the kind's
 // extension is appended when the upper-cased path lacks it; else as typed.
 QString ExportPath(Output output, const QString& chosen, bool firstFilter);
+
+// What a sheet prints as: sheet 0 and a query sheet without conditions in
+// the journal layout, with their account, book and dates (the shown month,
+// the query's range); a query with conditions as the query result.
+struct SheetSource {
+    bool journal = true;
+    int accountId = 0;
+    int book = 0;
+    QDate d1;
+    QDate d2;
+};
+struct ShownJournal {
+    int accountId = 0;
+    int book = 0;
+    QDate monthStart;
+    QDate monthEnd;
+};
+SheetSource SourceOf(int sheet, const std::optional<BoaQueryEntry>& entry, const ShownJournal& shown);
 
 // What the printable copy shows around the copied rows.
 struct Layout {

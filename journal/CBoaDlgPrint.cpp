@@ -44,15 +44,19 @@ void CBoaDlg::OnPrintOrExport(int command)
         return;
     const int sheet = m_grid->GetCurrentSheet();
     BoaPrint::Layout layout;
-    // A query sheet prints as a query result; the journal with its report lines.
-    layout.journal = sheet == 0;
+    // The journal and a query without conditions print with their report
+    // lines; a query with conditions as the query result.
+    const BoaSheetState& state = m_model.Sheet().State();
+    const BoaPrint::SheetSource source = BoaPrint::SourceOf(
+        sheet, sheet > 0 ? m_queries.Get(sheet) : std::nullopt,
+        BoaPrint::ShownJournal{m_model.AccountId(), m_model.Book(), state.monthStart, state.monthEnd});
+    layout.journal = source.journal;
     layout.user = m_model.UserName();
     if (layout.journal) {
-        const BoaSheetState& state = m_model.Sheet().State();
-        layout.title = BoaPrint::Title(m_model.Book());
-        layout.period = BoaPrint::PeriodText(m_model.Period1(), state.monthStart, state.monthEnd, true);
+        layout.title = BoaPrint::Title(source.book);
+        layout.period = BoaPrint::PeriodText(m_model.Period1(), source.d1, source.d2, sheet == 0);
         QString error;
-        const std::optional<QString> account = BoaPrint::ReadAccountLine(theDatabase, m_model.AccountId(), &error);
+        const std::optional<QString> account = BoaPrint::ReadAccountLine(theDatabase, source.accountId, &error);
         if (!account) {
             ShowMessage((*output == BoaPrint::Output::Print || *output == BoaPrint::Output::Preview ? kPrintFailed
                                                                                                        : kExportFailed) +

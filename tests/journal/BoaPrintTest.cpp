@@ -317,3 +317,43 @@ TEST_F(BoaExportTest, PrintedCopyShowsTitlesAccountAndMonthTotal)
 }
 
 } // namespace
+
+TEST(BoaPrintTexts, EachSheetPrintsWithItsOwnAccountBookAndDates)
+{
+    const BoaPrint::ShownJournal shown{7, 1, QDate(2025, 3, 1), QDate(2025, 3, 31)};
+    BoaQueryEntry plain;
+    plain.sheet = 1;
+    plain.query.accountId = 9;
+    plain.query.bookType = 2;
+    plain.query.dateFrom = QDate(2025, 1, 1);
+    plain.query.dateTo = QDate(2025, 2, 28);
+    BoaQueryEntry filtered = plain;
+    filtered.query.hasConditions = true;
+    struct Case {
+        const char* name;
+        int sheet;
+        std::optional<BoaQueryEntry> entry;
+        bool journal;
+        int accountId;
+        int book;
+        QDate d1;
+        QDate d2;
+    } const cases[] = {
+        {"the journal: the shown account and month", 0, std::nullopt, true, 7, 1, QDate(2025, 3, 1), QDate(2025, 3, 31)},
+        {"a query without conditions: its own account, book and range", 1, plain, true, 9, 2, QDate(2025, 1, 1),
+         QDate(2025, 2, 28)},
+        {"a query with conditions: the query result", 1, filtered, false, 9, 2, QDate(2025, 1, 1), QDate(2025, 2, 28)},
+    };
+    for (const Case& c : cases) {
+        const BoaPrint::SheetSource s = BoaPrint::SourceOf(c.sheet, c.entry, shown);
+        EXPECT_EQ(s.journal, c.journal) << c.name;
+        EXPECT_EQ(s.accountId, c.accountId) << c.name;
+        EXPECT_EQ(s.book, c.book) << c.name;
+        EXPECT_EQ(s.d1, c.d1) << c.name;
+        EXPECT_EQ(s.d2, c.d2) << c.name;
+    }
+    // The bank statement's query prints under the statement's title, over its range.
+    EXPECT_EQ(BoaPrint::Title(BoaPrint::SourceOf(1, plain, shown).book), QStringLiteral("银行对账单"));
+    EXPECT_EQ(BoaPrint::PeriodText(0, plain.query.dateFrom, plain.query.dateTo, false),
+              QStringLiteral("2025年01月至2025年02月"));
+}
