@@ -5,6 +5,7 @@
 // closes it after the entry is posted; a deposit dated in March is then
 // refused and writes nothing.
 
+#include "JournalWindowInput.h"
 #include "MainWindowFixture.h"
 #include "controls/CCalendarHost.h"
 #include "controls/CDropCalendar.h"
@@ -48,22 +49,6 @@ using namespace BoaCommand;
 constexpr int kSheet = 0;
 const QDate kToday(2026, 3, 10);
 const QString kSummary = QStringLiteral("备用金存行");
-
-// Chinese arrives as an input method's commit; digits as keys.
-void Type(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    bool ascii = true;
-    for (const QChar c : text)
-        ascii = ascii && c.unicode() < 0x80;
-    if (ascii) {
-        QTest::keyClicks(edit, text);
-        return;
-    }
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QCoreApplication::sendEvent(edit, &commit);
-}
 
 int Insert(const QString& name, int book, bool basic, double opening)
 {
@@ -111,19 +96,6 @@ void PickDay(CExtDateTimeCtrl& picker, const QDate& day)
     ASSERT_EQ(picker.date(), day);
 }
 
-Fen CellFen(const CGridlet2000& grid, int col, int row)
-{
-    return Fen(std::llround(grid.GetCellNumber(col, row, kSheet) * 100.0));
-}
-
-int RowOf(const CGridlet2000& grid, const QString& summary)
-{
-    for (int row = 1; row < grid.GetRows(kSheet); ++row)
-        if (grid.GetCellText(kColSummary, row, kSheet) == summary)
-            return row;
-    return -1;
-}
-
 class JournalCloseE2e : public MainWindowFixture {
 public:
     void SetUp() override
@@ -161,18 +133,6 @@ public:
     QStringList said;
     MessageLog* log = nullptr;
 
-    static void ChooseAccount(CBoaDlg& journal, int book, int accountId)
-    {
-        CAccountPicker& picker = journal.AccountPicker();
-        QTest::mouseClick(&picker, Qt::LeftButton);
-        CAccountTree* tree = picker.Tree();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tree->isVisible(); }));
-        QTreeWidgetItem* item = tree->FindAccount(book, accountId);
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !tree->isVisible(); }));
-    }
-
     // The 存款 button's drop-down arrow clicked, then 存款到基本户; the
     // dialog filled with the mouse and keys and confirmed.
     static void DepositToBasic(CBoaDlg& journal)
@@ -197,31 +157,6 @@ public:
         QTimer::singleShot(10, choose);
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() - 4, button->height() / 2));
         ASSERT_TRUE(QTest::qWaitFor([&] { return chosen; }));
-    }
-
-    // A top-level item of the window's menu bar clicked, then its entry.
-    static void ChooseFromMenuBar(CBoaDlg& journal, int item, const QString& entry)
-    {
-        CExtMenuBar* bar = journal.MenuBar();
-        ASSERT_GT(int(bar->Items().size()), item);
-        bool chosen = false;
-        std::function<void()> choose = [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu) {
-                QTimer::singleShot(10, choose);
-                return;
-            }
-            for (QAction* action : menu->actions())
-                if (action->text() == entry && action->isEnabled()) {
-                    chosen = true;
-                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-                    return;
-                }
-            menu->close();
-        };
-        QTimer::singleShot(10, choose);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->Items()[std::size_t(item)]->m_rect.ToQRect().center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return chosen; })) << entry.toStdString();
     }
 
     // The closing dialog: the row of the account clicked, then 结账.

@@ -9,6 +9,7 @@
 
 #include "BillInput.h"
 #include "CupsServer.h"
+#include "JournalWindowInput.h"
 #include "MainWindowFixture.h"
 #include "controls/CExtCheckBox.h"
 #include "core/PrinterSettings.h"
@@ -64,22 +65,6 @@ using namespace BoaCommand;
 
 constexpr int kSheet = 0;
 const QDate kToday(2026, 3, 10);
-
-// Keys as a user types them; Chinese arrives as an input method's commit.
-void Type(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    bool ascii = true;
-    for (const QChar c : text)
-        ascii = ascii && c.unicode() < 0x80;
-    if (ascii) {
-        QTest::keyClicks(edit, text);
-        return;
-    }
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QCoreApplication::sendEvent(edit, &commit);
-}
 
 // What a field held replaced by typed keys: select all, then type.
 void Replace(QLineEdit* edit, const QString& text)
@@ -172,11 +157,6 @@ std::vector<SheetRow> ExpectedMonth(Fen opening, Fen yearDebit, Fen yearCredit, 
     return rows;
 }
 
-Fen CellFen(const CGridlet2000& grid, int col, int row)
-{
-    return Fen(std::llround(grid.GetCellNumber(col, row, kSheet) * 100.0));
-}
-
 // The grid's sheet 0 against the rows worked out.
 void ExpectSheet(const CGridlet2000& grid, const std::vector<SheetRow>& rows, const char* when)
 {
@@ -254,19 +234,6 @@ public:
         messages = nullptr;
     }
 
-    // The account chosen in the picker's tree with the mouse.
-    static void ChooseAccount(CBoaDlg& journal, int book, int accountId)
-    {
-        CAccountPicker& picker = journal.AccountPicker();
-        QTest::mouseClick(&picker, Qt::LeftButton);
-        CAccountTree* tree = picker.Tree();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tree->isVisible(); }));
-        QTreeWidgetItem* item = tree->FindAccount(book, accountId);
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !tree->isVisible(); }));
-    }
-
     // The journal opened again shows the month given and February.
     void ExpectBothMonths(int account, const std::vector<SheetRow>& march, const char* when)
     {
@@ -324,42 +291,10 @@ public:
         view->Refresh();
         return view->visualRect(view->TableModel()->IndexOf(col, row)).center();
     }
-    static int RowOf(const CGridlet2000& grid, const QString& summary)
-    {
-        for (int row = 1; row < grid.GetRows(kSheet); ++row)
-            if (grid.GetCellText(kColSummary, row, kSheet) == summary)
-                return row;
-        return -1;
-    }
     static void ClickRow(CGridlet2000& grid, int row)
     {
         QTest::mouseClick(grid.View()->viewport(), Qt::LeftButton, {}, CellCenter(grid, kColSummary, row));
         ASSERT_EQ(grid.GetCurrentRow(), row);
-    }
-
-    // A top-level item of the window's menu bar clicked, then its entry.
-    static void ChooseFromMenuBar(CBoaDlg& journal, int item, const QString& entry)
-    {
-        CExtMenuBar* bar = journal.MenuBar();
-        ASSERT_GT(int(bar->Items().size()), item);
-        bool chosen = false;
-        std::function<void()> choose = [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu) {
-                QTimer::singleShot(10, choose);
-                return;
-            }
-            for (QAction* action : menu->actions())
-                if (action->text() == entry && action->isEnabled()) {
-                    chosen = true;
-                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-                    return;
-                }
-            menu->close();
-        };
-        QTimer::singleShot(10, choose);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->Items()[std::size_t(item)]->m_rect.ToQRect().center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return chosen; })) << entry.toStdString();
     }
 
     // A right click on a row, then an item of the grid's menu.
@@ -447,11 +382,11 @@ void KeepTwoMonths(JournalE2e& test, CBoaDlg& journal, const std::function<void(
                 "February as typed");
 
     // e1 posted from the menu, e2 deleted after 删除确认.
-    JournalE2e::ClickRow(grid, JournalE2e::RowOf(grid, e1.summary));
-    JournalE2e::ChooseFromMenuBar(journal, 1, QStringLiteral("过账&A"));
+    JournalE2e::ClickRow(grid, RowOf(grid, e1.summary));
+    ChooseFromMenuBar(journal, 1, QStringLiteral("过账&A"));
     test.messages->Clear();
-    JournalE2e::ClickRow(grid, JournalE2e::RowOf(grid, e2.summary));
-    JournalE2e::ChooseFromMenuBar(journal, 0, QStringLiteral("删除&D"));
+    JournalE2e::ClickRow(grid, RowOf(grid, e2.summary));
+    ChooseFromMenuBar(journal, 0, QStringLiteral("删除&D"));
     ASSERT_EQ(test.messages->Messages().size(), 1);
     EXPECT_EQ(test.messages->Messages()[0].text, QStringLiteral("删除确认"));
     EXPECT_EQ(test.messages->Messages()[0].flags, unsigned(MB_YESNO | MB_ICONQUESTION));
@@ -465,7 +400,7 @@ void KeepTwoMonths(JournalE2e& test, CBoaDlg& journal, const std::function<void(
     test.AddWithF2(journal, e4);
     PickDateIn(journal, e5.date);
     test.AddWithF2(journal, e5);
-    JournalE2e::ChooseFromRowMenu(journal, JournalE2e::RowOf(grid, e4.summary), QStringLiteral("过账"));
+    JournalE2e::ChooseFromRowMenu(journal, RowOf(grid, e4.summary), QStringLiteral("过账"));
     test.move = [&](CBoaMoveDlg& m) {
         m.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&m));
@@ -475,7 +410,7 @@ void KeepTwoMonths(JournalE2e& test, CBoaDlg& journal, const std::function<void(
         m.hide();
         return m.result();
     };
-    JournalE2e::ChooseFromRowMenu(journal, JournalE2e::RowOf(grid, e5.summary), QStringLiteral("移动"));
+    JournalE2e::ChooseFromRowMenu(journal, RowOf(grid, e5.summary), QStringLiteral("移动"));
     test.move = {};
     ExpectSheet(grid, March(), "March after posting and moving");
     EXPECT_EQ(test.messages->Texts(), QStringList{QStringLiteral("删除确认")}) << "nothing else was said";

@@ -6,6 +6,7 @@
 // ("查询2") lists that voucher's entries with the account's true balances and
 // a "合计" line; 删除查询 takes it away again.
 
+#include "JournalWindowInput.h"
 #include "MainWindowFixture.h"
 #include "controls/CExtButton.h"
 #include "controls/CExtComboBox.h"
@@ -39,11 +40,6 @@ struct Line {
     int kind;
     Fen debit, credit, balance;
 };
-
-Fen CellFen(const CGridlet2000& grid, int col, int row, int sheet)
-{
-    return Fen(std::llround(grid.GetCellNumber(col, row, sheet) * 100.0));
-}
 
 void ExpectQuerySheet(const CGridlet2000& grid, int sheet, const std::vector<Line>& lines)
 {
@@ -114,30 +110,6 @@ public:
         ChooseMenuEntry(Cmd::ID_JOURNAL);
         EXPECT_TRUE(shown);
         messages = nullptr;
-    }
-
-    static void ChooseFromMenuBar(CBoaDlg& journal, int item, const QString& entry)
-    {
-        CExtMenuBar* bar = journal.MenuBar();
-        ASSERT_GT(int(bar->Items().size()), item);
-        bool chosen = false;
-        std::function<void()> choose = [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu) {
-                QTimer::singleShot(10, choose);
-                return;
-            }
-            for (QAction* action : menu->actions())
-                if (action->text() == entry && action->isEnabled()) {
-                    chosen = true;
-                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-                    return;
-                }
-            menu->close();
-        };
-        QTimer::singleShot(10, choose);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->Items()[std::size_t(item)]->m_rect.ToQRect().center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return chosen; })) << entry.toStdString();
     }
 
     // The conditions dialog filled as a user does: the account from the

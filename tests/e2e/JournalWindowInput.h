@@ -1,0 +1,83 @@
+#pragma once
+// What a user does in the journal window, for the journal's end-to-end
+// tests: typing into a field, choosing an account in the picker's tree,
+// choosing from the window's menu bar, and reading the grid back.
+
+#include "BillInput.h"
+#include "controls/CExtMenuBar.h"
+#include "controls/CGridlet2000.h"
+#include "journal/BoaSheetGrid.h"
+#include "journal/CAccountPicker.h"
+#include "journal/CAccountTree.h"
+#include "journal/CBoaDlg.h"
+#include "journal/JournalMoney.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+// The field focused, then the keys (Chinese as an input method's commit).
+inline void Type(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    TypeKeys(edit, text);
+}
+
+// The account chosen in the picker's tree with the mouse.
+inline void ChooseAccount(CBoaDlg& journal, int book, int accountId)
+{
+    CAccountPicker& picker = journal.AccountPicker();
+    QTest::mouseClick(&picker, Qt::LeftButton);
+    CAccountTree* tree = picker.Tree();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->isVisible(); }));
+    QTreeWidgetItem* item = tree->FindAccount(book, accountId);
+    ASSERT_NE(item, nullptr);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tree->isVisible(); }));
+}
+
+// A top-level item of the window's menu bar clicked, then its entry.
+inline void ChooseFromMenuBar(CBoaDlg& journal, int item, const QString& entry)
+{
+    CExtMenuBar* bar = journal.MenuBar();
+    ASSERT_GT(int(bar->Items().size()), item);
+    bool chosen = false;
+    std::function<void()> choose = [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            QTimer::singleShot(10, choose);
+            return;
+        }
+        for (QAction* action : menu->actions())
+            if (action->text() == entry && action->isEnabled()) {
+                chosen = true;
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return;
+            }
+        menu->close();
+    };
+    QTimer::singleShot(10, choose);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->Items()[std::size_t(item)]->m_rect.ToQRect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chosen; })) << entry.toStdString();
+}
+
+// An amount cell of the grid in fen.
+inline Fen CellFen(const CGridlet2000& grid, int col, int row, int sheet = 0)
+{
+    return Fen(std::llround(grid.GetCellNumber(col, row, sheet) * 100.0));
+}
+
+// The first row of sheet 0 whose summary is the text; -1 when none.
+inline int RowOf(const CGridlet2000& grid, const QString& summary)
+{
+    for (int row = 1; row < grid.GetRows(0); ++row)
+        if (grid.GetCellText(kColSummary, row, 0) == summary)
+            return row;
+    return -1;
+}
