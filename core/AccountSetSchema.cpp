@@ -466,10 +466,21 @@ bool SchemaUpgrade::Run()
     }
 
     // The journal reads a book by day and sums its amounts before a day; this
-    // index answers both without reading the table. Without it the journal is
+    // index answers both without reading the table, and a query by voucher
+    // number (the auditor's usual question) or a day's rows in voucher order
+    // reads the table only for the rows it lists. Sets made before the
+    // voucher number joined it get it rebuilt. Without it the journal is
     // only slower, so a failure is not the upgrade's.
+    {
+        QSqlQuery q(m_db.GetConnection());
+        if (q.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND name='BookOfAccountByDay'")) &&
+            q.next() && !q.value(0).toString().contains(QLatin1String("VoucherID"))) {
+            q.finish();
+            m_db.Execute("DROP INDEX BookOfAccountByDay");
+        }
+    }
     m_db.Execute("CREATE INDEX IF NOT EXISTS BookOfAccountByDay ON BookOfAccount "
-                 "(AccountBookID, BookType, [Date], MoneyDirect, Money)");
+                 "(AccountBookID, BookType, [Date], VoucherID, MoneyDirect, Money)");
 
     return CreateIfMissing(QStringLiteral("ChequeUseUnit"),
                            "CREATE TABLE ChequeUseUnit (ID TEXT NOT NULL PRIMARY KEY, Name TEXT)",

@@ -53,6 +53,9 @@ bool CAdoDatabase::Open()
         db.setDatabaseName(m_strDbPath);
         db.setConnectOptions(kConnectOptions);
         if (db.open()) {
+            // A year of a busy journal is tens of megabytes; the default
+            // 2 MB page cache re-reads it from the file on every query.
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size=-32768"));
             m_bOpened = true;
             return true;
         }

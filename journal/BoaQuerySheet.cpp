@@ -27,12 +27,12 @@ BoaRow TotalRow(int kind, const QDate& date, const QString& text, Fen debit, Fen
     return row;
 }
 
-BoaRow EntryRow(const CBoaEntry& e, const CChequeTypeList& types, Fen balance)
+BoaRow EntryRow(CBoaEntry e, const CChequeTypeList& types, Fen balance)
 {
     BoaRow row;
     row.kind = kRowEntry;
-    row.entry = e;
-    types.GetName(e.m_nChequeType, row.chequeTypeName);
+    row.entry = std::move(e);
+    types.GetName(row.entry.m_nChequeType, row.chequeTypeName);
     row.balance = balance;
     return row;
 }
@@ -186,12 +186,19 @@ std::optional<QString> BoaQuerySheet::FillJournal(CAdoDatabase& db, const BoaQue
     Fen balance = opening + sums->moneyBefore;
     rows.push_back(TotalRow(kRowOpening, d1, BoaSheet::kOpeningText, yearDebit, yearCredit, balance));
 
-    std::optional<QList<CBoaEntry>> entries;
-    if (d1 <= d2) {
-        entries = store.ReadEntries(query.accountId, query.bookType, d1, d2, &error);
-        if (!entries)
-            return QStringLiteral("ShowSearch错误:%1").arg(error);
-    }
+    // Entries are taken from the statement as the days pass: a year of a
+    // busy book is read once, not first gathered in a list.
+    QSqlQuery q(db.GetConnection());
+    if (d1 <= d2 && !store.SelectEntries(q, query.accountId, query.bookType, d1, d2, &error))
+        return QStringLiteral("ShowSearch错误:%1").arg(error);
+    std::optional<CBoaEntry> pending;
+    const auto readNext = [&] {
+        if (d1 <= d2 && q.next())
+            pending = JournalStore::ReadRow(q);
+        else
+            pending.reset();
+    };
+    readNext();
     Fen monthDebit = 0, monthCredit = 0;
     const auto closeMonth = [&](const QDate& day) {
         rows.push_back(TotalRow(kRowMonthTotal, day, BoaSheet::kMonthTotalText, monthDebit, monthCredit, balance));
@@ -200,8 +207,7 @@ std::optional<QString> BoaQuerySheet::FillJournal(CAdoDatabase& db, const BoaQue
         rows.push_back(TotalRow(kRowYearTotal, day, BoaSheet::kYearTotalText, yearDebit, yearCredit, balance));
         monthDebit = monthCredit = 0;
     };
-    qsizetype next = 0;
-    const qsizetype count = entries ? entries->size() : 0;
+    const qint64 days = d1 <= d2 ? d1.daysTo(d2) + 1 : 0;
     for (QDate d = d1; d <= d2; d = d.addDays(1)) {
         if (d > d1 && EndsMonth(d.addDays(-1), period1)) {
             closeMonth(d.addDays(-1));
@@ -210,16 +216,16 @@ std::optional<QString> BoaQuerySheet::FillJournal(CAdoDatabase& db, const BoaQue
         }
         Fen dayDebit = 0, dayCredit = 0;
         bool any = false;
-        while (next < count && entries->at(next).m_date <= d) {
-            const CBoaEntry& e = entries->at(next++);
-            balance += e.m_nDebit - e.m_nCredit;
-            rows.push_back(EntryRow(e, types, balance));
-            dayDebit += e.m_nDebit;
-            dayCredit += e.m_nCredit;
+        while (pending && pending->m_date <= d) {
+            balance += pending->m_nDebit - pending->m_nCredit;
+            dayDebit += pending->m_nDebit;
+            dayCredit += pending->m_nCredit;
+            rows.push_back(EntryRow(std::move(*pending), types, balance));
             any = true;
-            if (progress)
-                progress(int(next * 100 / count));
+            readNext();
         }
+        if (progress)
+            progress(int((d1.daysTo(d) + 1) * 100 / days));
         if (any) {
             rows.push_back(TotalRow(kRowDayTotal, d, BoaSheet::kDayTotalText, dayDebit, dayCredit, balance));
             monthDebit += dayDebit;

@@ -36,7 +36,9 @@ enum BoaRowKind : int {
 // date, summary ("本日合计", ...), debit and credit sums; ID 0.
 struct BoaRow {
     int kind = kRowEntry;
-    CBoaEntry entry;
+    // Dated by whoever fills the row: sheets are built by the hundred
+    // thousand, and a default entry would ask the clock for today.
+    CBoaEntry entry{QDate()};
     QString chequeTypeName;  // " " for none
     Fen balance = 0;
 

@@ -17,6 +17,8 @@ public:
     virtual ~CBoaEntry();
     CBoaEntry(const CBoaEntry&) = default;
     CBoaEntry& operator=(const CBoaEntry&) = default;
+    CBoaEntry(CBoaEntry&&) noexcept = default;
+    CBoaEntry& operator=(CBoaEntry&&) noexcept = default;
 
     // Today's date, no voucher, settlement number or summary, amounts, type and
     // ID 0, not posted. The five preset texts keep what they hold.

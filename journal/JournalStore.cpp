@@ -172,12 +172,27 @@ std::optional<JournalSums> JournalStore::ReadSums(int accountId, int book, const
 std::optional<QList<CBoaEntry>> JournalStore::ReadEntries(int accountId, int book, const QDate& first,
                                                          const QDate& last, QString* error)
 {
-    SetError(error, QString());
     if (!m_db.IsOpen() && !m_db.Open()) {
         SetError(error, kConnectError);
         return std::nullopt;
     }
     QSqlQuery q(m_db.GetConnection());
+    if (!SelectEntries(q, accountId, book, first, last, error))
+        return std::nullopt;
+    QList<CBoaEntry> entries;
+    while (q.next())
+        entries.append(ReadRow(q));
+    return entries;
+}
+
+bool JournalStore::SelectEntries(QSqlQuery& q, int accountId, int book, const QDate& first, const QDate& last,
+                                 QString* error)
+{
+    SetError(error, QString());
+    if (!m_db.IsOpen() && !m_db.Open()) {
+        SetError(error, kConnectError);
+        return false;
+    }
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT %1 FROM BookOfAccount WHERE AccountBookID=? AND BookType=? AND [Date]>=? AND "
                              "[Date]<? ORDER BY substr([Date],1,10), VoucherID, ID")
@@ -188,12 +203,9 @@ std::optional<QList<CBoaEntry>> JournalStore::ReadEntries(int accountId, int boo
     q.addBindValue(DateText(last.addDays(1)));
     if (!q.exec()) {
         SetError(error, QueryError(q));
-        return std::nullopt;
+        return false;
     }
-    QList<CBoaEntry> entries;
-    while (q.next())
-        entries.append(ReadRow(q));
-    return entries;
+    return true;
 }
 
 std::optional<CBoaEntry> JournalStore::ReadEntry(int id, QString* error)

@@ -56,6 +56,11 @@ public:
     // Entries dated first..last (both included) by [Date], VoucherID, ID.
     std::optional<QList<CBoaEntry>> ReadEntries(int accountId, int book, const QDate& first, const QDate& last,
                                                QString* error = nullptr);
+    // The same entries, read one by one from q (built on the open account
+    // set's connection) with ReadRow, so a year of entries is not held
+    // twice; false with error set when it cannot run.
+    bool SelectEntries(QSqlQuery& q, int accountId, int book, const QDate& first, const QDate& last,
+                       QString* error = nullptr);
 
     // One entry by ID; nullopt when it cannot be read (error says why).
     std::optional<CBoaEntry> ReadEntry(int id, QString* error = nullptr);

@@ -8,12 +8,16 @@
 
 namespace {
 
-bool HasIndex()
+// The index's definition; empty when it is missing.
+QString IndexSql()
 {
     QSqlQuery q(theDatabase.GetConnection());
-    return q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name='BookOfAccountByDay'")) &&
-           q.next();
+    if (q.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND name='BookOfAccountByDay'")) &&
+        q.next())
+        return q.value(0).toString();
+    return QString();
 }
+bool HasIndex() { return !IndexSql().isEmpty(); }
 
 QString Plan(const QString& sql)
 {
@@ -37,6 +41,26 @@ TEST(JournalIndex, NewAndUpgradedAccountSetsHaveItAndTheReadsUseIt)
     EXPECT_TRUE(Plan(QStringLiteral("SELECT SUM(CAST(ROUND(Money * 100) AS INTEGER)) FROM BookOfAccount WHERE "
                                     "AccountBookID=1 AND BookType=1 AND [Date]<'2025-03-01' AND [Date]>='2021-01-01'"))
                     .contains(QStringLiteral("COVERING INDEX BookOfAccountByDay")));
+    // So do a day's rows in voucher order, the list form's balances.
+    EXPECT_TRUE(Plan(QStringLiteral("SELECT ID, CAST(ROUND(Money * 100) AS INTEGER) FROM BookOfAccount WHERE "
+                                    "AccountBookID=1 AND BookType=1 AND [Date]>='2025-03-01' AND [Date]<'2025-03-02' "
+                                    "ORDER BY VoucherID, ID"))
+                    .contains(QStringLiteral("COVERING INDEX BookOfAccountByDay")));
+}
+
+TEST(JournalIndex, AnIndexWithoutTheVoucherNumberIsRebuiltByTheUpgrade)
+{
+    JournalDb db;
+    db.Exec(QStringLiteral("DROP INDEX BookOfAccountByDay"));
+    db.Exec(QStringLiteral("CREATE INDEX BookOfAccountByDay ON BookOfAccount "
+                           "(AccountBookID, BookType, [Date], MoneyDirect, Money)"));
+    ASSERT_FALSE(IndexSql().contains(QStringLiteral("VoucherID")));
+    EXPECT_EQ(UpgradeAccountSetDatabase(theDatabase), 1);
+    EXPECT_TRUE(IndexSql().contains(QStringLiteral("VoucherID")));
+    // An upgrade of a set that has it already leaves it alone.
+    const QString sql = IndexSql();
+    EXPECT_EQ(UpgradeAccountSetDatabase(theDatabase), 1);
+    EXPECT_EQ(IndexSql(), sql);
 }
 
 } // namespace
