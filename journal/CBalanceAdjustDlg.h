@@ -8,6 +8,8 @@
 
 #include "controls/CExtDialog.h"
 
+#include <QDate>
+
 #include <memory>
 
 class CAccountPicker;
@@ -70,6 +72,7 @@ private:
     void OnPrintOrExport(int command);
 
     int m_nPresetAccountId = 0;
+    QDate m_asOf;  // of the statement shown
     bool m_initialised = false;
     std::unique_ptr<DialogBars> m_bars;
     CAccountPicker* m_picker = nullptr;
