@@ -408,6 +408,19 @@ TEST_F(BalanceAdjustDlgTest, APresetAccountIsShownAndCannotBeChanged)
     EXPECT_EQ(TotalRow(open.Grid()), kLaidOutTotalRow);
 }
 
+TEST_F(BalanceAdjustDlgTest, AFailingReadIsShownAndLeavesTheEmptyLayout)
+{
+    db.Exec(QStringLiteral("ALTER TABLE BookOfAccount RENAME TO BookOfAccountGone"));
+    MessageLog messages;
+    CBalanceAdjustDlg failing(account);
+    failing.OnInitDialog();
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts().constFirst().contains(QStringLiteral("BookOfAccount"))) << messages.Texts().join('|').toStdString();
+    EXPECT_EQ(failing.Grid().GetCellValueKind(kColC, kRowBalance, 0), Grid::kKindEmpty);
+    EXPECT_EQ(TotalRow(failing.Grid()), kLaidOutTotalRow);
+    db.Exec(QStringLiteral("ALTER TABLE BookOfAccountGone RENAME TO BookOfAccount"));
+}
+
 TEST_F(BalanceAdjustDlgTest, ExportsWrittenByTheExtensionRuleAndReadBack)
 {
     QTemporaryDir dir;
