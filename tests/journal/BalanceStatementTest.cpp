@@ -446,6 +446,19 @@ TEST_F(BalanceAdjustDlgTest, ExportsWrittenByTheExtensionRuleAndReadBack)
 
     Export(CBalanceAdjustDlg::ID_EXPORT_EXCEL, dir.filePath("report"));
     EXPECT_TRUE(QFile::exists(dir.filePath("report.xls")));
+    // The workbook read back by another reader: the title and both adjusted balances.
+    Export(CBalanceAdjustDlg::ID_EXPORT_EXCEL, dir.filePath("report.xlsx"));
+    QProcess reader;
+    reader.start("/usr/bin/python3", {"-c",
+                                      "import sys, openpyxl\n"
+                                      "ws = openpyxl.load_workbook(sys.argv[1], data_only=True).worksheets[0]\n"
+                                      "print(ws.cell(1, 1).value)\n"
+                                      "print('%.2f %.2f' % (ws.cell(10, 3).value, ws.cell(10, 7).value))\n",
+                                      dir.filePath("report.xlsx")});
+    ASSERT_TRUE(reader.waitForFinished(-1));
+    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+              (QStringList{"余额调节表", QStringLiteral("%1 %1").arg(FenText(500000 + 12001 - 4550))}));
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('|').toStdString();
 }
 
