@@ -2,7 +2,8 @@
 // What a user does with the balance reconciliation statement, for end-to-end
 // tests on the real main window: 账务处理 > 余额调节表, choosing the bank
 // account in the picker, reading the adjusted balances, the toolbar's
-// buttons. InStatement runs the steps while the dialog is open.
+// buttons. InStatement (or RunStatement) runs the steps while the dialog is
+// open.
 
 #include "Interceptors.h"
 #include "JournalWindowInput.h"
@@ -22,9 +23,27 @@
 
 namespace BalanceStatementSteps {
 
-// 账务处理 > 余额调节表 chosen on the main window; while the dialog is shown
-// on the whole screen, steps work in it; then its 关闭 is clicked. False
-// when the dialog did not open.
+// The statement dialog as RunModal hands it over (from the main window or
+// from the bank reconciliation): shown on the whole screen, the steps run in
+// it, then its 关闭 clicked; the dialog's result.
+inline int RunStatement(CBalanceAdjustDlg& statement, const std::function<void(CBalanceAdjustDlg&)>& steps)
+{
+    statement.setGeometry(statement.screen()->availableGeometry());
+    statement.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&statement));
+    steps(statement);
+    auto* close = qobject_cast<QAbstractButton*>(statement.ToolButton(CBalanceAdjustDlg::ID_CLOSE));
+    EXPECT_NE(close, nullptr);
+    if (close && statement.isVisible())
+        QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !statement.isVisible(); }));
+    return statement.result() == QDialog::Accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
+}
+
+// 账务处理 > 余额调节表 chosen on the main window, the dialog run by
+// RunStatement. False when it did not open. It answers modal dialogs itself
+// while it runs, so call it outside another ModalLog (inside one, answer the
+// dialog with RunStatement).
 inline bool InStatement(const std::function<void(CBalanceAdjustDlg&)>& steps)
 {
     bool opened = false;
@@ -33,16 +52,7 @@ inline bool InStatement(const std::function<void(CBalanceAdjustDlg&)>& steps)
         if (!statement)
             return int(QDialog::Rejected);
         opened = true;
-        statement->setGeometry(statement->screen()->availableGeometry());
-        statement->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(statement));
-        steps(*statement);
-        auto* close = qobject_cast<QAbstractButton*>(statement->ToolButton(CBalanceAdjustDlg::ID_CLOSE));
-        EXPECT_NE(close, nullptr);
-        if (close && statement->isVisible())
-            QTest::mouseClick(close, Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !statement->isVisible(); }));
-        return statement->result() == QDialog::Accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        return RunStatement(*statement, steps);
     });
     QAction* entry = theApp.MainFrame()->MenuAction(Cmd::ID_BALANCE_SHEET);
     EXPECT_NE(entry, nullptr);
