@@ -125,7 +125,9 @@ TEST_F(BalanceStatementTest, CellsWithNoneTenAndMoreThanTenOpenRows)
     const struct {
         int journalRows;
         int statementRows;
-    } cases[] = {{0, 0}, {10, 10}, {25, 25}, {12, 3}, {3, 12}, {11, 25}};
+    } cases[] = {{0, 0}, {10, 10}, {25, 25}, {12, 3}, {3, 12}, {11, 25}, {0, 0}};
+    // One grid for all, as the dialog keeps it: each layout starts afresh.
+    CGridlet2000 grid;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.journalRows << " journal and " << c.statementRows << " statement rows");
         db.Exec(QStringLiteral("DELETE FROM BookOfAccount"));
@@ -156,7 +158,6 @@ TEST_F(BalanceStatementTest, CellsWithNoneTenAndMoreThanTenOpenRows)
         ASSERT_EQ(s.journalItems.size(), journal.size());
         ASSERT_EQ(s.bankItems.size(), bank.size());
 
-        CGridlet2000 grid;
         Layout(grid);
         Fill(grid, s);
         const int total = std::max(kLaidOutTotalRow, kFirstItemRow + std::max(c.journalRows, c.statementRows));
