@@ -2,6 +2,7 @@
 
 #include "journal/CBoaCloseDlg.h"
 #include "journal/CBoaDlg.h"
+#include "journal/CBoaReportDlg.h"
 #include "platform/Messages.h"
 #include "view/CChequeView.h"
 #include "view/CommandIds.h"
@@ -36,8 +37,20 @@ int OpenMonthClose()
     return dialog.DoModal();
 }
 
+int OpenReports()
+{
+    if (!GetChequeView())
+        return IDCANCEL;
+    CBoaReportDlg dialog;
+    return dialog.DoModal();
+}
+
 bool CJournalCommands::OnCommand(int id)
 {
+    if (id == Cmd::ID_REPORTS) {
+        OpenReports();
+        return true;
+    }
     if (id == Cmd::ID_CLOSE_PERIOD) {
         OpenMonthClose();
         return true;
@@ -50,7 +63,7 @@ bool CJournalCommands::OnCommand(int id)
 
 bool CJournalCommands::QueryCommand(int id, CommandState& state) const
 {
-    if (id != Cmd::ID_JOURNAL && id != Cmd::ID_CLOSE_PERIOD)
+    if (id != Cmd::ID_JOURNAL && id != Cmd::ID_CLOSE_PERIOD && id != Cmd::ID_REPORTS)
         return false;
     const CChequeView* view = GetChequeView();
     state = CommandState{view != nullptr && view->m_nJournalLevel > 0, false};

@@ -15,6 +15,8 @@ public:
 int OpenJournal();
 // Runs the month-end closing modally; its result (IDCANCEL without a bill view).
 int OpenMonthClose();
+// "报表" (33035): runs the reports modally; its result (IDCANCEL without a bill view).
+int OpenReports();
 
 void RegisterJournalCommands();
 void UnregisterJournalCommands();
