@@ -157,7 +157,12 @@ TEST_F(BoaReportDlgTest, CashFlowSheetKeepsEachCurrencyApartAndFiltersByTheChose
     for (const auto& n : nets)
         EXPECT_EQ(CellFen(grid, 2, n.netRow, 1), ItemSum("货款", n.currency) + ItemSum("费用", n.currency)) << n.netRow;
 
-    // The dollar account chosen: its block alone.
+    // The dollar account chosen: its block alone, though a disabled account
+    // of another currency with a smaller ID bears the same name.
+    ASSERT_TRUE(AccountSetDb::Run("INSERT INTO AccountBookInfo (ID, BookName, BookType, MoneyType, PreBalance, CreateDate, "
+                                  "CloseOffDate, UsedFlag, IsBasic) VALUES (0, '美元户', 1, 0, 0, '2026-01-01', "
+                                  "'2026-03-01', 0, 0)"));
+    dialog->FillAccounts();
     CExtComboBox& accounts = dialog->AccountBox();
     const int item = accounts.findData(ids[2]);
     ASSERT_GT(item, 0);
