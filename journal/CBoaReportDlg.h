@@ -10,6 +10,8 @@
 #include "journal/BoaPrint.h"
 #include "journal/DialogBars.h"
 
+#include "controls/CExtMenuBar.h"
+
 #include <memory>
 
 class CExtComboBox;
@@ -64,6 +66,7 @@ public:
     CExtComboBox& AccountBox() const { return *m_account; }
     QAction* Action(int id) const { return m_bars->Action(id); }
     QWidget* ToolButton(int id) const { return m_bars->Button(id); }
+    CExtMenuBar* MenuBar() const { return findChild<CExtMenuBar*>(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
