@@ -194,11 +194,18 @@ void CBoaReportDlg::FillDailyReport()
 {
     // Without a currency to choose (the box could not be filled) the sheet keeps its heads.
     if (m_currency->currentIndex() < 0) {
+        const int shown = m_grid->GetCurrentSheet();
         ReportGrids::ResetDaily(*m_grid, ReportGrids::kDailySheet);
+        if (m_initialised)
+            m_grid->SetCurrentSheet(shown);
         return;
     }
     const DailyFundsReport report = ReadDailyFundsReport(theDatabase, m_currency->currentData().toInt(), m_date->date());
+    const int shown = m_grid->GetCurrentSheet();
     ReportGrids::FillDaily(*m_grid, ReportGrids::kDailySheet, report);
+    // The fill works on its own sheet; the user keeps the one shown.
+    if (m_initialised)
+        m_grid->SetCurrentSheet(shown);
     if (report.error)
         ShowMessage(*report.error, QString(), MB_OK, this);
 }
@@ -209,7 +216,10 @@ void CBoaReportDlg::FillCashFlowStatement()
     const QVariant data = m_account->currentData();
     const std::optional<int> account = data.isValid() ? std::optional<int>(data.toInt()) : std::nullopt;
     const CashFlowStatement statement = ReadCashFlowStatement(theDatabase, m_date->date(), m_endDate->date(), account);
+    const int shown = m_grid->GetCurrentSheet();
     ReportGrids::FillCashFlow(*m_grid, ReportGrids::kCashFlowSheet, statement);
+    if (m_initialised)
+        m_grid->SetCurrentSheet(shown);
     if (statement.error)
         ShowMessage(*statement.error, QString(), MB_OK, this);
 }

@@ -5,7 +5,6 @@
 // saves. The jobs land on the private scheduler's PostScript queue; their
 // texts are read from a PDF print of the same copy.
 
-#include "CupsServer.h"
 #include "JournalReportsSteps.h"
 #include "PrintedPages.h"
 #include "core/CAdoDatabase.h"
@@ -123,75 +122,56 @@ TEST_F(JournalReportsE2e, BothReportsArePrintedPerCurrencyAndAnItemIsRenamed)
         return;
     ASSERT_TRUE(server->ClearOutput(queue));
 
-    QString dailyText, flowText;
-    QByteArray dailyJob, flowJob;
+    PrintedReport daily, flow;
     Fen dailyTotal = 0;
     QList<Fen> nets;
     MessageLog messages;
-    ModalLog dialogs([&](QDialog& d) {
-        if (auto* items = qobject_cast<CCashItemDlg*>(&d)) {
-            ShowOnTheWholeScreen(*items);
-            const int row = ItemRow(*items, QStringLiteral("采购付款"));
-            EXPECT_GT(row, 0);
-            if (row > 0)
-                TypeIntoItemCell(*items, CCashItemDlg::kName, row, QStringLiteral("采购支出"));
-            QTest::mouseClick(items->SaveButton(), Qt::LeftButton);
-            items->hide();
-            return items->result();
-        }
-        auto* reports = qobject_cast<CBoaReportDlg*>(&d);
-        EXPECT_NE(reports, nullptr);
-        if (!reports)
-            return int(QDialog::Rejected);
-        ShowOnTheWholeScreen(*reports);
-        CGridlet2000& grid = reports->Grid();
-        // The daily funds report of 人民币 for today, printed.
-        EXPECT_EQ(reports->CurrencyBox().currentText(), QStringLiteral("人民币"));
-        EXPECT_EQ(ReportColumn(grid, 1, 0).last(), QStringLiteral("合计"));
-        dailyTotal = ReportFen(grid, 6, grid.GetRows(0) - 1, 0);
-        PressReportButton(*reports, CBoaReportDlg::ID_PRINT);
-        dailyJob = server->WaitForOutput(queue);
-        dailyText = PrintedCopyText(reports->PrintGrid());
-        EXPECT_TRUE(server->ClearOutput(queue));
+    const QStringList windows = RunReports(
+        [&](CBoaReportDlg& reports) {
+            CGridlet2000& grid = reports.Grid();
+            // The daily funds report of 人民币 for today, printed.
+            EXPECT_EQ(reports.CurrencyBox().currentText(), QStringLiteral("人民币"));
+            const QList<Fen> totals = ReportAmountsOf(grid, ReportGrids::kDailySheet, 6, QStringLiteral("合计"));
+            EXPECT_EQ(totals.size(), 1);
+            dailyTotal = totals.value(0);
+            daily = PrintShownReport(reports, *server, queue);
 
-        // The cash-flow statement from the first of the month, every account.
-        ShowReportSheet(*reports, ReportGrids::kCashFlowSheet);
-        EXPECT_TRUE(reports->AccountBox().isVisible());
-        EXPECT_EQ(reports->AccountBox().currentText(), CBoaReportDlg::kAllAccounts);
-        PickDay(reports->DatePicker(), QDate(2026, 3, 1));
-        const QStringList lines = ReportColumn(grid, 1, 1);
-        for (int row = 1; row < grid.GetRows(1); ++row)
-            if (grid.GetCellText(1, row, 1) == QStringLiteral("经营活动净额"))
-                nets << ReportFen(grid, 2, row, 1);
-        EXPECT_TRUE(lines.contains(QStringLiteral("币种:人民币")) && lines.contains(QStringLiteral("币种:美元")))
-            << lines.join('|').toStdString();
-        PressReportButton(*reports, CBoaReportDlg::ID_PRINT);
-        flowJob = server->WaitForOutput(queue);
-        flowText = PrintedCopyText(reports->PrintGrid());
+            // The cash-flow statement from the first of the month, every account.
+            ShowReportSheet(reports, ReportGrids::kCashFlowSheet);
+            EXPECT_TRUE(reports.AccountBox().isVisible());
+            EXPECT_EQ(reports.AccountBox().currentText(), CBoaReportDlg::kAllAccounts);
+            PickDay(reports.DatePicker(), QDate(2026, 3, 1));
+            const QStringList lines = ReportColumn(grid, 1, ReportGrids::kCashFlowSheet);
+            EXPECT_TRUE(lines.contains(QStringLiteral("币种:人民币")) && lines.contains(QStringLiteral("币种:美元")))
+                << lines.join('|').toStdString();
+            nets = ReportAmountsOf(grid, ReportGrids::kCashFlowSheet, 2, QStringLiteral("经营活动净额"));
+            flow = PrintShownReport(reports, *server, queue);
 
-        ChooseFromMenuBar(reports->MenuBar(), 1, QStringLiteral("设置项目关联..."));
-        PressReportButton(*reports, CBoaReportDlg::ID_CLOSE);
-        reports->hide();
-        return reports->result();
-    });
-    ChooseMenuEntry(Cmd::ID_REPORTS);
+            ChooseFromMenuBar(reports.MenuBar(), 1, QStringLiteral("设置项目关联..."));
+        },
+        [&](CCashItemDlg& items) {
+            const int row = ItemRow(items, QStringLiteral("采购付款"));
+            ASSERT_GT(row, 0);
+            TypeIntoItemCell(items, CCashItemDlg::kName, row, QStringLiteral("采购支出"));
+            QTest::mouseClick(items.SaveButton(), Qt::LeftButton);
+        });
 
-    EXPECT_EQ(dialogs.Dialogs(), (QStringList{"CBoaReportDlg", "CCashItemDlg"}));
+    EXPECT_EQ(windows, (QStringList{"CBoaReportDlg", "CCashItemDlg"}));
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('|').toStdString();
     // The daily report's total is 人民币's alone.
     EXPECT_EQ(dailyTotal, ClosingOn(kYuan, "2026-03-10"));
     for (const QString& text : {QStringLiteral("资金日报表"), QStringLiteral("2026年03月10日"), QStringLiteral("币种:人民币"),
                                 QStringLiteral("合计"), Grouped(dailyTotal)})
-        EXPECT_TRUE(dailyText.contains(text)) << text.toStdString() << "\n" << dailyText.toStdString();
+        EXPECT_TRUE(daily.text.contains(text)) << text.toStdString() << "\n" << daily.text.toStdString();
     // One net per currency, each of its own rows.
     EXPECT_EQ(nets, (QList<Fen>{NetFlow(kYuan, "2026-03-01", "2026-03-10"), NetFlow(kDollar, "2026-03-01", "2026-03-10")}));
     for (const QString& text : {QStringLiteral("现金流量表"), QStringLiteral("2026年03月01日 至 2026年03月10日"),
                                 QStringLiteral("币种:人民币"), QStringLiteral("币种:美元"), QStringLiteral("经营活动净额")})
-        EXPECT_TRUE(flowText.contains(text)) << text.toStdString() << "\n" << flowText.toStdString();
+        EXPECT_TRUE(flow.text.contains(text)) << text.toStdString() << "\n" << flow.text.toStdString();
     for (Fen net : nets)
-        EXPECT_TRUE(flowText.contains(QString::number(ToYuan(net), 'g', 15))) << net << "\n" << flowText.toStdString();
+        EXPECT_TRUE(flow.text.contains(QString::number(ToYuan(net), 'g', 15))) << net << "\n" << flow.text.toStdString();
     // Both jobs came out of the PostScript queue, one page each.
-    for (const QByteArray* job : {&dailyJob, &flowJob}) {
+    for (const QByteArray* job : {&daily.job, &flow.job}) {
         ASSERT_FALSE(job->isEmpty());
         QString error;
         const std::optional<QList<PrintedPage>> pages = ReadPrintedPages(*job, &error);

@@ -6,6 +6,7 @@
 // into the items' grid, and reading the printed copy's text from a PDF print
 // of the same copy.
 
+#include "CupsServer.h"
 #include "JournalWindowInput.h"
 #include "MainWindowFixture.h"
 #include "controls/CExtButton.h"
@@ -15,6 +16,7 @@
 #include "journal/CBoaReportDlg.h"
 #include "journal/CCashItemDlg.h"
 #include "journal/ReportGrids.h"
+#include "view/CommandIds.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -131,4 +133,64 @@ inline int ItemRow(const CCashItemDlg& items, const QString& name)
         if (items.Grid().GetCellText(CCashItemDlg::kName, row, 0) == name)
             return row;
     return -1;
+}
+
+// 账务处理 > 报表 chosen on the main window: the reports window on the whole
+// screen, the steps, then its toolbar's 关闭. The cash-flow items window,
+// when a step opens it, is handed to itemSteps (its result is the window's).
+// The class names of the windows run, in order.
+inline QStringList RunReports(const std::function<void(CBoaReportDlg&)>& reportSteps,
+                              const std::function<void(CCashItemDlg&)>& itemSteps = {})
+{
+    ModalLog dialogs([&](QDialog& d) {
+        if (auto* items = qobject_cast<CCashItemDlg*>(&d)) {
+            ShowOnTheWholeScreen(*items);
+            if (itemSteps)
+                itemSteps(*items);
+            items->hide();
+            return items->result();
+        }
+        auto* reports = qobject_cast<CBoaReportDlg*>(&d);
+        EXPECT_NE(reports, nullptr) << d.metaObject()->className();
+        if (!reports)
+            return int(QDialog::Rejected);
+        ShowOnTheWholeScreen(*reports);
+        reportSteps(*reports);
+        PressReportButton(*reports, CBoaReportDlg::ID_CLOSE);
+        reports->hide();
+        return reports->result();
+    });
+    QAction* command = theApp.MainFrame()->MenuAction(Cmd::ID_REPORTS);
+    EXPECT_NE(command, nullptr);
+    if (command && QTest::qWaitFor([&] { return command->isEnabled(); }))
+        command->trigger();
+    return dialogs.Dialogs();
+}
+
+// What printing the shown report gave: the queue's job and the copy's text.
+struct PrintedReport {
+    QByteArray job;
+    QString text;
+};
+
+// The toolbar's 打印 on the shown report, the job waited for on the queue
+// (emptied first), and the same copy's text read from a PDF print.
+inline PrintedReport PrintShownReport(CBoaReportDlg& reports, CupsServer& server, const QString& queue)
+{
+    PrintedReport printed;
+    EXPECT_TRUE(server.ClearOutput(queue));
+    PressReportButton(reports, CBoaReportDlg::ID_PRINT);
+    printed.job = server.WaitForOutput(queue);
+    printed.text = PrintedCopyText(reports.PrintGrid());
+    return printed;
+}
+
+// The amounts of a sheet's rows whose first column is the text, top to bottom.
+inline QList<Fen> ReportAmountsOf(const CGridlet2000& grid, int sheet, int col, const QString& text)
+{
+    QList<Fen> amounts;
+    for (int row = 1; row < grid.GetRows(sheet); ++row)
+        if (grid.GetCellText(1, row, sheet) == text)
+            amounts << ReportFen(grid, col, row, sheet);
+    return amounts;
 }

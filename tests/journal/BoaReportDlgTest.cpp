@@ -260,3 +260,20 @@ TEST_F(BoaReportDlgTest, ExportsWriteTheCopyAndFailuresAreShown)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BoaReportDlgTest, RefillingTheHiddenReportKeepsTheShownSheet)
+{
+    CGridlet2000& grid = dialog->Grid();
+    ASSERT_EQ(grid.GetCurrentSheet(), ReportGrids::kDailySheet);
+    const Fen before = CellFen(grid, 2, 3, ReportGrids::kCashFlowSheet);
+    // The statement's period ends a day earlier: the day's 货款 drops out.
+    dialog->EndDatePicker().setDate(QDate(2026, 3, 9));
+    EXPECT_EQ(grid.GetCurrentSheet(), ReportGrids::kDailySheet);
+    EXPECT_TRUE(dialog->CurrencyBox().isVisible());
+    EXPECT_EQ(CellFen(grid, 2, 3, ReportGrids::kCashFlowSheet), 0);
+    EXPECT_EQ(before, entries[1].fen);
+}
+
+} // namespace

@@ -275,6 +275,20 @@ TEST(DailyFundsReport, EdgeCases)
     }
 }
 
+// A null amount stops the reading with its reason; the rows read so far stay.
+TEST(DailyFundsReport, NullAmountStopsTheReading)
+{
+    ReportsDb db;
+    const QList<int> ids = db.AddAccounts({{"户", 1, kYuan, 10, {2026, 1, 1}}});
+    db.AddEntries(ids, {{0, 1, "2026-03-10", "先", 1, ""}, {0, 1, "2026-03-10", "空", 0, ""}});
+    db.Exec(QStringLiteral("UPDATE BookOfAccount SET Money=NULL WHERE Summary='空'"));
+    const DailyFundsReport report = ReadDailyFundsReport(theDatabase, kYuan, QDate(2026, 3, 10));
+    ASSERT_TRUE(report.error.has_value());
+    ASSERT_EQ(report.blocks.size(), 1);
+    ASSERT_EQ(report.blocks.first().entries.size(), 1);
+    EXPECT_EQ(report.blocks.first().entries.first().summary, QStringLiteral("先"));
+}
+
 // The statement's grouping: categories, directions, counted items, names matched exactly.
 TEST(CashFlowStatement, Grouping)
 {
