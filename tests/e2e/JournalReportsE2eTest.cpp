@@ -185,3 +185,24 @@ TEST_F(JournalReportsE2e, BothReportsArePrintedPerCurrencyAndAnItemIsRenamed)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(JournalReportsE2e, AQueueRefusingJobsIsReported)
+{
+    REQUIRE_CUPS(server);
+    const QString queue = QString::fromLatin1(CupsServer::kRefusingQueue);
+    StartWithTwoCurrencies(queue);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(server->ClearOutput(queue));
+    MessageLog messages;
+    const QStringList windows =
+        RunReports([&](CBoaReportDlg& reports) { PressReportButton(reports, CBoaReportDlg::ID_PRINT); });
+    EXPECT_EQ(windows, QStringList{"CBoaReportDlg"});
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts().constFirst().startsWith(QStringLiteral("打印失败："))) << messages.Texts().constFirst().toStdString();
+    EXPECT_EQ(server->CompletedJobs(queue), 0);
+}
+
+} // namespace

@@ -277,3 +277,19 @@ TEST_F(BoaReportDlgTest, RefillingTheHiddenReportKeepsTheShownSheet)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BoaReportDlgTest, RefreshReadsTheShownReportAgain)
+{
+    CGridlet2000& grid = dialog->Grid();
+    ASSERT_TRUE(AccountSetDb::Run("INSERT INTO BookOfAccount (AccountBookID, BookType, [Date], Summary, Money, MoneyDirect, "
+                                  "Audited) VALUES (?, 0, '2026-03-10', '补记', 1.5, 0, 0)",
+                                  {ids[1]}));
+    EXPECT_FALSE(Column(grid, 2, 0).contains(QStringLiteral("补记")));
+    QTest::mouseClick(dialog->ToolButton(CBoaReportDlg::ID_REFRESH), Qt::LeftButton);
+    EXPECT_TRUE(Column(grid, 2, 0).contains(QStringLiteral("补记")));
+    EXPECT_EQ(CellFen(grid, 4, grid.GetRows(0) - 1, 0), OnDay(0, true) + ToFen(1.5));
+}
+
+} // namespace
