@@ -137,6 +137,15 @@ TEST_F(BoaReportDlgTest, DailySheetShowsEachCurrencysAccountsAndItsTotal)
     EXPECT_EQ(Column(grid, 1, 0), (QStringList{"美元户", "", "小计", "合计"}));
     const int dollarTotal = grid.GetRows(0) - 1;
     EXPECT_EQ(CellFen(grid, 6, dollarTotal, 0), Before(2) + OnDay(2, true) - OnDay(2, false));
+
+    // A currency without an enabled account: the heads and a "合计" of zeros.
+    const int euro = currency.findText(QStringLiteral("欧元"));
+    ASSERT_GT(euro, kDollar);
+    currency.setCurrentIndex(euro);
+    Q_EMIT currency.activated(euro);
+    ASSERT_EQ(Column(grid, 1, 0), QStringList{"合计"});
+    for (int col = 3; col <= 6; ++col)
+        EXPECT_EQ(grid.GetCellDisplayText(col, 1, 0), QStringLiteral("￥0.00")) << col;
 }
 
 TEST_F(BoaReportDlgTest, CashFlowSheetKeepsEachCurrencyApartAndFiltersByTheChosenAccount)
