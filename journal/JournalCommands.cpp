@@ -3,6 +3,7 @@
 #include "journal/CBalanceAdjustDlg.h"
 #include "journal/CBoaCloseDlg.h"
 #include "journal/CBoaDlg.h"
+#include "journal/CBoaReportDlg.h"
 #include "platform/Messages.h"
 #include "view/CChequeView.h"
 #include "view/CommandIds.h"
@@ -46,10 +47,22 @@ int OpenBalanceAdjust()
     return dialog.DoModal();
 }
 
+int OpenReports()
+{
+    if (!GetChequeView())
+        return IDCANCEL;
+    CBoaReportDlg dialog;
+    return dialog.DoModal();
+}
+
 bool CJournalCommands::OnCommand(int id)
 {
     if (id == Cmd::ID_BALANCE_SHEET) {
         OpenBalanceAdjust();
+        return true;
+    }
+    if (id == Cmd::ID_REPORTS) {
+        OpenReports();
         return true;
     }
     if (id == Cmd::ID_CLOSE_PERIOD) {
@@ -64,7 +77,7 @@ bool CJournalCommands::OnCommand(int id)
 
 bool CJournalCommands::QueryCommand(int id, CommandState& state) const
 {
-    if (id != Cmd::ID_JOURNAL && id != Cmd::ID_CLOSE_PERIOD && id != Cmd::ID_BALANCE_SHEET)
+    if (id != Cmd::ID_JOURNAL && id != Cmd::ID_CLOSE_PERIOD && id != Cmd::ID_BALANCE_SHEET && id != Cmd::ID_REPORTS)
         return false;
     const CChequeView* view = GetChequeView();
     state = CommandState{view != nullptr && view->m_nJournalLevel > 0, false};
