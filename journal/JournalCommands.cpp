@@ -1,5 +1,6 @@
 #include "journal/JournalCommands.h"
 
+#include "journal/CBankCheckDlg.h"
 #include "journal/CBoaCloseDlg.h"
 #include "journal/CBoaDlg.h"
 #include "platform/Messages.h"
@@ -36,8 +37,20 @@ int OpenMonthClose()
     return dialog.DoModal();
 }
 
+int OpenBankCheck()
+{
+    if (!GetChequeView())
+        return IDCANCEL;
+    CBankCheckDlg dialog;
+    return dialog.DoModal();
+}
+
 bool CJournalCommands::OnCommand(int id)
 {
+    if (id == Cmd::ID_BANK_RECONCILE) {
+        OpenBankCheck();
+        return true;
+    }
     if (id == Cmd::ID_CLOSE_PERIOD) {
         OpenMonthClose();
         return true;
@@ -50,7 +63,7 @@ bool CJournalCommands::OnCommand(int id)
 
 bool CJournalCommands::QueryCommand(int id, CommandState& state) const
 {
-    if (id != Cmd::ID_JOURNAL && id != Cmd::ID_CLOSE_PERIOD)
+    if (id != Cmd::ID_JOURNAL && id != Cmd::ID_CLOSE_PERIOD && id != Cmd::ID_BANK_RECONCILE)
         return false;
     const CChequeView* view = GetChequeView();
     state = CommandState{view != nullptr && view->m_nJournalLevel > 0, false};

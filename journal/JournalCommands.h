@@ -15,6 +15,8 @@ public:
 int OpenJournal();
 // Runs the month-end closing modally; its result (IDCANCEL without a bill view).
 int OpenMonthClose();
+// Runs the bank reconciliation ("银行对账", 33041) modally; IDCANCEL without a bill view.
+int OpenBankCheck();
 
 void RegisterJournalCommands();
 void UnregisterJournalCommands();
