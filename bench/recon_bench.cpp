@@ -56,8 +56,8 @@ void OpenDatabase(Reconciliation& r)
 }
 
 // n statement rows over March and n journal rows: 95 in 100 the counterpart
-// of a statement row (same amount and number, a day later), the rest amounts
-// no statement row has.
+// of a statement row (same day, amount and number), the rest amounts and
+// numbers no statement row has.
 void InsertRows(Reconciliation& r, int n, Data data)
 {
     std::mt19937 random(2025);
@@ -84,9 +84,9 @@ void InsertRows(Reconciliation& r, int n, Data data)
         const QString number = QString::number(100000 + i);
         insert(kStatementBook, d, number, money);
         if (i % 20 == 19)
-            insert(kBankBook, d + 1, QStringLiteral("X") + number, money + (money >= 0 ? 1 : -1) * 100000000);
+            insert(kBankBook, d, QStringLiteral("X") + number, money + (money >= 0 ? 1 : -1) * 100000000);
         else
-            insert(kBankBook, d + 1, number, money);
+            insert(kBankBook, d, number, money);
     }
     transaction.Commit();
 }

@@ -67,6 +67,17 @@ public:
     }
 };
 
+TEST_F(BankCheckE2e, TheCommandFollowsTheBookkeepingLevel)
+{
+    StartAndLogInOnTheWholeScreen();
+    CChequeView* view = GetChequeView();
+    ASSERT_NE(view, nullptr);
+    for (const int level : {0, 1, 2}) {
+        view->m_nJournalLevel = level;
+        EXPECT_EQ(theApp.MainFrame()->Router().Query(Cmd::ID_BANK_RECONCILE).enabled, level > 0) << level;
+    }
+}
+
 TEST_F(BankCheckE2e, MatchAutomaticallyUndoAPairAndMatchItByHand)
 {
     StartAndLogInOnTheWholeScreen();
