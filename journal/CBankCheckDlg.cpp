@@ -6,8 +6,8 @@
 #include "controls/grid/GridModel.h"
 #include "core/CAdoDatabase.h"
 #include "journal/CAccountPicker.h"
+#include "journal/CBalanceAdjustDlg.h"
 #include "journal/CBankCheckCondDlg.h"
-#include "journal/ReconcileSeams.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/OleDate.h"
@@ -310,7 +310,7 @@ void CBankCheckDlg::UpdateCommands()
     m_bars->SetEnabled(ID_AUTO_MATCH, m_model.CanAutoMatch());
     m_bars->SetEnabled(ID_UNDO_MATCH, m_model.CanUndo());
     m_bars->SetEnabled(ID_REFRESH, m_model.CanRefresh());
-    m_bars->SetEnabled(ID_BALANCE_STATEMENT, m_model.CanOpenStatement() && HasBalanceStatement());
+    m_bars->SetEnabled(ID_BALANCE_STATEMENT, m_model.CanOpenStatement());
     m_bars->SetEnabled(ID_CLOSE, true);
 }
 
@@ -399,5 +399,6 @@ void CBankCheckDlg::OnBalanceStatement()
 {
     if (!m_model.CanOpenStatement())
         return;
-    OpenBalanceStatement(m_model.AccountId(), this);
+    CBalanceAdjustDlg statement(m_model.AccountId(), this);
+    statement.DoModal();
 }

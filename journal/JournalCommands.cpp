@@ -1,5 +1,6 @@
 #include "journal/JournalCommands.h"
 
+#include "journal/CBalanceAdjustDlg.h"
 #include "journal/CBankCheckDlg.h"
 #include "journal/CBoaCloseDlg.h"
 #include "journal/CBoaDlg.h"
@@ -37,6 +38,15 @@ int OpenMonthClose()
     return dialog.DoModal();
 }
 
+int OpenBalanceAdjust()
+{
+    if (!GetChequeView())
+        return IDCANCEL;
+    // No account: the user picks one.
+    CBalanceAdjustDlg dialog;
+    return dialog.DoModal();
+}
+
 int OpenBankCheck()
 {
     if (!GetChequeView())
@@ -51,6 +61,10 @@ bool CJournalCommands::OnCommand(int id)
         OpenBankCheck();
         return true;
     }
+    if (id == Cmd::ID_BALANCE_SHEET) {
+        OpenBalanceAdjust();
+        return true;
+    }
     if (id == Cmd::ID_CLOSE_PERIOD) {
         OpenMonthClose();
         return true;
@@ -63,7 +77,8 @@ bool CJournalCommands::OnCommand(int id)
 
 bool CJournalCommands::QueryCommand(int id, CommandState& state) const
 {
-    if (id != Cmd::ID_JOURNAL && id != Cmd::ID_CLOSE_PERIOD && id != Cmd::ID_BANK_RECONCILE)
+    if (id != Cmd::ID_JOURNAL && id != Cmd::ID_CLOSE_PERIOD && id != Cmd::ID_BALANCE_SHEET &&
+        id != Cmd::ID_BANK_RECONCILE)
         return false;
     const CChequeView* view = GetChequeView();
     state = CommandState{view != nullptr && view->m_nJournalLevel > 0, false};

@@ -15,6 +15,8 @@ public:
 int OpenJournal();
 // Runs the month-end closing modally; its result (IDCANCEL without a bill view).
 int OpenMonthClose();
+// Runs the balance reconciliation statement (153) modally with no account chosen.
+int OpenBalanceAdjust();
 // Runs the bank reconciliation ("银行对账", 33041) modally; IDCANCEL without a bill view.
 int OpenBankCheck();
 

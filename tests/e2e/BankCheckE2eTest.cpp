@@ -3,8 +3,10 @@
 // picker, 自动对账 by amount pairs every row that has a counterpart, one pair
 // is undone by clicking its row and 撤消对账, then matched again by hand
 // (a row in each grid, 手动对账); 刷新 leaves the rows without counterpart
-// and 已对账 lists the pairs.
+// and 已对账 lists the pairs; 调节表 opens the balance reconciliation
+// statement of the same account with equal adjusted balances.
 
+#include "BalanceStatementSteps.h"
 #include "MainWindowFixture.h"
 #include "ReconcileSteps.h"
 #include "controls/CExtDateTimeCtrl.h"
@@ -99,11 +101,21 @@ TEST_F(BankCheckE2e, MatchAutomaticallyUndoAPairAndMatchItByHand)
 
     QStringList said;
     bool ran = false;
+    bool statementShown = false;
     {
         ModalLog dialogs([&](QDialog& d) {
             if (auto* conditions = dynamic_cast<CBankCheckCondDlg*>(&d)) {
                 EXPECT_EQ(conditions->ByNumberButton()->GetCheck(), 1) << "opens on the settlement number";
                 return AnswerConditions(*conditions, true, false);
+            }
+            if (auto* adjust = dynamic_cast<CBalanceAdjustDlg*>(&d)) {
+                return BalanceStatementSteps::RunStatement(*adjust, [&](CBalanceAdjustDlg& statement) {
+                    EXPECT_EQ(statement.PresetAccount(), account);
+                    EXPECT_EQ(statement.AccountPicker().ChosenAccountId(), account);
+                    const BalanceStatementSteps::Adjusted adjusted = BalanceStatementSteps::ReadAdjusted(statement);
+                    EXPECT_EQ(adjusted.bank, adjusted.journal);
+                    statementShown = true;
+                });
             }
             auto& dialog = dynamic_cast<CBankCheckDlg&>(d);
             ShowActive(dialog);
@@ -151,6 +163,8 @@ TEST_F(BankCheckE2e, MatchAutomaticallyUndoAPairAndMatchItByHand)
             EXPECT_EQ(RowCount(statement), 6);
             EXPECT_EQ(CountChecked(journal, 1), 6);
             dialog.grab().save(ScreenshotPath(QStringLiteral("bank-check")));
+            Press(dialog, CBankCheckDlg::ID_BALANCE_STATEMENT);
+            EXPECT_TRUE(statementShown);
             Press(dialog, CBankCheckDlg::ID_CLOSE);
             ran = true;
             dialog.hide();
@@ -159,7 +173,8 @@ TEST_F(BankCheckE2e, MatchAutomaticallyUndoAPairAndMatchItByHand)
         MessageLog messages(IDYES);
         ChooseMenuEntry(Cmd::ID_BANK_RECONCILE);
         said = messages.Texts();
-        EXPECT_EQ(dialogs.Dialogs(), (QStringList{QStringLiteral("CBankCheckDlg"), QStringLiteral("CBankCheckCondDlg")}));
+        EXPECT_EQ(dialogs.Dialogs(), (QStringList{QStringLiteral("CBankCheckDlg"), QStringLiteral("CBankCheckCondDlg"),
+                                                QStringLiteral("CBalanceAdjustDlg")}));
     }
     ASSERT_TRUE(ran);
     EXPECT_EQ(said, QStringList{QStringLiteral("自动对账完成，共找到匹配账目6条。")});

@@ -29,10 +29,9 @@ inline void Type(QLineEdit* edit, const QString& text)
     TypeKeys(edit, text);
 }
 
-// The account chosen in the picker's tree with the mouse.
-inline void ChooseAccount(CBoaDlg& journal, int book, int accountId)
+// The account chosen in a picker's tree with the mouse.
+inline void ChooseAccount(CAccountPicker& picker, int book, int accountId)
 {
-    CAccountPicker& picker = journal.AccountPicker();
     QTest::mouseClick(&picker, Qt::LeftButton);
     CAccountTree* tree = picker.Tree();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tree->isVisible(); }));
@@ -41,6 +40,9 @@ inline void ChooseAccount(CBoaDlg& journal, int book, int accountId)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !tree->isVisible(); }));
 }
+
+// The account chosen in the journal window's picker.
+inline void ChooseAccount(CBoaDlg& journal, int book, int accountId) { ChooseAccount(journal.AccountPicker(), book, accountId); }
 
 // A top-level item of the window's menu bar clicked, then its entry.
 inline void ChooseFromMenuBar(CBoaDlg& journal, int item, const QString& entry)

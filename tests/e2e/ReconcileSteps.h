@@ -4,16 +4,16 @@
 // pressing the window's toolbar buttons, answering the condition dialog,
 // clicking a grid row, and reading the grids back.
 
+#include "JournalWindowInput.h"
 #include "controls/CExtButton.h"
 #include "controls/CExtCheckBox.h"
 #include "controls/CExtRadioButton.h"
 #include "controls/CGridlet2000.h"
 #include "controls/grid/GridTableModel.h"
 #include "controls/grid/GridView.h"
-#include "journal/CAccountPicker.h"
-#include "journal/CAccountTree.h"
 #include "journal/CBankCheckCondDlg.h"
 #include "journal/CBankCheckDlg.h"
+#include "journal/JournalStore.h"
 
 #include <QApplication>
 #include <QTest>
@@ -27,14 +27,7 @@ namespace ReconcileSteps {
 // The bank account chosen in the window's picker with the mouse.
 inline void ChooseBankAccount(CBankCheckDlg& dialog, int accountId)
 {
-    CAccountPicker& picker = dialog.AccountPicker();
-    QTest::mouseClick(&picker, Qt::LeftButton);
-    CAccountTree* tree = picker.Tree();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->isVisible(); }));
-    QTreeWidgetItem* item = tree->FindAccount(1, accountId);
-    ASSERT_NE(item, nullptr);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !tree->isVisible(); }));
+    ChooseAccount(dialog.AccountPicker(), kBankBook, accountId);
 }
 
 // A toolbar button of the window pressed; it must be enabled.
