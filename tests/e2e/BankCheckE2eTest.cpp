@@ -102,44 +102,43 @@ TEST_F(BankCheckE2e, MatchAutomaticallyUndoAPairAndMatchItByHand)
     QStringList said;
     bool ran = false;
     bool statementShown = false;
-    {
-        ModalLog dialogs([&](QDialog& d) {
-            if (auto* conditions = dynamic_cast<CBankCheckCondDlg*>(&d)) {
-                EXPECT_EQ(conditions->ByNumberButton()->GetCheck(), 1) << "opens on the settlement number";
-                return AnswerConditions(*conditions, true, false);
-            }
-            if (auto* adjust = dynamic_cast<CBalanceAdjustDlg*>(&d)) {
-                return BalanceStatementSteps::RunStatement(*adjust, [&](CBalanceAdjustDlg& statement) {
-                    EXPECT_EQ(statement.PresetAccount(), account);
-                    EXPECT_EQ(statement.AccountPicker().ChosenAccountId(), account);
-                    const BalanceStatementSteps::Adjusted adjusted = BalanceStatementSteps::ReadAdjusted(statement);
-                    EXPECT_EQ(adjusted.bank, adjusted.journal);
-                    statementShown = true;
-                });
-            }
-            auto& dialog = dynamic_cast<CBankCheckDlg&>(d);
-            ShowActive(dialog);
+    const auto statement = [&](QDialog& d) {
+        auto* adjust = dynamic_cast<CBalanceAdjustDlg*>(&d);
+        EXPECT_NE(adjust, nullptr) << d.metaObject()->className();
+        if (!adjust)
+            return int(QDialog::Rejected);
+        return BalanceStatementSteps::RunStatement(*adjust, [&](CBalanceAdjustDlg& shown) {
+            EXPECT_EQ(shown.PresetAccount(), account);
+            EXPECT_EQ(shown.AccountPicker().ChosenAccountId(), account);
+            const BalanceStatementSteps::Adjusted adjusted = BalanceStatementSteps::ReadAdjusted(shown);
+            EXPECT_EQ(adjusted.bank, adjusted.journal);
+            statementShown = true;
+        });
+    };
+    MessageLog messages(IDYES);
+    const bool opened = InBankCheck(
+        [&](CBankCheckDlg& dialog) {
             EXPECT_FALSE(dialog.ToolButton(CBankCheckDlg::ID_AUTO_MATCH)->isEnabled()) << "no account yet";
             EXPECT_FALSE(dialog.CheckedButton()->isEnabled());
             EXPECT_EQ(dialog.DatePicker().date(), QDate(2026, 1, 1));
 
             ChooseBankAccount(dialog, account);
             CGridlet2000& journal = dialog.Grid(BankCheckSide::Journal);
-            CGridlet2000& statement = dialog.Grid(BankCheckSide::Statement);
+            CGridlet2000& statementGrid = dialog.Grid(BankCheckSide::Statement);
             EXPECT_EQ(RowCount(journal), 8) << "the row after the statement's last day waits";
-            EXPECT_EQ(RowCount(statement), 8);
+            EXPECT_EQ(RowCount(statementGrid), 8);
             EXPECT_EQ(RowWithSummary(journal, QStringLiteral("J-later")), 0);
 
             Press(dialog, CBankCheckDlg::ID_AUTO_MATCH);
             EXPECT_EQ(CountChecked(journal, 1), 6);
-            EXPECT_EQ(CountChecked(statement, 1), 6);
+            EXPECT_EQ(CountChecked(statementGrid, 1), 6);
             EXPECT_EQ(CountChecked(journal, 0), 2);
-            EXPECT_EQ(CountChecked(statement, 0), 2);
+            EXPECT_EQ(CountChecked(statementGrid, 0), 2);
 
             // Clicking a matched journal row selects its counterpart; 撤消对账 undoes the pair.
             const int j2 = RowWithSummary(journal, QStringLiteral("J2"));
             ClickRow(journal, j2);
-            EXPECT_EQ(statement.GetCurrentRow(), RowWithSummary(statement, QStringLiteral("S2")));
+            EXPECT_EQ(statementGrid.GetCurrentRow(), RowWithSummary(statementGrid, QStringLiteral("S2")));
             EXPECT_FALSE(dialog.ToolButton(CBankCheckDlg::ID_MANUAL_MATCH)->isEnabled());
             Press(dialog, CBankCheckDlg::ID_UNDO_MATCH);
             EXPECT_EQ(CountChecked(journal, 1), 5);
@@ -147,35 +146,29 @@ TEST_F(BankCheckE2e, MatchAutomaticallyUndoAPairAndMatchItByHand)
             EXPECT_EQ(Stored(QStringLiteral("S2")), std::make_pair(0, 0));
 
             // Matched by hand: a row in each grid, then 手动对账.
-            ClickRow(statement, RowWithSummary(statement, QStringLiteral("S2")));
+            ClickRow(statementGrid, RowWithSummary(statementGrid, QStringLiteral("S2")));
             ClickRow(journal, j2);
             Press(dialog, CBankCheckDlg::ID_MANUAL_MATCH);
             EXPECT_EQ(CountChecked(journal, 1), 6);
-            EXPECT_EQ(CountChecked(statement, 1), 6);
+            EXPECT_EQ(CountChecked(statementGrid, 1), 6);
 
             Press(dialog, CBankCheckDlg::ID_REFRESH);
             EXPECT_EQ(RowCount(journal), 2);
-            EXPECT_EQ(RowCount(statement), 2);
-            EXPECT_GT(RowWithSummary(statement, QStringLiteral("S-open-2")), 0);
+            EXPECT_EQ(RowCount(statementGrid), 2);
+            EXPECT_GT(RowWithSummary(statementGrid, QStringLiteral("S-open-2")), 0);
 
             Click(dialog.CheckedButton());
             EXPECT_EQ(RowCount(journal), 6);
-            EXPECT_EQ(RowCount(statement), 6);
+            EXPECT_EQ(RowCount(statementGrid), 6);
             EXPECT_EQ(CountChecked(journal, 1), 6);
             dialog.grab().save(ScreenshotPath(QStringLiteral("bank-check")));
             Press(dialog, CBankCheckDlg::ID_BALANCE_STATEMENT);
             EXPECT_TRUE(statementShown);
-            Press(dialog, CBankCheckDlg::ID_CLOSE);
             ran = true;
-            dialog.hide();
-            return dialog.result();
-        });
-        MessageLog messages(IDYES);
-        ChooseMenuEntry(Cmd::ID_BANK_RECONCILE);
-        said = messages.Texts();
-        EXPECT_EQ(dialogs.Dialogs(), (QStringList{QStringLiteral("CBankCheckDlg"), QStringLiteral("CBankCheckCondDlg"),
-                                                QStringLiteral("CBalanceAdjustDlg")}));
-    }
+        },
+        Conditions{true, false}, statement);
+    said = messages.Texts();
+    EXPECT_TRUE(opened);
     ASSERT_TRUE(ran);
     EXPECT_EQ(said, QStringList{QStringLiteral("自动对账完成，共找到匹配账目6条。")});
     for (int d = 1; d <= 6; ++d) {

@@ -1,10 +1,13 @@
 #pragma once
 // What a user does in the bank reconciliation ("银行对账"), for end-to-end
-// tests on the real main window: choosing the bank account in the picker,
-// pressing the window's toolbar buttons, answering the condition dialog,
-// clicking a grid row, and reading the grids back.
+// tests on the real main window: opening it from the menu (InBankCheck),
+// choosing the bank account in the picker, pressing the window's toolbar
+// buttons, answering the condition dialog, clicking a grid row, and reading
+// the grids back.
 
+#include "Interceptors.h"
 #include "JournalWindowInput.h"
+#include "MainWindowFixture.h"
 #include "controls/CExtButton.h"
 #include "controls/CExtCheckBox.h"
 #include "controls/CExtRadioButton.h"
@@ -14,6 +17,7 @@
 #include "journal/CBankCheckCondDlg.h"
 #include "journal/CBankCheckDlg.h"
 #include "journal/JournalStore.h"
+#include "view/CommandIds.h"
 
 #include <QApplication>
 #include <QTest>
@@ -21,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace ReconcileSteps {
 
@@ -102,6 +107,45 @@ inline int RowWithSummary(const CGridlet2000& grid, const QString& summary)
 inline int RowId(const CGridlet2000& grid, int row)
 {
     return int(std::lround(grid.GetCellNumber(CBankCheckDlg::kColId, row, 0)));
+}
+
+// How "对账条件" is answered.
+struct Conditions {
+    bool byAmount = true;
+    bool confirmEach = false;
+};
+
+// 账务处理 > 银行对账 chosen on the main window; steps run in the window,
+// shown as the active window, then 关闭 is pressed unless the steps closed
+// it. "对账条件" is answered as conditions says; any other modal dialog (the
+// balance reconciliation statement from 调节表) goes to others, or is
+// cancelled. False when the window did not open. Call it outside another
+// ModalLog.
+inline bool InBankCheck(const std::function<void(CBankCheckDlg&)>& steps, Conditions conditions = {},
+                        const std::function<int(QDialog&)>& others = {})
+{
+    bool opened = false;
+    ModalLog dialogs([&](QDialog& d) {
+        if (auto* asked = dynamic_cast<CBankCheckCondDlg*>(&d))
+            return AnswerConditions(*asked, conditions.byAmount, conditions.confirmEach);
+        auto* dialog = dynamic_cast<CBankCheckDlg*>(&d);
+        if (!dialog)
+            return others ? others(d) : int(QDialog::Rejected);
+        opened = true;
+        ShowActive(*dialog);
+        steps(*dialog);
+        if (dialog->isVisible())
+            Press(*dialog, CBankCheckDlg::ID_CLOSE);
+        dialog->hide();
+        return dialog->result();
+    });
+    QAction* entry = theApp.MainFrame()->MenuAction(Cmd::ID_BANK_RECONCILE);
+    EXPECT_NE(entry, nullptr);
+    if (!entry)
+        return false;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return entry->isEnabled(); }));
+    entry->trigger();
+    return opened;
 }
 
 } // namespace ReconcileSteps
