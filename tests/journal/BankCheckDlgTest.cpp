@@ -138,11 +138,20 @@ TEST_F(BankCheckDlgTest, ChoosingARowInEachGridOffersTheManualMatch)
     EXPECT_FALSE(Enabled(dialog, CBankCheckDlg::ID_MANUAL_MATCH));
     EXPECT_TRUE(Enabled(dialog, CBankCheckDlg::ID_UNDO_MATCH));
 
+    // After a reload nothing is selected, and choosing the same rows again selects them.
+    dialog.Action(CBankCheckDlg::ID_UNDO_MATCH)->trigger();
+    dialog.Action(CBankCheckDlg::ID_REFRESH)->trigger();
+    EXPECT_EQ(dialog.Model().SelectedRow(BankCheckSide::Journal), 0);
+    EXPECT_FALSE(Enabled(dialog, CBankCheckDlg::ID_MANUAL_MATCH));
+    journal.MoveToCell(Col::kColSummary, 1);
+    statement.MoveToCell(Col::kColSummary, 1);
+    EXPECT_TRUE(Enabled(dialog, CBankCheckDlg::ID_MANUAL_MATCH));
+
     // The reconciled view: the start date opens up, automatic matching closes.
     dialog.CheckedButton()->click();
     EXPECT_TRUE(dialog.DatePicker().isEnabled());
     EXPECT_FALSE(Enabled(dialog, CBankCheckDlg::ID_AUTO_MATCH));
-    EXPECT_EQ(journal.GetRows(0), 2);
+    EXPECT_EQ(journal.GetRows(0), 1) << "the pair was undone";
 }
 
 } // namespace
