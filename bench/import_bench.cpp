@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -97,7 +98,9 @@ void BM_ImportStatement(benchmark::State& state)
                                              TableFromGrid(fields.Model(), 0),
                                              {kDate, kChequeId, kSummary, kDebit, kCredit}, {});
         if (!outcome.written || outcome.count != kRows) {
-            state.SkipWithError(outcome.message.text.toStdString());
+            static std::string why;
+            why = outcome.message.text.toStdString();
+            state.SkipWithError(why.c_str());
             break;
         }
         state.PauseTiming();

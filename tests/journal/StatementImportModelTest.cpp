@@ -37,6 +37,7 @@ struct SkipCase {
     int bottom;
     bool names;
 };
+void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.name; }
 
 class StatementSkip : public ::testing::TestWithParam<SkipCase> {};
 
@@ -89,6 +90,7 @@ struct MappingCase {
     QList<int> targets;
     const char* message;  // empty: accepted
 };
+void PrintTo(const MappingCase& c, std::ostream* os) { *os << c.name; }
 
 class StatementMapping : public ::testing::TestWithParam<MappingCase> {};
 
@@ -130,6 +132,7 @@ struct AmountCase {
     StatementCell cell;
     std::optional<Fen> fen;
 };
+void PrintTo(const AmountCase& c, std::ostream* os) { *os << c.name; }
 
 class StatementAmount : public ::testing::TestWithParam<AmountCase> {};
 
@@ -176,6 +179,7 @@ struct DateCase {
     StatementCell cell;
     QDate date;  // invalid: refused
 };
+void PrintTo(const DateCase& c, std::ostream* os) { *os << c.name; }
 
 class StatementDate : public ::testing::TestWithParam<DateCase> {};
 
