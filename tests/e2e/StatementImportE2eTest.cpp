@@ -81,14 +81,12 @@ public:
     QStringList Import(int account, const QString& file, const StatementWizardPlan& plan)
     {
         bool shown = false;
-        bool driven = false;
         MessageLog messages(IDOK);
         ModalLog dialogs([&](QDialog& d) {
             int result = 0;
             if (AnswerStatementFile(d, file, &result))
                 return result;
             if (auto* wizard = dynamic_cast<CBoaImportSheet*>(&d)) {
-                driven = true;
                 EXPECT_EQ(wizard->windowTitle(), QStringLiteral("导入对账单"));
                 EXPECT_EQ(wizard->m_nAccountId, account);
                 return DriveStatementWizard(*wizard, plan);
@@ -110,8 +108,7 @@ public:
         });
         ChooseMenuEntry(Cmd::ID_JOURNAL);
         EXPECT_TRUE(shown);
-        EXPECT_TRUE(driven);
-        EXPECT_EQ(dialogs.Dialogs(), (QStringList{"CBoaDlg", "QFileDialog", "CBoaImportSheet"}));
+        dialogsRun = dialogs.Dialogs();
         return messages.Texts();
     }
 
@@ -167,6 +164,8 @@ public:
     }
 
     QTemporaryDir dir;
+    QStringList dialogsRun;  // class names of the dialogs the last Import ran
+    const QStringList kWizardRun{"CBoaDlg", "QFileDialog", "CBoaImportSheet"};
 };
 
 // The bank's heading line, the names, the 200 lines in three date forms
@@ -204,6 +203,7 @@ TEST_F(StatementImportE2e, ACommaSeparatedStatementWithGroupedAmounts)
     const QStringList messages =
         Import(account, file, {.separator = GridImport::kSeparatorComma, .skipTop = 1, .skipBottom = 1,
                                .firstRowNames = true, .targets = {kDate, kChequeId, kSummary, kDebit, kCredit}});
+    EXPECT_EQ(dialogsRun, kWizardRun);
     EXPECT_EQ(messages.join('|').toStdString(), "导入完成!共导入数据200条。");
     EXPECT_EQ(StoredRows(account).join('\n').toStdString(), Expected(lines).join('\n').toStdString());
     EXPECT_EQ(StoredSum(account), Sum(lines));
@@ -253,9 +253,28 @@ TEST_F(StatementImportE2e, TheSameStatementAsAWorkbook)
 
     const QStringList messages = Import(account, file, {.skipTop = 1, .skipBottom = 1, .firstRowNames = true,
                                                         .targets = {kDate, kChequeId, kSummary, kDebit, kCredit}});
+    EXPECT_EQ(dialogsRun, kWizardRun);
     EXPECT_EQ(messages.join('|').toStdString(), "导入完成!共导入数据200条。");
     EXPECT_EQ(StoredRows(account).join('\n').toStdString(), Expected(lines).join('\n').toStdString());
     EXPECT_EQ(StoredSum(account), Sum(lines));
+}
+
+// A file of another kind is refused before any wizard opens.
+TEST_F(StatementImportE2e, AFileOfAnotherKindIsRefused)
+{
+    StartAndLogInOnTheWholeScreen();
+    if (HasFatalFailure())
+        return;
+    const int account = AddBankAccount();
+    const QString file = dir.filePath(QStringLiteral("对账单.doc"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("2026-03-01,JS1,货款,\"1,234.50\",\r\n");
+    out.close();
+    const QStringList messages = Import(account, file, {});
+    EXPECT_EQ(dialogsRun, (QStringList{"CBoaDlg", "QFileDialog"}));
+    EXPECT_EQ(messages.join('|').toStdString(), "未知格式");
+    EXPECT_TRUE(StoredRows(account).isEmpty());
 }
 
 } // namespace
