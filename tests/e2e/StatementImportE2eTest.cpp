@@ -15,7 +15,6 @@
 #include "view/CommandIds.h"
 
 #include <QFile>
-#include <QLocale>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -26,22 +25,13 @@ using namespace StatementImport;
 const QDate kToday(2026, 3, 31);
 constexpr int kRows = 200;
 
-// One line of the bank's statement.
-struct Line {
-    QDate date;
-    QString cheque;
-    QString summary;
-    Fen debit = 0;
-    Fen credit = 0;
-};
-
 // 200 lines over March, debits and credits taking turns, amounts above a
 // thousand yuan so that each has a thousands separator.
-QList<Line> StatementLines()
+QList<StatementLine> StatementLines()
 {
-    QList<Line> lines;
+    QList<StatementLine> lines;
     for (int i = 0; i < kRows; ++i) {
-        Line l;
+        StatementLine l;
         l.date = QDate(2026, 3, 1 + i % 31);
         l.cheque = QStringLiteral("JS%1").arg(i + 1, 5, 10, QLatin1Char('0'));
         l.summary = i == 7 ? QStringLiteral("客户's \"急\"货款") : QStringLiteral("货款 %1").arg(i);
@@ -51,8 +41,6 @@ QList<Line> StatementLines()
     }
     return lines;
 }
-
-QString Grouped(Fen fen) { return QLocale(QLocale::English).toString(double(fen) / 100.0, 'f', 2); }
 
 class StatementImportE2e : public MainWindowFixture {
 public:
@@ -134,10 +122,10 @@ public:
 
     // What the rows must be: the signed amount debit minus credit, the side
     // of the debit when there is one, the logged-in user, unreconciled.
-    static QStringList Expected(const QList<Line>& lines)
+    static QStringList Expected(const QList<StatementLine>& lines)
     {
         QStringList rows;
-        for (const Line& l : lines)
+        for (const StatementLine& l : lines)
             rows << QStringLiteral("%1|%2|%3|%4|%5|%6|0")
                         .arg(l.date.toString(Qt::ISODate), l.cheque, l.summary)
                         .arg(l.debit - l.credit)
@@ -146,10 +134,10 @@ public:
         return rows;
     }
 
-    static Fen Sum(const QList<Line>& lines)
+    static Fen Sum(const QList<StatementLine>& lines)
     {
         Fen sum = 0;
-        for (const Line& l : lines)
+        for (const StatementLine& l : lines)
             sum += l.debit - l.credit;
         return sum;
     }
@@ -169,40 +157,19 @@ public:
 };
 
 // The bank's heading line, the names, the 200 lines in three date forms
-// with quoted grouped amounts, and a total line.
+// with quoted grouped amounts, and a total line (WriteStatementCsv).
 TEST_F(StatementImportE2e, ACommaSeparatedStatementWithGroupedAmounts)
 {
     StartAndLogInOnTheWholeScreen();
     if (HasFatalFailure())
         return;
     const int account = AddBankAccount();
-    const QList<Line> lines = StatementLines();
-    Fen debits = 0, credits = 0;
-    QByteArray text = "某银行账户明细对账单,,,,\r\n交易日期,结算号,摘要,借方发生额,贷方发生额\r\n";
-    for (int i = 0; i < lines.size(); ++i) {
-        const Line& l = lines[i];
-        const QString date = i % 3 == 0   ? l.date.toString(QStringLiteral("yyyy-MM-dd"))
-                             : i % 3 == 1 ? l.date.toString(QStringLiteral("yyyy/M/d"))
-                                          : l.date.toString(QStringLiteral("yyyyMMdd"));
-        QString summary = l.summary;
-        summary.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        text += QStringLiteral("%1,%2,\"%3\",%4,%5\r\n")
-                    .arg(date, l.cheque, summary, l.debit ? '"' + Grouped(l.debit) + '"' : QString(),
-                         l.credit ? '"' + Grouped(l.credit) + '"' : QString())
-                    .toUtf8();
-        debits += l.debit;
-        credits += l.credit;
-    }
-    text += QStringLiteral("合计,,,\"%1\",\"%2\"\r\n").arg(Grouped(debits), Grouped(credits)).toUtf8();
+    const QList<StatementLine> lines = StatementLines();
     const QString file = dir.filePath(QStringLiteral("三月对账单.csv"));
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text);
-    out.close();
+    ASSERT_TRUE(WriteStatementCsv(file, lines));
 
     const QStringList messages =
-        Import(account, file, {.separator = GridImport::kSeparatorComma, .skipTop = 1, .skipBottom = 1,
-                               .firstRowNames = true, .targets = {kDate, kChequeId, kSummary, kDebit, kCredit}});
+        Import(account, file, StatementFilePlan(StatementImport::FileKind::Text));
     EXPECT_EQ(dialogsRun, kWizardRun);
     EXPECT_EQ(messages.join('|').toStdString(), "导入完成!共导入数据200条。");
     EXPECT_EQ(StoredRows(account).join('\n').toStdString(), Expected(lines).join('\n').toStdString());
@@ -210,49 +177,19 @@ TEST_F(StatementImportE2e, ACommaSeparatedStatementWithGroupedAmounts)
 }
 
 // The same statement as a workbook: real date cells, amounts as numbers and,
-// on every other line, as grouped texts; a second worksheet the user leaves.
+// on every other line, as grouped texts; a second worksheet the user
+// leaves (WriteStatementWorkbook).
 TEST_F(StatementImportE2e, TheSameStatementAsAWorkbook)
 {
     StartAndLogInOnTheWholeScreen();
     if (HasFatalFailure())
         return;
     const int account = AddBankAccount();
-    const QList<Line> lines = StatementLines();
-    // Written by the grid's own workbook writer: date cells are numbers with
-    // a date format, as a spreadsheet program keeps them.
-    CGridlet2000 book;
-    book.SetSheetName(0, QStringLiteral("对账单"));
-    book.SetCols(6, 0);
-    book.SetRows(int(lines.size()) + 4, 0);
-    book.SetCellText(1, 1, 0, QStringLiteral("某银行账户明细对账单"));
-    const QStringList names{"交易日期", "结算号", "摘要", "借方发生额", "贷方发生额"};
-    for (int col = 1; col <= 5; ++col)
-        book.SetCellText(col, 2, 0, names[col - 1]);
-    for (int i = 0; i < lines.size(); ++i) {
-        const Line& l = lines[i];
-        const int row = i + 3;
-        book.SetCellNumber(1, row, 0, double(QDate(1899, 12, 30).daysTo(l.date)));
-        book.SetCellNumType(1, row, 0, 3);
-        book.SetCellText(2, row, 0, l.cheque);
-        book.SetCellText(3, row, 0, l.summary);
-        for (const auto& [col, fen] : {std::pair{4, l.debit}, std::pair{5, l.credit}}) {
-            if (fen == 0)
-                continue;
-            if (i % 2)
-                book.SetCellNumber(col, row, 0, double(fen) / 100.0);
-            else
-                book.SetCellText(col, row, 0, Grouped(fen));
-        }
-    }
-    book.SetCellText(1, int(lines.size()) + 3, 0, QStringLiteral("合计"));
-    book.InsertSheets(1, 1);
-    book.SetSheetName(1, QStringLiteral("说明"));
-    book.SetCellText(1, 1, 1, QStringLiteral("本对账单仅供核对"));
+    const QList<StatementLine> lines = StatementLines();
     const QString file = dir.filePath(QStringLiteral("三月对账单.xlsx"));
-    ASSERT_EQ(book.ExportExcelFile(file), 1) << book.LastFileError().toStdString();
+    ASSERT_TRUE(WriteStatementWorkbook(file, lines));
 
-    const QStringList messages = Import(account, file, {.skipTop = 1, .skipBottom = 1, .firstRowNames = true,
-                                                        .targets = {kDate, kChequeId, kSummary, kDebit, kCredit}});
+    const QStringList messages = Import(account, file, StatementFilePlan(StatementImport::FileKind::Excel));
     EXPECT_EQ(dialogsRun, kWizardRun);
     EXPECT_EQ(messages.join('|').toStdString(), "导入完成!共导入数据200条。");
     EXPECT_EQ(StoredRows(account).join('\n').toStdString(), Expected(lines).join('\n').toStdString());

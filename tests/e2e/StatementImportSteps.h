@@ -11,6 +11,7 @@
 #include "controls/CExtCheckBox.h"
 #include "controls/CExtRadioButton.h"
 #include "controls/CGridlet2000.h"
+#include "controls/grid/GridImport.h"
 #include "controls/grid/GridTableModel.h"
 #include "controls/grid/GridView.h"
 #include "journal/CBoaDlg.h"
@@ -19,8 +20,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -187,4 +190,96 @@ inline int DriveStatementWizard(CBoaImportSheet& wizard, const StatementWizardPl
     QTest::mouseClick(wizard.FinishButton(), Qt::LeftButton);
     wizard.hide();
     return wizard.result();
+}
+
+// --- The bank's statement files ---
+
+// One line of the bank's statement.
+struct StatementLine {
+    QDate date;
+    QString cheque;
+    QString summary;
+    Fen debit = 0;
+    Fen credit = 0;
+};
+
+// An amount as a bank prints it: "1,234.50".
+inline QString GroupedAmount(Fen fen) { return QLocale(QLocale::English).toString(double(fen) / 100.0, 'f', 2); }
+
+// A comma-separated statement: the bank's heading line, the names line, the
+// lines (dates in turn as yyyy-MM-dd, yyyy/M/d and yyyyMMdd, the summary and
+// the amounts quoted, amounts grouped) and a total line.
+inline bool WriteStatementCsv(const QString& path, const QList<StatementLine>& lines)
+{
+    Fen debits = 0, credits = 0;
+    QByteArray text = "某银行账户明细对账单,,,,\r\n交易日期,结算号,摘要,借方发生额,贷方发生额\r\n";
+    auto quoted = [](Fen fen) { return fen ? QLatin1Char('"') + GroupedAmount(fen) + QLatin1Char('"') : QString(); };
+    for (int i = 0; i < lines.size(); ++i) {
+        const StatementLine& l = lines[i];
+        const QString date = l.date.toString(i % 3 == 0   ? QStringLiteral("yyyy-MM-dd")
+                                             : i % 3 == 1 ? QStringLiteral("yyyy/M/d")
+                                                          : QStringLiteral("yyyyMMdd"));
+        QString summary = l.summary;
+        summary.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        text += QStringLiteral("%1,%2,\"%3\",%4,%5\r\n")
+                    .arg(date, l.cheque, summary, quoted(l.debit), quoted(l.credit))
+                    .toUtf8();
+        debits += l.debit;
+        credits += l.credit;
+    }
+    text += QStringLiteral("合计,,,%1,%2\r\n").arg(quoted(debits), quoted(credits)).toUtf8();
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(text) == text.size();
+}
+
+// The same statement as a workbook written by the grid's own writer: date
+// cells (day numbers with a date format, as spreadsheet programs keep them),
+// amounts as numbers on odd lines and as grouped texts on even ones, and a
+// second worksheet of notes.
+inline bool WriteStatementWorkbook(const QString& path, const QList<StatementLine>& lines)
+{
+    CGridlet2000 book;
+    book.SetSheetName(0, QStringLiteral("对账单"));
+    book.SetCols(6, 0);
+    book.SetRows(int(lines.size()) + 4, 0);
+    book.SetCellText(1, 1, 0, QStringLiteral("某银行账户明细对账单"));
+    const QStringList names{"交易日期", "结算号", "摘要", "借方发生额", "贷方发生额"};
+    for (int col = 1; col <= 5; ++col)
+        book.SetCellText(col, 2, 0, names[col - 1]);
+    for (int i = 0; i < lines.size(); ++i) {
+        const StatementLine& l = lines[i];
+        const int row = i + 3;
+        book.SetCellNumber(1, row, 0, double(QDate(1899, 12, 30).daysTo(l.date)));
+        book.SetCellNumType(1, row, 0, 3);
+        book.SetCellText(2, row, 0, l.cheque);
+        book.SetCellText(3, row, 0, l.summary);
+        for (const auto& [col, fen] : {std::pair{4, l.debit}, std::pair{5, l.credit}}) {
+            if (fen == 0)
+                continue;
+            if (i % 2)
+                book.SetCellNumber(col, row, 0, double(fen) / 100.0);
+            else
+                book.SetCellText(col, row, 0, GroupedAmount(fen));
+        }
+    }
+    book.SetCellText(1, int(lines.size()) + 3, 0, QStringLiteral("合计"));
+    book.InsertSheets(1, 1);
+    book.SetSheetName(1, QStringLiteral("说明"));
+    book.SetCellText(1, 1, 1, QStringLiteral("本对账单仅供核对"));
+    return book.ExportExcelFile(path) == 1;
+}
+
+// What the cashier does in the wizard for a file written above: the comma
+// (text), the heading line and the total line skipped, the names line, and
+// the five columns mapped.
+inline StatementWizardPlan StatementFilePlan(StatementImport::FileKind kind)
+{
+    using namespace StatementImport;
+    StatementWizardPlan plan;
+    plan.separator = kind == FileKind::Text ? GridImport::kSeparatorComma : -1;
+    plan.skipTop = 1;
+    plan.skipBottom = 1;
+    plan.firstRowNames = true;
+    plan.targets = {kDate, kChequeId, kSummary, kDebit, kCredit};
+    return plan;
 }
