@@ -39,6 +39,7 @@
 #include "view/CommandRouter.h"
 #include "printing/CBillPrinter.h"
 #include "printing/PrintCommands.h"
+#include "printing/PrinterSetupCommands.h"
 #include "designer/CNewTemplateCommands.h"
 #include "designer/DesignCommands.h"
 #include "designer/CTemplatePageCommands.h"
@@ -186,6 +187,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     SetApplicationCommands(m_pAppCommands.get());
     RegisterRecordTables();
     RegisterPrintCommands();
+    RegisterPrinterSetupCommands();
     RegisterFillingCommands();
     RegisterBatchPrintCommand();
     RegisterPreIssueCommands();
@@ -278,6 +280,7 @@ int CChequeApp::ExitInstance()
     CChequeDoc::SetCallerNotifier({});
     m_pMainFrame.reset();
     UnregisterPrintCommands();
+    UnregisterPrinterSetupCommands();
     UnregisterFillingCommands();
     UnregisterBatchPrintCommand();
     UnregisterPreIssueCommands();
