@@ -2,7 +2,9 @@
 
 #include "core/PrinterSettings.h"
 #include "platform/Messages.h"
+#include "printing/COverprintSetupDlg.h"
 #include "printing/CPrinterConfigDlg.h"
+#include "printing/CPrinterWizardDlg.h"
 #include "printing/CalibrationSheet.h"
 #include "view/CChequeView.h"
 #include "view/CommandIds.h"
@@ -20,6 +22,12 @@ std::unique_ptr<CPrinterSetupCommands>& Registered()
 
 const QString kNoPrinterText = QStringLiteral("没有打印机，请安装打印机！");
 
+// The feed of the open bill: 0 upright, 1 sideways.
+int OpenBillFeed()
+{
+    return GetOpenBillPrintInfo().feedDirection == OpenBillPrintInfo::kUpright ? 0 : 1;
+}
+
 } // namespace
 
 void CPrinterSetupCommands::OnCalibrationWizard(QWidget* parent)
@@ -29,8 +37,7 @@ void CPrinterSetupCommands::OnCalibrationWizard(QWidget* parent)
         ShowMessage(kNoPrinterText, QString(), MB_OK | MB_ICONWARNING);
         return;
     }
-    const int feed = GetOpenBillPrintInfo().feedDirection == OpenBillPrintInfo::kUpright ? CalibrationSheet::kUpright
-                                                                                          : CalibrationSheet::kSideways;
+    const int feed = OpenBillFeed() == 0 ? CalibrationSheet::kUpright : CalibrationSheet::kSideways;
     CPrinterConfigDlg dlg(parent);
     dlg.m_strSection = PrinterDriverName(printer);
     dlg.m_strPrinterName = printer;
@@ -44,6 +51,24 @@ bool CPrinterSetupCommands::OnCommand(int id)
     case Cmd::ID_CALIBRATION_WIZARD:
         OnCalibrationWizard(parent);
         return true;
+    case Cmd::ID_OVERPRINT_SETUP: {
+        COverprintSetupDlg dlg(parent);
+        GetCurrentPrinterName(dlg.m_model.m_strPrinterName);
+        dlg.m_model.m_nFeed = OpenBillFeed();
+        dlg.DoModal();
+        return true;
+    }
+    case Cmd::ID_PRINTER_WIZARD: {
+        CPrinterWizardDlg dlg(parent);
+        dlg.m_model.m_nFeed = OpenBillFeed();
+        dlg.DoModal();
+        return true;
+    }
+    case Cmd::ID_PRINTER_MODEL: {
+        CPrinterModelDlg dlg(parent);
+        dlg.DoModal();
+        return true;
+    }
     default:
         return false;
     }
@@ -53,6 +78,9 @@ bool CPrinterSetupCommands::QueryCommand(int id, CommandState& state) const
 {
     switch (id) {
     case Cmd::ID_CALIBRATION_WIZARD:
+    case Cmd::ID_OVERPRINT_SETUP:
+    case Cmd::ID_PRINTER_WIZARD:
+    case Cmd::ID_PRINTER_MODEL:
         state = CommandState{true, false};
         return true;
     default:
