@@ -2,6 +2,7 @@
 
 #include "core/PrinterSettings.h"
 #include "platform/Messages.h"
+#include "printing/CModelOverprintDlg.h"
 #include "printing/COverprintSetupDlg.h"
 #include "printing/CPrinterConfigDlg.h"
 #include "printing/CPrinterWizardDlg.h"
@@ -58,6 +59,13 @@ bool CPrinterSetupCommands::OnCommand(int id)
         dlg.DoModal();
         return true;
     }
+    case Cmd::ID_MODEL_OVERPRINT: {
+        CModelOverprintDlg dlg(parent);
+        GetCurrentPrinterName(dlg.m_model.m_strPrinterName);
+        dlg.m_model.m_nFeed = OpenBillFeed();
+        dlg.DoModal();
+        return true;
+    }
     case Cmd::ID_PRINTER_WIZARD: {
         CPrinterWizardDlg dlg(parent);
         dlg.m_model.m_nFeed = OpenBillFeed();
@@ -79,6 +87,7 @@ bool CPrinterSetupCommands::QueryCommand(int id, CommandState& state) const
     switch (id) {
     case Cmd::ID_CALIBRATION_WIZARD:
     case Cmd::ID_OVERPRINT_SETUP:
+    case Cmd::ID_MODEL_OVERPRINT:
     case Cmd::ID_PRINTER_WIZARD:
     case Cmd::ID_PRINTER_MODEL:
         state = CommandState{true, false};

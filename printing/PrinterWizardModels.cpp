@@ -48,8 +48,8 @@ bool CPrinterWizardModel::Choose()
 const QStringList& CPrinterModelModel::Models()
 {
     static const QStringList models = {
-        QStringLiteral("Stavrel HT-3850"), QStringLiteral("Stavrel HT-3860"), QStringLiteral("Stavrel HT-5900"),
-        QStringLiteral("Stavrel HT-6200K"), QStringLiteral("Stavrel HT-7100"),
+        QStringLiteral("Stavrel DP-520"), QStringLiteral("Stavrel DP-530"), QStringLiteral("Stavrel DP-550"),
+        QStringLiteral("Stavrel DP-610K"), QStringLiteral("Stavrel DP-730"),
     };
     return models;
 }
