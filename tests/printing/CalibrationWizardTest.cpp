@@ -266,3 +266,24 @@ TEST_F(CalibrationWizardDialog, AValueThatIsNotANumberKeepsTheWizardOpenWithAMes
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CalibrationWizardDialog, ATestPrintThatCannotStartSaysWhyAndStaysOnThePrintPage)
+{
+    CMarginWizardDlg wizard;
+    wizard.m_strPrinterName = QStringLiteral("NoSuchQueue");
+    MessageLog messages;
+    ModalLog dialogs([&](QDialog& d) {
+        EXPECT_TRUE(Shown(d));
+        Click(wizard.PrintTestButton());
+        EXPECT_EQ(wizard.Pages()->currentIndex(), CCalibrationWizardModel::kPrintPage);
+        Click(wizard.CancelButton());
+        return wizard.result();
+    });
+    EXPECT_NE(wizard.DoModal(), IDOK);
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts()[0].contains(QStringLiteral("NoSuchQueue"))) << messages.Texts()[0].toStdString();
+}
+
+} // namespace
