@@ -41,6 +41,7 @@
 #include "view/CommandRouter.h"
 #include "printing/CBillPrinter.h"
 #include "printing/PrintCommands.h"
+#include "printing/PrinterSetupCommands.h"
 #include "designer/CNewTemplateCommands.h"
 #include "designer/DesignCommands.h"
 #include "designer/CTemplatePageCommands.h"
@@ -188,6 +189,7 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     SetApplicationCommands(m_pAppCommands.get());
     RegisterRecordTables();
     RegisterPrintCommands();
+    RegisterPrinterSetupCommands();
     RegisterFillingCommands();
     RegisterBatchPrintCommand();
     RegisterPreIssueCommands();
@@ -285,6 +287,7 @@ int CChequeApp::ExitInstance()
     m_pMainFrame.reset();
     UnregisterSecondCopyDesign();
     UnregisterPrintCommands();
+    UnregisterPrinterSetupCommands();
     UnregisterFillingCommands();
     UnregisterBatchPrintCommand();
     UnregisterPreIssueCommands();

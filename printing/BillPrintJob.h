@@ -59,10 +59,11 @@ private:
 // may differ between x and y.
 class PrintJob {
 public:
-    PrintJob(const PrinterDevMode& dm) : m_printer(QPrinter::HighResolution), m_queue(dm.deviceName)
+    explicit PrintJob(const PrinterDevMode& dm, const QString& jobName = CBillPrinter::kJobName)
+        : m_printer(QPrinter::HighResolution), m_queue(dm.deviceName), m_jobName(jobName)
     {
         ApplyDevMode(dm, m_printer);
-        m_printer.setDocName(CBillPrinter::kJobName);
+        m_printer.setDocName(jobName);
         m_printer.setCreator(QStringLiteral("Vellix"));
         const int dpi = m_printer.resolution();
         m_dpi = CSize(dpi, dpi);
@@ -87,7 +88,7 @@ public:
             reason = kNoPrinterReason;
             return false;
         }
-        m_newestBefore = CupsClient::NewestJobId(m_queue, CBillPrinter::kJobName);
+        m_newestBefore = CupsClient::NewestJobId(m_queue, m_jobName);
         if (!m_painter.begin(&m_printer) || m_printer.printerState() == QPrinter::Error) {
             reason = kBeginFailedReason;
             return false;
@@ -119,7 +120,7 @@ public:
             reason = CupsClient::ReasonText(*status, CupsClient::LastErrorText());
             return false;
         }
-        const int newest = CupsClient::NewestJobId(m_queue, CBillPrinter::kJobName);
+        const int newest = CupsClient::NewestJobId(m_queue, m_jobName);
         m_jobId = newest > m_newestBefore ? newest : 0;
         return true;
     }
@@ -136,6 +137,7 @@ private:
 
     QPrinter m_printer;
     QString m_queue;
+    QString m_jobName;
     int m_newestBefore = 0;
     int m_jobId = 0;
     QPainter m_painter;

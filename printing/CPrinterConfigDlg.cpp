@@ -7,6 +7,8 @@
 #include "platform/Messages.h"
 #include "printing/CAdvancedPrintDlg.h"
 #include "printing/CFeedDemoDlg.h"
+#include "printing/CMarginWizardDlg.h"
+#include "printing/PrinterSettingsFile.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -81,7 +83,11 @@ CPrinterConfigDlg::CPrinterConfigDlg(QWidget* parent) : CExtDialog(parent)
     m_groupHorz = OffsetGroup(QStringLiteral("侧向进纸参数设置"), this, m_editHorzLeft, m_editHorzTop, m_editLibHorzLeft,
                               m_editLibHorzTop);
     outer->addWidget(m_groupVert);
+    m_btnVertWizard = new CExtButton(QStringLiteral("纵向打印头误差校正向导"), m_groupVert);
+    static_cast<QGridLayout*>(m_groupVert->layout())->addWidget(m_btnVertWizard, 3, 1, 1, 2);
     outer->addWidget(m_groupHorz);
+    m_btnHorzWizard = new CExtButton(QStringLiteral("横向打印头误差校正向导"), m_groupHorz);
+    static_cast<QGridLayout*>(m_groupHorz->layout())->addWidget(m_btnHorzWizard, 3, 1, 1, 2);
     outer->addWidget(WrappedLabel(
         QStringLiteral("说明：X增加时，打印出来的文字将向右移动。Y增加时，打印出来的文字将向下移       动。X和Y都可以是负数。"), this));
 
@@ -102,6 +108,8 @@ CPrinterConfigDlg::CPrinterConfigDlg(QWidget* parent) : CExtDialog(parent)
     connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_btnAdvanced, &QPushButton::clicked, this, &CPrinterConfigDlg::OnAdvanced);
     connect(m_btnDemo, &QPushButton::clicked, this, &CPrinterConfigDlg::OnFeedDemo);
+    connect(m_btnVertWizard, &QPushButton::clicked, this, [this] { OnCalibrationWizard(CalibrationSheet::kUpright); });
+    connect(m_btnHorzWizard, &QPushButton::clicked, this, [this] { OnCalibrationWizard(CalibrationSheet::kSideways); });
 }
 
 CPrinterConfigDlg::~CPrinterConfigDlg() = default;
@@ -162,4 +170,27 @@ void CPrinterConfigDlg::OnFeedDemo()
 {
     CFeedDemoDlg dlg(this);
     dlg.DoModal();
+}
+
+int CPrinterConfigDlg::OnCalibrationWizard(int feed)
+{
+    UpdateData(true);
+    CMarginWizardDlg wizard(this);
+    wizard.m_strPrinterName = m_model.m_strPrinterName;
+    wizard.m_nWizardKind = feed;
+    if (wizard.DoModal() != IDOK)
+        return IDCANCEL;
+    const bool sideways = feed == CalibrationSheet::kSideways;
+    (sideways ? m_model.m_strHorzLeft : m_model.m_strVertLeft) = OffsetText(wizard.X());
+    (sideways ? m_model.m_strHorzTop : m_model.m_strVertTop) = OffsetText(wizard.Y());
+    UpdateData(false);
+    return IDOK;
+}
+
+int CPrinterConfigDlg::RunCalibration(int feed)
+{
+    OnInitDialog();
+    if (OnCalibrationWizard(feed) != IDOK)
+        return IDCANCEL;
+    return RunModal(*this);
 }

@@ -32,6 +32,14 @@ public:
     void OnAdvanced();
     // "参考进纸示范" (hidden on opening).
     void OnFeedDemo();
+    // "纵向打印头误差校正向导" (feed 1) and "横向打印头误差校正向导" (feed 2):
+    // the calibration wizard on this printer; on IDOK its measured x and y
+    // go into that feed's edits, stored when "确定" is pressed.
+    int OnCalibrationWizard(int feed);
+    // Opens on the calibration wizard of one feed: the printer's values
+    // are read, the wizard runs, and when it finishes this dialog shows the
+    // measured values for the user to confirm. IDCANCEL when either is cancelled.
+    int RunCalibration(int feed);
 
     QString m_strSection;      // the printer's driver name
     QString m_strPrinterName;  // its queue name
@@ -51,6 +59,8 @@ public:
     CExtGroupBox* m_groupHorz = nullptr;    // 1443
     CExtButton* m_btnDemo = nullptr;        // 1262
     CExtButton* m_btnAdvanced = nullptr;    // 1022
+    CExtButton* m_btnVertWizard = nullptr;  // 1023
+    CExtButton* m_btnHorzWizard = nullptr;  // 1025
     CExtButton* m_btnOK = nullptr;
     CExtButton* m_btnCancel = nullptr;
 };

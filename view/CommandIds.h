@@ -28,6 +28,13 @@ inline constexpr int ID_SERIES_FILL = 32782;        // "填充(&F)" of the batch
 inline constexpr int ID_SET_FOCUS_TEXT = 32937;
 inline constexpr int ID_APP_EXIT = 57665;           // "退出"
 
+// Printer setup dialogs that open from no other dialog in use
+inline constexpr int ID_CALIBRATION_WIZARD = 33240; // "打印头误差校正向导..."
+inline constexpr int ID_OVERPRINT_SETUP = 33241;    // "套打设置" (no menu or button carries it)
+inline constexpr int ID_PRINTER_WIZARD = 33242;     // "参数设置向导" (no menu or button carries it)
+inline constexpr int ID_MODEL_OVERPRINT = 33243;    // "套打" with printer models (no menu or button carries it)
+inline constexpr int ID_PRINTER_MODEL = 33244;      // "选择打印机型号" (no menu or button carries it)
+
 // Zoom
 inline constexpr int ID_ZOOM_300 = 32840;
 inline constexpr int ID_ZOOM_200 = 32835;

@@ -94,7 +94,7 @@ MenuModel FillMenu()
         Popup(QStringLiteral("票据"),
               {Item(QStringLiteral("选择票据..."), ID_SELECT_CHEQUE), Separator(),
                Item(QStringLiteral("打印..."), ID_PRINT_DIALOG), Item(QStringLiteral("打印预览"), ID_FILE_PRINT_PREVIEW),
-               Separator(), Item(QStringLiteral("预开票"), ID_PRE_ISSUE), Item(QStringLiteral("新开票"), ID_NEW_FORM),
+               Item(QStringLiteral("打印头误差校正向导..."), ID_CALIBRATION_WIZARD), Separator(), Item(QStringLiteral("预开票"), ID_PRE_ISSUE), Item(QStringLiteral("新开票"), ID_NEW_FORM),
                Item(QStringLiteral("生成票据..."), ID_MAKE_BILL), Item(QStringLiteral("记录票据(&R)"), ID_RECORD_BILL),
                Item(QStringLiteral("本地票据查询"), ID_LOCAL_SEARCH), Separator(), ZoomPopup(),
                Item(QStringLiteral("票据管理栏"), ID_VIEW_TREE_BAR), Item(QStringLiteral("快速选择栏"), ID_VIEW_QUICK_BAR),
