@@ -4,7 +4,9 @@
 #include "app/AppCommands.h"
 #include "app/CChequeCommandLineInfo.h"
 #include "app/CallerChannel.h"
+#include "app/SecondCopyDesign.h"
 #include "app/ShellPrintRules.h"
+#include "view/CTemplateTreeBar.h"
 #include "accounts/CLoginDlg.h"
 #include "core/AccountSetSchema.h"
 #include "core/CSqlServerConnection.h"
@@ -213,6 +215,10 @@ bool CChequeApp::InitInstance(const QStringList& arguments)
     RegisterAccountCommands();
     RegisterJournalCommands();
     JournalPosting::RegisterJournalPosting();
+    RegisterSecondCopyDesign([this] {
+        if (m_pMainFrame && m_pMainFrame->TreeBar())
+            m_pMainFrame->TreeBar()->ReloadTree();
+    });
     // The frame and its view exist before the bill is read, so that the
     // bill's parts make their input windows on the view as they are read.
     m_pMainFrame = std::make_unique<CMainFrame>(*m_pDocument);
@@ -277,6 +283,7 @@ int CChequeApp::ExitInstance()
         m_pDocument->LeaveBill();
     CChequeDoc::SetCallerNotifier({});
     m_pMainFrame.reset();
+    UnregisterSecondCopyDesign();
     UnregisterPrintCommands();
     UnregisterFillingCommands();
     UnregisterBatchPrintCommand();

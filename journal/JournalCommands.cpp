@@ -1,7 +1,9 @@
 #include "journal/JournalCommands.h"
 
+#include "journal/CBalanceAdjustDlg.h"
 #include "journal/CBoaCloseDlg.h"
 #include "journal/CBoaDlg.h"
+#include "journal/CBoaReportDlg.h"
 #include "platform/Messages.h"
 #include "view/CChequeView.h"
 #include "view/CommandIds.h"
@@ -36,8 +38,33 @@ int OpenMonthClose()
     return dialog.DoModal();
 }
 
+int OpenBalanceAdjust()
+{
+    if (!GetChequeView())
+        return IDCANCEL;
+    // No account: the user picks one.
+    CBalanceAdjustDlg dialog;
+    return dialog.DoModal();
+}
+
+int OpenReports()
+{
+    if (!GetChequeView())
+        return IDCANCEL;
+    CBoaReportDlg dialog;
+    return dialog.DoModal();
+}
+
 bool CJournalCommands::OnCommand(int id)
 {
+    if (id == Cmd::ID_BALANCE_SHEET) {
+        OpenBalanceAdjust();
+        return true;
+    }
+    if (id == Cmd::ID_REPORTS) {
+        OpenReports();
+        return true;
+    }
     if (id == Cmd::ID_CLOSE_PERIOD) {
         OpenMonthClose();
         return true;
@@ -50,7 +77,7 @@ bool CJournalCommands::OnCommand(int id)
 
 bool CJournalCommands::QueryCommand(int id, CommandState& state) const
 {
-    if (id != Cmd::ID_JOURNAL && id != Cmd::ID_CLOSE_PERIOD)
+    if (id != Cmd::ID_JOURNAL && id != Cmd::ID_CLOSE_PERIOD && id != Cmd::ID_BALANCE_SHEET && id != Cmd::ID_REPORTS)
         return false;
     const CChequeView* view = GetChequeView();
     state = CommandState{view != nullptr && view->m_nJournalLevel > 0, false};

@@ -15,6 +15,10 @@ public:
 int OpenJournal();
 // Runs the month-end closing modally; its result (IDCANCEL without a bill view).
 int OpenMonthClose();
+// Runs the balance reconciliation statement (153) modally with no account chosen.
+int OpenBalanceAdjust();
+// "报表" (33035): runs the reports modally; its result (IDCANCEL without a bill view).
+int OpenReports();
 
 void RegisterJournalCommands();
 void UnregisterJournalCommands();

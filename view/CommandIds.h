@@ -7,6 +7,7 @@ namespace Cmd {
 // Bills and printing
 inline constexpr int ID_SELECT_CHEQUE = 140;        // "选择票据..."
 inline constexpr int ID_DESIGN_CHEQUE = 33080;      // "设计票据"
+inline constexpr int ID_RELOAD_BILL = 33082;        // "票据更新": only a second copy's save runs it
 inline constexpr int ID_PRESET_DATA = 32831;        // "预置数据"
 inline constexpr int ID_PRE_ISSUE = 32784;          // "预开票"
 inline constexpr int ID_NEW_FORM = 32783;           // "新开票"

@@ -30,6 +30,8 @@ qreal BorderWidth(int style)
     }
 }
 
+constexpr int kEditableComboStyle = 6;
+
 } // namespace
 
 GridItemDelegate::GridItemDelegate(GridView& view) : QStyledItemDelegate(&view), m_view(view) {}
@@ -41,6 +43,8 @@ QWidget* GridItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     if (style.comboStyle >= 0) {
         auto* combo = new QComboBox(parent);  // owned by the view, which deletes its editors
         combo->addItems(ComboItems(style));
+        // Style 6 offers its items and takes any typed text as well.
+        combo->setEditable(style.comboStyle == kEditableComboStyle);
         return combo;
     }
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
@@ -52,7 +56,10 @@ QWidget* GridItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
 void GridItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        combo->setCurrentIndex(combo->findText(index.data(Qt::EditRole).toString()));
+        const QString text = index.data(Qt::EditRole).toString();
+        combo->setCurrentIndex(combo->findText(text));
+        if (combo->isEditable())
+            combo->setCurrentText(text);
         return;
     }
     QStyledItemDelegate::setEditorData(editor, index);

@@ -1,4 +1,5 @@
 #include "app/CChequeCommandLineInfo.h"
+#include "app/SecondCopyDesign.h"
 #include "app/CallerChannel.h"
 
 #include "Interceptors.h"
@@ -133,3 +134,36 @@ TEST(CommandLine, NoArgumentsMeansNewBill)
 }
 
 } // namespace
+
+// The argument 设计票据 gives the second copy parses back into its fields: the
+// rights with their sign, a comma in a name not shifting the channel field.
+TEST(CommandLine, TheSecondCopysArgumentParsesBackIntoItsFields)
+{
+    struct Row {
+        const char* name;
+        QString user;
+        int rights;
+        QString accountSet;
+        QString file;
+        QString userParsed, rightsParsed, setParsed;
+    };
+    const Row rows[] = {
+        {"Plain", QStringLiteral("管理员"), 4095, QStringLiteral("演示账套"), QStringLiteral("/票据/a b.che"),
+         QStringLiteral("管理员"), QStringLiteral("4095"), QStringLiteral("演示账套")},
+        {"RightsWithBit15", QStringLiteral("u"), 0x8004, QStringLiteral("s"), QStringLiteral("/a.che"),
+         QStringLiteral("u"), QStringLiteral("-32764"), QStringLiteral("s")},
+        {"CommasInNames", QStringLiteral("张,三"), 4, QStringLiteral("账套,一"), QStringLiteral("/a,b.che"),
+         QStringLiteral("张，三"), QStringLiteral("4"), QStringLiteral("账套，一")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CChequeCommandLineInfo info;
+        info.ParseCommandLine(
+            {CSecondCopyDesign::LoadArgument(row.user, row.rights, row.accountSet, QStringLiteral("chan#tok"), row.file)});
+        EXPECT_TRUE(info.m_bLoadByCaller);
+        EXPECT_EQ(info.m_strCmdUser, row.userParsed);
+        EXPECT_EQ(info.m_strCmdRights, row.rightsParsed);
+        EXPECT_EQ(info.m_strCmdAccountSet, row.setParsed);
+        EXPECT_EQ(info.m_strCmdCallerChannel, QStringLiteral("chan#tok"));
+    }
+}

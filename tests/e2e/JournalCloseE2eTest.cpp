@@ -60,42 +60,6 @@ int Insert(const QString& name, int book, bool basic, double opening)
     return theDatabase.QueryValue("SELECT MAX(ID) FROM AccountBookInfo").toInt();
 }
 
-// A day picked in a date picker's drop-down calendar with the mouse.
-void PickDay(CExtDateTimeCtrl& picker, const QDate& day)
-{
-    QTest::mouseClick(&picker, Qt::LeftButton);
-    CCalendarHost* host = picker.CalendarHost();
-    ASSERT_NE(host, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
-    QCalendarWidget& calendar = *host->Calendar();
-    auto* previous = calendar.findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"));
-    auto* next = calendar.findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"));
-    ASSERT_TRUE(previous && next);
-    for (int guard = 0; guard < 24; ++guard) {
-        const QDate shown(calendar.yearShown(), calendar.monthShown(), 1);
-        if (shown.year() == day.year() && shown.month() == day.month())
-            break;
-        QTest::mouseClick(shown > day ? previous : next, Qt::LeftButton);
-    }
-    auto* view = calendar.findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
-    ASSERT_NE(view, nullptr);
-    const QAbstractItemModel* model = view->model();
-    // Days of the neighbouring months show in the first and last weeks: look
-    // from the side where the day is this month's.
-    QModelIndex found;
-    const int rows = model->rowCount();
-    for (int i = 0; i < rows && !found.isValid(); ++i) {
-        const int r = day.day() <= 14 ? i : rows - 1 - i;
-        for (int c = 0; c < model->columnCount() && !found.isValid(); ++c)
-            if (model->data(model->index(r, c), Qt::DisplayRole).toString() == QString::number(day.day()))
-                found = model->index(r, c);
-    }
-    ASSERT_TRUE(found.isValid());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picker.CalendarHost() == nullptr; }));
-    ASSERT_EQ(picker.date(), day);
-}
-
 class JournalCloseE2e : public MainWindowFixture {
 public:
     void SetUp() override

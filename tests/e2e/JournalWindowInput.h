@@ -1,9 +1,12 @@
 #pragma once
 // What a user does in the journal window, for the journal's end-to-end
 // tests: typing into a field, choosing an account in the picker's tree,
-// choosing from the window's menu bar, and reading the grid back.
+// choosing from a menu bar, picking a day, and reading the grid back.
 
 #include "BillInput.h"
+#include "controls/CCalendarHost.h"
+#include "controls/CDropCalendar.h"
+#include "controls/CExtDateTimeCtrl.h"
 #include "controls/CExtMenuBar.h"
 #include "controls/CGridlet2000.h"
 #include "journal/BoaSheetGrid.h"
@@ -13,9 +16,12 @@
 #include "journal/JournalMoney.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QMenu>
 #include <QTest>
+#include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -29,10 +35,9 @@ inline void Type(QLineEdit* edit, const QString& text)
     TypeKeys(edit, text);
 }
 
-// The account chosen in the picker's tree with the mouse.
-inline void ChooseAccount(CBoaDlg& journal, int book, int accountId)
+// The account chosen in a picker's tree with the mouse.
+inline void ChooseAccount(CAccountPicker& picker, int book, int accountId)
 {
-    CAccountPicker& picker = journal.AccountPicker();
     QTest::mouseClick(&picker, Qt::LeftButton);
     CAccountTree* tree = picker.Tree();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tree->isVisible(); }));
@@ -42,10 +47,13 @@ inline void ChooseAccount(CBoaDlg& journal, int book, int accountId)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !tree->isVisible(); }));
 }
 
-// A top-level item of the window's menu bar clicked, then its entry.
-inline void ChooseFromMenuBar(CBoaDlg& journal, int item, const QString& entry)
+// The account chosen in the journal window's picker.
+inline void ChooseAccount(CBoaDlg& journal, int book, int accountId) { ChooseAccount(journal.AccountPicker(), book, accountId); }
+
+// A top-level item of a dialog's menu bar clicked, then its entry.
+inline void ChooseFromMenuBar(CExtMenuBar* bar, int item, const QString& entry)
 {
-    CExtMenuBar* bar = journal.MenuBar();
+    ASSERT_NE(bar, nullptr);
     ASSERT_GT(int(bar->Items().size()), item);
     bool chosen = false;
     std::function<void()> choose = [&] {
@@ -65,6 +73,48 @@ inline void ChooseFromMenuBar(CBoaDlg& journal, int item, const QString& entry)
     QTimer::singleShot(10, choose);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->Items()[std::size_t(item)]->m_rect.ToQRect().center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return chosen; })) << entry.toStdString();
+}
+
+// A top-level item of the journal window's menu bar clicked, then its entry.
+inline void ChooseFromMenuBar(CBoaDlg& journal, int item, const QString& entry)
+{
+    ChooseFromMenuBar(journal.MenuBar(), item, entry);
+}
+
+// A day picked in a date picker's drop-down calendar with the mouse.
+inline void PickDay(CExtDateTimeCtrl& picker, const QDate& day)
+{
+    QTest::mouseClick(&picker, Qt::LeftButton);
+    CCalendarHost* host = picker.CalendarHost();
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
+    QCalendarWidget& calendar = *host->Calendar();
+    auto* previous = calendar.findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"));
+    auto* next = calendar.findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"));
+    ASSERT_TRUE(previous && next);
+    for (int guard = 0; guard < 24; ++guard) {
+        const QDate shown(calendar.yearShown(), calendar.monthShown(), 1);
+        if (shown.year() == day.year() && shown.month() == day.month())
+            break;
+        QTest::mouseClick(shown > day ? previous : next, Qt::LeftButton);
+    }
+    auto* view = calendar.findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(view, nullptr);
+    const QAbstractItemModel* model = view->model();
+    // Days of the neighbouring months show in the first and last weeks: look
+    // from the side where the day is this month's.
+    QModelIndex found;
+    const int rows = model->rowCount();
+    for (int i = 0; i < rows && !found.isValid(); ++i) {
+        const int r = day.day() <= 14 ? i : rows - 1 - i;
+        for (int c = 0; c < model->columnCount() && !found.isValid(); ++c)
+            if (model->data(model->index(r, c), Qt::DisplayRole).toString() == QString::number(day.day()))
+                found = model->index(r, c);
+    }
+    ASSERT_TRUE(found.isValid());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker.CalendarHost() == nullptr; }));
+    ASSERT_EQ(picker.date(), day);
 }
 
 // An amount cell of the grid in fen.
