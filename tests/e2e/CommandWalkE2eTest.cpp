@@ -9,12 +9,14 @@
 #include "UrlCatcher.h"
 #include "accounts/AccountSetUsers.h"
 #include "accounts/UserStore.h"
+#include "app/SecondCopyDesign.h"
 #include "controls/CExtMenuBar.h"
 #include "view/CChequeDoc.h"
 #include "view/CommandIds.h"
 #include "view/ViewModeRules.h"
 
 #include <QMenu>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,6 +54,7 @@ enum class Effect {
     Zoom,          // the item becomes the checked zoom
     ExitQuestion,  // the exit question; cancelled, the window stays
     Login,         // the login window "用户登录"; cancelled, the user stays
+    SecondCopy,    // a second copy of the program is started to design the bill
 };
 
 struct Item {
@@ -112,16 +115,14 @@ const Item kItems[] = {
     {ID_VIEW_QUICK_BAR, "快速选择栏", false, kEveryMode, kEveryMode, Gate::None, Effect::BarToggle, {}},
     {ID_APP_EXIT, "退出", false, kEveryMode, kEveryMode, Gate::None, Effect::ExitQuestion, {}},
     // 账务处理
-    // 银行对账, 余额调节表 and 报表 are pending: their windows are built on the
-    // journal branch.
+    // 银行对账 is pending: its window is built on the journal branch.
     {ID_JOURNAL, "日记账", false, kEveryMode, kEveryMode, Gate::Bookkeeping, Effect::Window, {}},
     {ID_BANK_RECONCILE, "银行对账", false, kEveryMode, kEveryMode, Gate::Bookkeeping, Effect::Window,
      ALL4("银行对账"), 0, nullptr, kEveryMode, true},
     {ID_BALANCE_SHEET, "余额调节表", false, kEveryMode, kEveryMode, Gate::Bookkeeping, Effect::Window,
-     ALL4("余额调节表"), 0, nullptr, kEveryMode, true},
+     ALL4("余额调节表")},
     {ID_CLOSE_PERIOD, "结账", false, kEveryMode, kEveryMode, Gate::Bookkeeping, Effect::Window, ALL4("结账")},
-    {ID_REPORTS, "报表", false, kEveryMode, kEveryMode, Gate::Bookkeeping, Effect::Window, ALL4("报表"), 0,
-     nullptr, kEveryMode, true},
+    {ID_REPORTS, "报表", false, kEveryMode, kEveryMode, Gate::Bookkeeping, Effect::Window, ALL4("报表")},
     // 系统设置
     {ID_ACCOUNT_SETS, "账套管理(&C)...", false, kEveryMode, kEveryMode, Gate::Admin, Effect::Window,
      ALL4("账套管理")},
@@ -143,9 +144,7 @@ const Item kItems[] = {
 
     // The fill-and-print copy's main toolbar.
     {ID_SELECT_CHEQUE, "选择票据", true, kEveryMode, kEveryMode, Gate::None, Effect::Window, ALL4("请选择票据")},
-    // Starts the design copy of the program (pending: the template design in a
-    // second copy is built on another branch); this copy opens no window.
-    {ID_DESIGN_CHEQUE, "设计票据", true, kEveryMode, kEveryMode, Gate::None, Effect::Quiet, {}, 0, nullptr, kEveryMode, true},
+    {ID_DESIGN_CHEQUE, "设计票据", true, kEveryMode, kEveryMode, Gate::None, Effect::SecondCopy, {}},
     {ID_PRESET_DATA, "预置数据", true, kEveryMode, kEveryMode, Gate::None, Effect::Window, ALL4("预置数据管理")},
     {ID_PRE_ISSUE, "预开票", true, F, F, Gate::None, Effect::Quiet, {}},
     {ID_NEW_FORM, "新开票", true, kEveryMode, F, Gate::None, Effect::Quiet, {}},
@@ -344,6 +343,14 @@ protected:
             return IDCANCEL;
         });
         UrlCatcher urls({QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file")});
+        // The second copy is not started: the request is recorded (a copy
+        // that cannot start says nothing).
+        QStringList starts;
+        CSecondCopyDesign::SetStarterForTests([&](const QString&, const QStringList& arguments, const QString&) {
+            starts << arguments;
+            return false;
+        });
+        const auto starterBack = qScopeGuard([] { CSecondCopyDesign::SetStarterForTests({}); });
         const bool checkedBefore = action->isChecked();
         const int modeBefore = GetChequeView()->GetViewMode();
         Choose(item, action);
@@ -407,6 +414,11 @@ protected:
         case Effect::ExitQuestion:
             EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("确定要退出本系统吗？")}) << where.toStdString();
             EXPECT_TRUE(frame->isVisible());
+            break;
+        case Effect::SecondCopy:
+            ASSERT_EQ(starts.size(), 1) << where.toStdString();
+            EXPECT_TRUE(starts[0].startsWith(QStringLiteral("-LoadByVellix("))) << starts[0].toStdString();
+            EXPECT_TRUE(titles.isEmpty()) << where.toStdString();
             break;
         case Effect::Login:
             EXPECT_EQ(titles, QStringList{QStringLiteral("用户登录")}) << where.toStdString();
