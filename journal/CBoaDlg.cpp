@@ -197,6 +197,9 @@ void CBoaDlg::BuildMenu(QMenuBar* bar)
     edit->addSeparator();
     AddMenuItem(edit, kPrintPreview, QStringLiteral("打印预览"));
     AddMenuItem(edit, kPrint, QStringLiteral("打印..."));
+    QMenu* imports = edit->addMenu(QStringLiteral("导入"));
+    AddMenuItem(imports, kImportStatement, QStringLiteral("对账单"));
+    connect(imports, &QMenu::aboutToShow, this, &CBoaDlg::UpdateCommands);
     QMenu* exports = edit->addMenu(QStringLiteral("导出"));
     AddMenuItem(exports, kExportGdl, QStringLiteral("到gdl格式..."));
     AddMenuItem(exports, kExportExcel, QStringLiteral("到Excel格式..."));
@@ -513,6 +516,7 @@ bool CBoaDlg::OnCommand(int id)
     case kPostAll: OnPostAll(); break;
     case kUnpost: OnUnpost(); break;
     case kImportPrintRecords: OnImportPrintRecords(); break;
+    case kImportStatement: OnImportStatement(); break;
     case kDeposit: ShowMessage(kDepositText, kPrompt, MB_ICONINFORMATION, this); break;
     case kWithdraw: OnCashMove(CashMove::Withdraw); break;
     case kDepositToBasic: OnCashMove(CashMove::DepositToBasic); break;

@@ -116,6 +116,8 @@ private:
     void OnDelete();
     void OnMove();
     void OnImportPrintRecords();
+    // The statement import: the file, then its wizard (CBoaDlgImport.cpp).
+    void OnImportStatement();
     // Withdrawal and the two deposits (CBoaDlgDeposits.cpp).
     void OnCashMove(CashMove move);
     void OnCalculator();

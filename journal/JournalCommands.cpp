@@ -1,6 +1,7 @@
 #include "journal/JournalCommands.h"
 
 #include "journal/CBalanceAdjustDlg.h"
+#include "journal/CBankCheckDlg.h"
 #include "journal/CBoaCloseDlg.h"
 #include "journal/CBoaDlg.h"
 #include "journal/CBoaReportDlg.h"
@@ -55,29 +56,30 @@ int OpenReports()
     return dialog.DoModal();
 }
 
+int OpenBankCheck()
+{
+    if (!GetChequeView())
+        return IDCANCEL;
+    CBankCheckDlg dialog;
+    return dialog.DoModal();
+}
+
 bool CJournalCommands::OnCommand(int id)
 {
-    if (id == Cmd::ID_BALANCE_SHEET) {
-        OpenBalanceAdjust();
-        return true;
+    switch (id) {
+    case Cmd::ID_JOURNAL: OpenJournal(); return true;
+    case Cmd::ID_CLOSE_PERIOD: OpenMonthClose(); return true;
+    case Cmd::ID_BALANCE_SHEET: OpenBalanceAdjust(); return true;
+    case Cmd::ID_REPORTS: OpenReports(); return true;
+    case Cmd::ID_BANK_RECONCILE: OpenBankCheck(); return true;
+    default: return false;
     }
-    if (id == Cmd::ID_REPORTS) {
-        OpenReports();
-        return true;
-    }
-    if (id == Cmd::ID_CLOSE_PERIOD) {
-        OpenMonthClose();
-        return true;
-    }
-    if (id != Cmd::ID_JOURNAL)
-        return false;
-    OpenJournal();
-    return true;
 }
 
 bool CJournalCommands::QueryCommand(int id, CommandState& state) const
 {
-    if (id != Cmd::ID_JOURNAL && id != Cmd::ID_CLOSE_PERIOD && id != Cmd::ID_BALANCE_SHEET && id != Cmd::ID_REPORTS)
+    if (id != Cmd::ID_JOURNAL && id != Cmd::ID_CLOSE_PERIOD && id != Cmd::ID_BALANCE_SHEET && id != Cmd::ID_REPORTS &&
+        id != Cmd::ID_BANK_RECONCILE)
         return false;
     const CChequeView* view = GetChequeView();
     state = CommandState{view != nullptr && view->m_nJournalLevel > 0, false};

@@ -1,7 +1,8 @@
 #pragma once
-// The bill view's "日记账" (150): the journal window, and "结账" (154): the
-// month-end closing, both enabled for a user who keeps the books (the view's journal level above 0). The application
-// registers it at start-up.
+// The bill view's journal commands: "日记账" (150), "结账" (154), "余额调节表"
+// (153), "报表" (33035) and "银行对账" (33041), each running its window modally,
+// enabled for a user who keeps the books (the view's journal level above 0).
+// The application registers it at start-up.
 
 #include "view/IMainFrameBars.h"
 
@@ -19,6 +20,8 @@ int OpenMonthClose();
 int OpenBalanceAdjust();
 // "报表" (33035): runs the reports modally; its result (IDCANCEL without a bill view).
 int OpenReports();
+// Runs the bank reconciliation ("银行对账", 33041) modally; IDCANCEL without a bill view.
+int OpenBankCheck();
 
 void RegisterJournalCommands();
 void UnregisterJournalCommands();

@@ -149,8 +149,9 @@ TEST_F(BoaDlgTest, MenusAndToolbarOfferTheJournalsCommands)
     EXPECT_EQ(Texts(query->actions()), (QStringList{"新建查询...", "删除查询"}));
     EXPECT_EQ(Texts(edit->actions()),
               (QStringList{"添加&A  F2...", "删除&D", "移动&M", "-", "刷新&R  F5", "设定日期&S F3", "-", "打印预览",
-                           "打印...", "导出", "-", "关闭&X"}));
-    EXPECT_EQ(Texts(edit->actions()[9]->menu()->actions()),
+                           "打印...", "导入", "导出", "-", "关闭&X"}));
+    EXPECT_EQ(Texts(edit->actions()[9]->menu()->actions()), QStringList{"对账单"});
+    EXPECT_EQ(Texts(edit->actions()[10]->menu()->actions()),
               (QStringList{"到gdl格式...", "到Excel格式...", "到Html格式..."}));
     EXPECT_EQ(Texts(operate->actions()), (QStringList{"过账&A", "全部过账&L", "取消过账&U", "-", "从打印记录导入...",
                                                       "-", "存款&C", "取款&Q", "-", "计算器", "初始化列宽"}));
