@@ -19,7 +19,6 @@
 #include <QScopeGuard>
 
 #include <algorithm>
-#include <cstdio>
 #include <set>
 
 using namespace Cmd;
@@ -70,9 +69,6 @@ struct Item {
     int right = 0;                 // the right the command asks when chosen...
     const char* refusal = nullptr; // ...and what it says to a user without it
     int refusedIn = kEveryMode;    // ...in these modes
-    // Built on another branch: until that is merged the entry stays
-    // disabled, and the walk says so on its output instead of failing.
-    bool pending = false;
 };
 
 constexpr int kQuery = 8;
@@ -115,10 +111,9 @@ const Item kItems[] = {
     {ID_VIEW_QUICK_BAR, "快速选择栏", false, kEveryMode, kEveryMode, Gate::None, Effect::BarToggle, {}},
     {ID_APP_EXIT, "退出", false, kEveryMode, kEveryMode, Gate::None, Effect::ExitQuestion, {}},
     // 账务处理
-    // 银行对账 is pending: its window is built on the journal branch.
     {ID_JOURNAL, "日记账", false, kEveryMode, kEveryMode, Gate::Bookkeeping, Effect::Window, {}},
     {ID_BANK_RECONCILE, "银行对账", false, kEveryMode, kEveryMode, Gate::Bookkeeping, Effect::Window,
-     ALL4("银行对账"), 0, nullptr, kEveryMode, true},
+     ALL4("银行对账")},
     {ID_BALANCE_SHEET, "余额调节表", false, kEveryMode, kEveryMode, Gate::Bookkeeping, Effect::Window,
      ALL4("余额调节表")},
     {ID_CLOSE_PERIOD, "结账", false, kEveryMode, kEveryMode, Gate::Bookkeeping, Effect::Window, ALL4("结账")},
@@ -326,12 +321,6 @@ protected:
         const int rights = GetParam().rights;
         const QString where = Describe(item, mode);
         const bool enabled = (item.enabledIn & (1 << mode)) && GateAllows(item.gate, rights);
-        if (item.pending && enabled && !action->isEnabled()) {
-            std::printf("[ PENDING  ] %s: disabled until its window is merged (expected \"%s\")\n",
-                        qPrintable(where), item.outcome[mode] ? item.outcome[mode] : "a second copy");
-            RecordProperty("pending_" + std::to_string(item.id), "not merged yet");
-            return;
-        }
         EXPECT_EQ(action->isEnabled(), enabled) << where.toStdString() << " with rights " << rights;
         if (!enabled || !action->isEnabled())
             return;
