@@ -304,16 +304,22 @@ protected:
         return nullptr;
     }
 
-    // Chooses the item as a user does: a click on its button, or its menu entry.
+    // Chooses the item as a user does: a click on its button, or on its
+    // entry in its open pop-up.
     void Choose(const Item& item, QAction* action)
     {
         if (item.toolbar) {
             QWidget* button = ButtonOf(action);
             ASSERT_NE(button, nullptr);
             QTest::mouseClick(button, Qt::LeftButton);
-        } else {
-            action->trigger();
+            return;
         }
+        auto* menu = qobject_cast<QMenu*>(action->parent());
+        ASSERT_NE(menu, nullptr);
+        menu->popup(frame->mapToGlobal(QPoint(40, 40)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        menu->close();
     }
 
     void Check(const Item& item, QAction* action, int mode)
