@@ -6,6 +6,7 @@
 #include "printing/PrintSequence.h"
 #include "view/CChequeView.h"
 #include "view/CommandIds.h"
+#include "view/CommandRights.h"
 #include "view/CommandRouter.h"
 
 #include <memory>
@@ -25,11 +26,8 @@ int OpenChequeBook()
     CChequeView* view = GetChequeView();
     if (!view)
         return IDCANCEL;
-    if (!HasRight(RIGHT_CHEQUE_BOOKS)) {
-        ShowMessage(QStringLiteral("对不起，你没有支票管理的权限，请跟管理员联系！"), QStringLiteral("提示"),
-                    MB_ICONWARNING);
+    if (CommandRights::RefuseCurrentUser(Cmd::ID_CHEQUE_BOOK))
         return IDCANCEL;
-    }
     CChequeBookDlg dialog(view->window());
     const int result = dialog.DoModal();
     view->m_bPostJournal = dialog.PostJournal();

@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "printing/PrintSequence.h"
 #include "view/CChequeView.h"
+#include "view/CommandRights.h"
 #include "view/CommandRouter.h"
 
 #include <memory>
@@ -14,8 +15,6 @@ using namespace ChequeFileCommands;
 
 namespace {
 
-const QString kNoBookRight = QStringLiteral("对不起，你没有支票管理的权限，请跟管理员联系！");
-const QString kNoQueryRight = QStringLiteral("对不起，你没有权限查询支票，请跟管理员联系！");
 
 std::unique_ptr<CChequeFileCommands>& Registered()
 {
@@ -27,10 +26,8 @@ std::unique_ptr<CChequeFileCommands>& Registered()
 
 int OpenChequeFileBook()
 {
-    if (!HasRight(RIGHT_CHEQUE_BOOKS)) {
-        ShowMessage(kNoBookRight);
+    if (CommandRights::RefuseCurrentUser(ID_CHEQUE_FILE_BOOK))
         return IDCANCEL;
-    }
     CChequeManageDlg dialog;
     const int result = dialog.DoModal();
     if (dialog.m_bPrepareNextCheque) {
@@ -42,10 +39,8 @@ int OpenChequeFileBook()
 
 int OpenChequeFileQuery()
 {
-    if (!HasRight(RIGHT_QUERY)) {
-        ShowMessage(kNoQueryRight);
+    if (CommandRights::RefuseCurrentUser(ID_CHEQUE_FILE_QUERY))
         return IDCANCEL;
-    }
     CChequeFileQueryDlg dialog;
     return dialog.DoModal();
 }

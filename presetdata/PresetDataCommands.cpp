@@ -16,6 +16,14 @@ std::unique_ptr<CPresetDataCommands>& Registered()
     return commands;
 }
 
+// The base data and the summary list belong to the journal: they follow its
+// commands, enabled from the first bookkeeping level.
+bool JournalLevelReached()
+{
+    const CChequeView* view = GetChequeView();
+    return view && view->m_nJournalLevel > 0;
+}
+
 } // namespace
 
 void OpenPresetDataManager(QWidget* parent)
@@ -48,10 +56,12 @@ bool CPresetDataCommands::OnCommand(int id)
         OpenPresetDataManager(parent);
         return true;
     case ID_BASE_DATA:
-        OpenBaseData(parent);
+        if (JournalLevelReached())
+            OpenBaseData(parent);
         return true;
     case ID_SUMMARY_LIST:
-        OpenSummaryList(parent);
+        if (JournalLevelReached())
+            OpenSummaryList(parent);
         return true;
     default:
         return false;
@@ -62,9 +72,11 @@ bool CPresetDataCommands::QueryCommand(int id, CommandState& state) const
 {
     switch (id) {
     case ID_PRESET_DATA:
+        state = CommandState{true, false};
+        return true;
     case ID_BASE_DATA:
     case ID_SUMMARY_LIST:
-        state = CommandState{true, false};
+        state = CommandState{JournalLevelReached(), false};
         return true;
     default:
         return false;

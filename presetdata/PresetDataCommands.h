@@ -1,8 +1,9 @@
 #pragma once
 // The bill view's commands that open the preset data windows: "普通数据表"
 // (the preset data manager), "基础数据..." (the base data) and the journal
-// summary list, which no menu carries. None of them needs a right. The
-// application registers them at start-up.
+// summary list, which no menu carries. None of them needs a right; the base
+// data and the summary list are enabled, like the journal's commands, only
+// from the first bookkeeping level. The application registers them at start-up.
 
 #include "view/IMainFrameBars.h"
 

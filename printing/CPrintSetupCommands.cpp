@@ -3,6 +3,7 @@
 #include "controls/CGridlet2000.h"
 #include "platform/Messages.h"
 #include "printing/CPrintPreviewDlg.h"
+#include "printing/CPrinterParamsDlg.h"
 #include "printing/CPrintSetupDlg.h"
 #include "printing/PrintSequence.h"
 #include "printing/ProgramPrinter.h"
@@ -79,6 +80,12 @@ bool CPrintSetupCommands::OnCommand(int id)
         OnPrintPreview(*view);
         return true;
     }
+    if (id == Cmd::ID_PRINTER_REFERENCE) {
+        // Built without a parent window, as the view always built it.
+        CPrinterParamsDlg dialog(nullptr);
+        RunModal(dialog);
+        return true;
+    }
     return false;
 }
 
@@ -87,7 +94,8 @@ bool CPrintSetupCommands::QueryCommand(int id, CommandState& state) const
     const CChequeView* view = GetChequeView();
     if (!view)
         return false;
-    if ((id == Cmd::ID_PRINT_DIALOG && view->m_nViewMode == kModeDesign) || id == Cmd::ID_FILE_PRINT_PREVIEW) {
+    if ((id == Cmd::ID_PRINT_DIALOG && view->m_nViewMode == kModeDesign) || id == Cmd::ID_FILE_PRINT_PREVIEW
+        || id == Cmd::ID_PRINTER_REFERENCE) {
         state.enabled = true;
         return true;
     }

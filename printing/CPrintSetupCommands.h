@@ -1,7 +1,8 @@
 #pragma once
 // The bill view's print commands that belong to print setup and preview:
 // "打印..." in design mode (the print setup dialog, then the template
-// printed) and "打印预览" in every mode. The other modes' "打印..." belongs
+// printed), "打印预览" in every mode, and "内置打印机参考" (the built-in
+// printer parameter library; no menu carries it, it is routed by its id). The other modes' "打印..." belongs
 // to the print pipeline's commands.
 
 #include "view/IMainFrameBars.h"

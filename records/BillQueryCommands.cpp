@@ -6,6 +6,7 @@
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
 #include "view/CommandIds.h"
+#include "view/CommandRights.h"
 #include "view/CommandRouter.h"
 
 #include <memory>
@@ -25,10 +26,8 @@ int OpenBillQuery()
     CChequeView* view = GetChequeView();
     if (!view)
         return IDCANCEL;
-    if (!HasRight(RIGHT_QUERY)) {
-        ShowMessage(QStringLiteral("对不起,你没有查询票据的权限."), QStringLiteral("提示"), MB_ICONWARNING);
+    if (CommandRights::RefuseCurrentUser(Cmd::ID_QUERY_RECORDS))
         return IDCANCEL;
-    }
     CBillQueryDlg dialog(view->GetDocument().GetPathName(), view->window());
     return RunModal(dialog);
 }

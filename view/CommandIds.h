@@ -81,6 +81,7 @@ inline constexpr int ID_NET_SETTINGS = 33179;       // "网络版设置"
 inline constexpr int ID_LINK_SETTINGS = 33186;      // "挂接设置..."
 inline constexpr int ID_SERVER_TOOLS = 33187;       // "服务器工具"
 inline constexpr int ID_PWD_MACHINE = 33194;        // "密码器设置"
+inline constexpr int ID_PRINTER_REFERENCE = 32936;  // "内置打印机参考" (no menu carries it)
 
 // Help
 inline constexpr int ID_HELP_CONTENTS = 57670;      // "帮助(&H)..."

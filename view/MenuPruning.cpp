@@ -4,6 +4,7 @@
 #include "core/Paths.h"
 #include "platform/Profile.h"
 #include "view/CommandIds.h"
+#include "view/CommandRights.h"
 
 #include <QFileInfo>
 
@@ -207,11 +208,6 @@ std::vector<int> Commands(const MenuModel& menu)
     return ids;
 }
 
-int RequiredRight(int commandId)
-{
-    if (commandId == ID_ACCOUNT_SETS || commandId == ID_USER_MANAGE)
-        return RIGHT_ADMINISTRATION;
-    return 0;
-}
+int RequiredRight(int commandId) { return CommandRights::EnablingRight(commandId); }
 
 } // namespace MenuPruning

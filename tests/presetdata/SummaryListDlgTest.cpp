@@ -153,12 +153,20 @@ TEST(PresetDataCommands, TheBillViewCommandsOpenTheirWindows)
     RegisterPresetDataCommands();
     CCommandRouter router([]() -> ICommandTarget* { return nullptr; }, nullptr);
     ModalLog modals;
-    for (int id : {CPresetDataCommands::ID_PRESET_DATA, CPresetDataCommands::ID_BASE_DATA,
-                   CPresetDataCommands::ID_SUMMARY_LIST}) {
-        EXPECT_TRUE(router.Query(id).enabled) << id;
-        EXPECT_TRUE(router.Route(id)) << id;
+    // Without a bill view nobody is at a bookkeeping level: the base data and
+    // the summary list stay disabled and open nothing (the end-to-end walk
+    // opens them for users who keep the books).
+    const struct {
+        int id;
+        bool enabled;
+    } cases[] = {{CPresetDataCommands::ID_PRESET_DATA, true},
+                 {CPresetDataCommands::ID_BASE_DATA, false},
+                 {CPresetDataCommands::ID_SUMMARY_LIST, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(router.Query(c.id).enabled, c.enabled) << c.id;
+        EXPECT_TRUE(router.Route(c.id)) << c.id;
     }
-    EXPECT_EQ(modals.Dialogs(), (QStringList{"CPresetDataDlg", "CBaseDataDlg", "CSummaryListDlg"}));
+    EXPECT_EQ(modals.Dialogs(), (QStringList{"CPresetDataDlg"}));
     UnregisterPresetDataCommands();
     EXPECT_FALSE(router.Query(CPresetDataCommands::ID_BASE_DATA).enabled);
 }
