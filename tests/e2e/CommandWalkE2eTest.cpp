@@ -91,6 +91,9 @@ const Item kItems[] = {
     {ID_PRINT_DIALOG, "打印...", false, kEveryMode, kEveryMode, Gate::None, Effect::Window,
      {"打印设置", "套打", "套打页数", "打印"}, kPrint, kNoPrintRight, F | B},
     {ID_FILE_PRINT_PREVIEW, "打印预览", false, kEveryMode, kEveryMode, Gate::None, Effect::Window, ALL4("打印预览")},
+    // The walk's machine has no printer; the wizard with one is CalibrationWizardE2e's.
+    {ID_CALIBRATION_WIZARD, "打印头误差校正向导...", false, kEveryMode, kEveryMode, Gate::None, Effect::Message,
+     ALL4("没有打印机，请安装打印机！")},
     {ID_PRE_ISSUE, "预开票", false, kEveryMode, F, Gate::None, Effect::Quiet, {}},
     {ID_NEW_FORM, "新开票", false, kEveryMode, F, Gate::None, Effect::Quiet, {}},
     {ID_MAKE_BILL, "生成票据...", false, kEveryMode, F, Gate::None, Effect::Window, ALL4("生成关联票据")},
@@ -374,6 +377,11 @@ protected:
             break;
         }
         case Effect::Message: {
+            if (!outcome.isEmpty()) {
+                EXPECT_EQ(messages.Texts(), QStringList{outcome}) << where.toStdString();
+                EXPECT_TRUE(titles.isEmpty()) << where.toStdString();
+                break;
+            }
             // The online update says the machine is offline, or, online, that
             // the update library did not start: the test's program folder has none.
             const QStringList offline{QStringLiteral("该机器没有连接网络，无法升级程序！")};
