@@ -735,6 +735,59 @@ TEST(GridImportExcel, XlsxFromOpenpyxlReadsEveryCell)
     }
 }
 
+TEST(GridImportExcel, XlsxPartsAreUnpackedWithinABound)
+{
+    // A workbook whose sheet unpacks to more than 256 MiB (blanks between its
+    // elements, a few hundred KiB packed) is refused, not read in full.
+    QTemporaryDir dir;
+    const QString small = dir.filePath("small.xlsx");
+    ASSERT_TRUE(WriteBytes(small, XlsxBook({SheetXml({{QStringLiteral("A1"), QStringLiteral("1")}})})));
+    const char* script = R"(
+import sys, zipfile
+source, target, blanks = sys.argv[1], sys.argv[2], int(sys.argv[3])
+with zipfile.ZipFile(source) as z:
+    parts = [(i.filename, z.read(i.filename)) for i in z.infolist()]
+with zipfile.ZipFile(target, 'w', zipfile.ZIP_DEFLATED) as z:
+    for name, data in parts:
+        with z.open(name, 'w', force_zip64=True) as f:
+            head, _, tail = data.partition(b'<sheetData>')
+            f.write(head)
+            if tail:
+                chunk = b' ' * (1 << 20)
+                for _ in range(blanks // len(chunk)):
+                    f.write(chunk)
+                f.write(b'<sheetData>' + tail)
+)";
+    const struct {
+        const char* name;
+        qint64 blanks;
+        bool read;
+    } rows[] = {
+        {"a sheet of 1 MiB of blanks reads", 1LL << 20, true},
+        {"a sheet of 257 MiB of blanks is refused", 257LL << 20, false},
+    };
+    for (const auto& row : rows) {
+        const QString path = dir.filePath("blanks.xlsx");
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"), QString::fromUtf8(script), small, path, QString::number(row.blanks)});
+        ASSERT_TRUE(python.waitForFinished(300'000)) << row.name;
+        ASSERT_EQ(python.exitCode(), 0) << row.name << ": " << python.readAllStandardError().toStdString();
+        ASSERT_LT(QFileInfo(path).size(), 4 * 1024 * 1024) << row.name;
+        GridModel m;
+        HoldOneCell(m);
+        const GridDocumentResult result = GridImport::ImportExcel(path, m);
+        if (row.read) {
+            ASSERT_TRUE(result.ok) << row.name << ": " << qPrintable(result.error);
+            EXPECT_DOUBLE_EQ(m.CellNumber(1, 1, 0), 1) << row.name;
+            continue;
+        }
+        EXPECT_FALSE(result.ok) << row.name;
+        EXPECT_TRUE(result.error.startsWith(GridImport::TooBigExcelText({}))) << row.name << ": " << qPrintable(result.error);
+        EXPECT_EQ(m.CellText(1, 2, 0), QStringLiteral("kept")) << row.name;
+    }
+}
+
 TEST(GridImportExcel, DamagedXlsxIsRefusedAsDamaged)
 {
     const QByteArray good = XlsxBook({SheetXml({{QStringLiteral("A1"), QStringLiteral("0"), true}})}, {QStringLiteral("x")});
