@@ -6,13 +6,22 @@
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
 
+#include <QDir>
 #include <QFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <zip.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <cmath>
 #include <deque>
 #include <exception>
+#include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -240,6 +249,471 @@ struct DamagedError {
 struct TooBigError {
     QString detail;
 };
+
+// ---- .xlsx packages from other writers, made readable for liborcus ----
+//
+// Some writers give relationship targets as package paths
+// ("/xl/worksheets/sheet1.xml") and text cells as inline text
+// (t="inlineStr"); liborcus finds no sheets through the first and drops the
+// second. Such packages are rewritten in memory: targets made relative to
+// their part's folder, inline texts moved to the shared texts. A package
+// that needs neither is handed on byte for byte.
+
+// Parts are unpacked in full to be looked at: each at most this many bytes,
+// all of them together at most kMaxUnpackedBytes. What is read is counted;
+// the sizes a package claims are not trusted.
+constexpr qint64 kMaxPartBytes = 256LL * 1024 * 1024;
+constexpr qint64 kMaxUnpackedBytes = 1024LL * 1024 * 1024;
+
+const QString kSheetNs = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+const QString kOfficeDocumentType = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument");
+const QString kSharedStringsType = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings");
+
+// A part libzip cannot read or XML that is not well formed: the package is
+// left as it is, for liborcus to report as it always has.
+struct LeaveAsIs {};
+
+struct ZipCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct ZipFileCloser {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+struct ZipSourceFreer {
+    void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+
+QString Folder(const QString& part) { return part.left(part.lastIndexOf(u'/') + 1); }
+
+// The part a relationship of the part in folder points at.
+QString Resolve(const QString& folder, const QString& target)
+{
+    return QDir::cleanPath(target.startsWith(u'/') ? target.mid(1) : folder + target);
+}
+
+// The relationships of "xl/workbook.xml" are "xl/_rels/workbook.xml.rels".
+QString RelationshipsOf(const QString& part)
+{
+    return Folder(part) + QStringLiteral("_rels/") + part.mid(Folder(part).size()) + QStringLiteral(".rels");
+}
+
+// "/xl/worksheets/sheet1.xml" from the relationships "xl/_rels/workbook.xml.rels"
+// is "worksheets/sheet1.xml"; from "_rels/.rels" it is "xl/worksheets/sheet1.xml".
+QString RelativeTarget(const QString& relsName, const QString& absolute)
+{
+    QString folder = Folder(relsName);
+    folder.chop(QStringLiteral("_rels/").size());
+    const QString target = QDir::cleanPath(absolute.mid(1));
+    QString up;
+    while (!folder.isEmpty() && !target.startsWith(folder)) {
+        folder.chop(1);
+        folder = Folder(folder);
+        up += QStringLiteral("../");
+    }
+    return up + target.mid(folder.size());
+}
+
+// The start of the reader's element, its namespaces declared as they were
+// (declared first, they belong to it and keep their prefixes).
+void WriteStartOf(const QXmlStreamReader& in, QXmlStreamWriter& out)
+{
+    for (const QXmlStreamNamespaceDeclaration& ns : in.namespaceDeclarations()) {
+        if (ns.prefix().isEmpty())
+            out.writeDefaultNamespace(ns.namespaceUri().toString());
+        else
+            out.writeNamespace(ns.namespaceUri().toString(), ns.prefix().toString());
+    }
+    out.writeStartElement(in.namespaceUri().toString(), in.name().toString());
+}
+
+// Copies XML token by token. edit() may write a start element its own way
+// (returning true); atRootEnd() writes what goes last into the root element.
+template <typename Edit, typename AtRootEnd>
+QByteArray RewriteXml(const QByteArray& xml, Edit edit, AtRootEnd atRootEnd)
+{
+    QByteArray out;
+    out.reserve(xml.size());
+    QXmlStreamReader in(xml);
+    QXmlStreamWriter writer(&out);
+    int depth = 0;
+    while (!in.atEnd()) {
+        in.readNext();
+        if (in.hasError())
+            throw LeaveAsIs{};
+        if (in.isStartElement()) {
+            ++depth;
+            if (edit(in, writer, depth)) {
+                // An edit that took the whole element is past its end.
+                if (in.isEndElement())
+                    --depth;
+            } else {
+                // Not writeCurrentToken: it declares the namespaces twice.
+                WriteStartOf(in, writer);
+                writer.writeAttributes(in.attributes());
+            }
+            continue;
+        } else if (in.isEndElement() && --depth == 0) {
+            atRootEnd(writer);
+        }
+        writer.writeCurrentToken(in);
+    }
+    return out;
+}
+
+struct Relationship {
+    QString id, type, target;
+};
+
+std::vector<Relationship> Relationships(const QByteArray& xml)
+{
+    std::vector<Relationship> found;
+    QXmlStreamReader in(xml);
+    while (!in.atEnd()) {
+        in.readNext();
+        if (in.isStartElement() && in.name() == u"Relationship") {
+            const QXmlStreamAttributes a = in.attributes();
+            if (a.value(QLatin1String("TargetMode")) != u"External")
+                found.push_back({a.value(QLatin1String("Id")).toString(), a.value(QLatin1String("Type")).toString(), a.value(QLatin1String("Target")).toString()});
+        }
+    }
+    if (in.hasError())
+        throw LeaveAsIs{};
+    return found;
+}
+
+// Relationships whose targets are package paths, made relative; nullopt
+// when there is none.
+std::optional<QByteArray> RelativeRelationships(const QByteArray& xml, const QString& relsName)
+{
+    bool changed = false;
+    const QByteArray out = RewriteXml(
+        xml,
+        [&](QXmlStreamReader& in, QXmlStreamWriter& writer, int) {
+            const QXmlStreamAttributes attributes = in.attributes();
+            const QString target = attributes.value(QLatin1String("Target")).toString();
+            if (in.name() != u"Relationship" || !target.startsWith(u'/') || target.startsWith(QStringLiteral("//")) ||
+                attributes.value(QLatin1String("TargetMode")) == u"External")
+                return false;
+            WriteStartOf(in, writer);
+            for (const QXmlStreamAttribute& a : attributes) {
+                if (a.namespaceUri().isEmpty() && a.name() == u"Target")
+                    writer.writeAttribute(QStringLiteral("Target"), RelativeTarget(relsName, target));
+                else
+                    writer.writeAttribute(a);
+            }
+            changed = true;
+            return true;
+        },
+        [](QXmlStreamWriter&) {});
+    return changed ? std::optional(out) : std::nullopt;
+}
+
+// Inline text cells made shared-text cells, numbered on from first; their
+// texts are appended to texts. Phonetic runs are not text of the cell.
+std::optional<QByteArray> SharedTextCells(const QByteArray& xml, qint64 first, QStringList& texts)
+{
+    bool changed = false;
+    const QByteArray out = RewriteXml(
+        xml,
+        [&](QXmlStreamReader& in, QXmlStreamWriter& writer, int) {
+            if (in.name() != u"c" || in.attributes().value(QLatin1String("t")) != u"inlineStr")
+                return false;
+            const QString ns = in.namespaceUri().toString();
+            WriteStartOf(in, writer);
+            for (const QXmlStreamAttribute& a : in.attributes()) {
+                if (a.namespaceUri().isEmpty() && a.name() == u"t")
+                    writer.writeAttribute(QStringLiteral("t"), QStringLiteral("s"));
+                else
+                    writer.writeAttribute(a);
+            }
+            QString text;
+            QStringList open;
+            while (!in.atEnd()) {
+                in.readNext();
+                if (in.hasError())
+                    throw LeaveAsIs{};
+                if (in.isStartElement()) {
+                    open.append(in.name().toString());
+                } else if (in.isEndElement()) {
+                    if (open.isEmpty())
+                        break;
+                    open.removeLast();
+                } else if (in.isCharacters() && !open.isEmpty() && open.last() == u"t" && open.first() == u"is" &&
+                           !open.contains(QStringLiteral("rPh"))) {
+                    text += in.text();
+                }
+            }
+            writer.writeTextElement(ns, QStringLiteral("v"), QString::number(first + texts.size()));
+            writer.writeEndElement();
+            texts.append(text);
+            changed = true;
+            return true;
+        },
+        [](QXmlStreamWriter&) {});
+    return changed ? std::optional(out) : std::nullopt;
+}
+
+void WriteTexts(QXmlStreamWriter& writer, const QString& ns, const QStringList& texts)
+{
+    for (const QString& text : texts) {
+        writer.writeStartElement(ns, QStringLiteral("si"));
+        writer.writeStartElement(ns, QStringLiteral("t"));
+        writer.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+        writer.writeCharacters(text);
+        writer.writeEndElement();
+        writer.writeEndElement();
+    }
+}
+
+// The shared texts a table holds (its <si> elements, whatever it claims).
+qint64 SharedTextCount(const QByteArray& xml)
+{
+    qint64 count = 0;
+    int depth = 0;
+    QXmlStreamReader in(xml);
+    while (!in.atEnd()) {
+        in.readNext();
+        if (in.isStartElement() && ++depth == 2 && in.name() == u"si")
+            ++count;
+        else if (in.isEndElement())
+            --depth;
+    }
+    if (in.hasError())
+        throw LeaveAsIs{};
+    return count;
+}
+
+// The shared texts with texts appended; a new table when there is none.
+QByteArray WithTexts(const std::optional<QByteArray>& table, const QStringList& texts)
+{
+    if (!table) {
+        QByteArray out;
+        QXmlStreamWriter writer(&out);
+        writer.writeStartDocument();
+        writer.writeDefaultNamespace(kSheetNs);
+        writer.writeStartElement(kSheetNs, QStringLiteral("sst"));
+        WriteTexts(writer, kSheetNs, texts);
+        writer.writeEndDocument();
+        return out;
+    }
+    QString ns;
+    return RewriteXml(
+        *table,
+        [&](QXmlStreamReader& in, QXmlStreamWriter& writer, int depth) {
+            if (depth != 1)
+                return false;
+            // The counts it claims would be wrong now; they are only hints.
+            ns = in.namespaceUri().toString();
+            WriteStartOf(in, writer);
+            for (const QXmlStreamAttribute& a : in.attributes())
+                if (!a.namespaceUri().isEmpty() || (a.name() != u"count" && a.name() != u"uniqueCount"))
+                    writer.writeAttribute(a);
+            return true;
+        },
+        [&](QXmlStreamWriter& writer) { WriteTexts(writer, ns, texts); });
+}
+
+// The relationships with one more, to the shared texts at target.
+QByteArray WithSharedTexts(const QByteArray& xml, const QString& target)
+{
+    QStringList ids;
+    for (const Relationship& r : Relationships(xml))
+        ids.append(r.id);
+    QString id = QStringLiteral("rIdSharedTexts");
+    for (int n = 1; ids.contains(id); ++n)
+        id = QStringLiteral("rIdSharedTexts%1").arg(n);
+    QString ns;
+    return RewriteXml(
+        xml,
+        [&](QXmlStreamReader& in, QXmlStreamWriter&, int depth) {
+            if (depth == 1)
+                ns = in.namespaceUri().toString();
+            return false;
+        },
+        [&](QXmlStreamWriter& writer) {
+            writer.writeEmptyElement(ns, QStringLiteral("Relationship"));
+            writer.writeAttribute(QStringLiteral("Id"), id);
+            writer.writeAttribute(QStringLiteral("Type"), kSharedStringsType);
+            writer.writeAttribute(QStringLiteral("Target"), target);
+        });
+}
+
+class Package {
+public:
+    explicit Package(zip_t* archive) : m_archive(archive)
+    {
+        const zip_int64_t count = zip_get_num_entries(archive, 0);
+        for (zip_int64_t i = 0; i < count; ++i)
+            if (const char* name = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_RAW))
+                m_index.emplace(QString::fromUtf8(name), zip_uint64_t(i));
+    }
+    QStringList Names() const
+    {
+        QStringList names;
+        for (const auto& [name, index] : m_index)
+            names.append(name);
+        return names;
+    }
+    bool Has(const QString& name) const { return m_index.count(name) || m_changed.count(name); }
+    // A part as it is now; nullopt when there is no such part.
+    std::optional<QByteArray> Read(const QString& name)
+    {
+        if (const auto changed = m_changed.find(name); changed != m_changed.end())
+            return changed->second;
+        const auto found = m_index.find(name);
+        if (found == m_index.end())
+            return std::nullopt;
+        std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(m_archive, found->second, 0));
+        if (!file)
+            throw LeaveAsIs{};
+        QByteArray data;
+        char buffer[64 * 1024];
+        for (;;) {
+            const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
+            if (got < 0)
+                throw LeaveAsIs{};
+            if (got == 0)
+                return data;
+            m_unpacked += got;
+            if (data.size() + got > kMaxPartBytes || m_unpacked > kMaxUnpackedBytes)
+                throw TooBigError{QStringLiteral("解压后部件“%1”超过 %2 字节，或所有部件超过 %3 字节。")
+                                      .arg(name).arg(kMaxPartBytes).arg(kMaxUnpackedBytes)};
+            data.append(buffer, qsizetype(got));
+        }
+    }
+    void Write(const QString& name, QByteArray data) { m_changed[name] = std::move(data); }
+    bool Changed() const { return !m_changed.empty(); }
+    // Puts the changed parts into target, the same package opened for
+    // writing; false when libzip refuses.
+    bool StoreIn(zip_t* target) const
+    {
+        for (const auto& [name, data] : m_changed) {
+            zip_source_t* source = zip_source_buffer(target, data.constData(), zip_uint64_t(data.size()), 0);
+            if (!source)
+                return false;
+            const QByteArray rawName = name.toUtf8();
+            const zip_int64_t found = zip_name_locate(target, rawName.constData(), ZIP_FL_ENC_RAW);
+            const zip_int64_t index = found >= 0 ? (zip_file_replace(target, zip_uint64_t(found), source, 0) == 0 ? found : -1)
+                                                 : zip_file_add(target, rawName.constData(), source, ZIP_FL_ENC_UTF_8);
+            if (index < 0) {
+                zip_source_free(source);
+                return false;
+            }
+            zip_set_file_compression(target, zip_uint64_t(index), ZIP_CM_STORE, 0);
+        }
+        return true;
+    }
+
+private:
+    zip_t* m_archive;
+    std::map<QString, zip_uint64_t> m_index;
+    // Kept until the archive is written: libzip reads them then.
+    std::map<QString, QByteArray> m_changed;
+    qint64 m_unpacked = 0;
+};
+
+// Makes the changes a package needs in it; whether there were any.
+bool Normalise(Package& package)
+{
+    const QStringList names = package.Names();
+    for (const QString& name : names) {
+        if (!name.endsWith(QStringLiteral(".rels")))
+            continue;
+        if (const auto relative = RelativeRelationships(*package.Read(name), name))
+            package.Write(name, *relative);
+    }
+    // The workbook, its relationships and its shared texts.
+    QString workbook;
+    if (const auto root = package.Read(QStringLiteral("_rels/.rels")))
+        for (const Relationship& r : Relationships(*root))
+            if (r.type == kOfficeDocumentType)
+                workbook = Resolve({}, r.target);
+    const QString workbookRels = RelationshipsOf(workbook);
+    const std::optional<QByteArray> rels = package.Read(workbookRels);
+    if (workbook.isEmpty() || !rels)
+        return package.Changed();
+    QString table;
+    for (const Relationship& r : Relationships(*rels))
+        if (r.type == kSharedStringsType)
+            table = Resolve(Folder(workbook), r.target);
+    const std::optional<QByteArray> tableXml = table.isEmpty() ? std::nullopt : package.Read(table);
+    const qint64 first = tableXml ? SharedTextCount(*tableXml) : 0;
+
+    QStringList texts;
+    for (const QString& name : names) {
+        if (!name.endsWith(QStringLiteral(".xml")) || name == table)
+            continue;
+        const QByteArray xml = *package.Read(name);
+        if (!xml.contains("inlineStr"))
+            continue;
+        if (const auto cells = SharedTextCells(xml, first, texts))
+            package.Write(name, *cells);
+    }
+    if (texts.isEmpty())
+        return package.Changed();
+    if (table.isEmpty()) {
+        QString file = QStringLiteral("sharedStrings.xml");
+        for (int n = 1; package.Has(Folder(workbook) + file); ++n)
+            file = QStringLiteral("sharedStrings%1.xml").arg(n);
+        table = Folder(workbook) + file;
+        package.Write(workbookRels, WithSharedTexts(*rels, file));
+    }
+    package.Write(table, WithTexts(tableXml, texts));
+    return true;
+}
+
+// The package liborcus reads: the bytes as they are, or rewritten as above.
+QByteArray ReadablePackage(const QByteArray& bytes)
+{
+    // Looked at read-only over the bytes themselves.
+    zip_source_t* raw = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, nullptr);
+    if (!raw)
+        return bytes;
+    // On success the archive owns the source, else it is ours to free.
+    std::unique_ptr<zip_t, ZipCloser> reading(zip_open_from_source(raw, ZIP_RDONLY, nullptr));
+    if (!reading) {
+        zip_source_free(raw);
+        return bytes;
+    }
+    Package package(reading.get());
+    try {
+        if (!Normalise(package))
+            return bytes;
+    } catch (const LeaveAsIs&) {
+        return bytes;
+    }
+
+    // Written over a copy libzip owns: the buffer it writes to must be its own.
+    void* copy = std::malloc(size_t(bytes.size()));
+    if (!copy)
+        throw std::bad_alloc();
+    std::memcpy(copy, bytes.constData(), size_t(bytes.size()));
+    zip_source_t* writable = zip_source_buffer_create(copy, zip_uint64_t(bytes.size()), 1, nullptr);
+    if (!writable) {
+        std::free(copy);
+        return bytes;
+    }
+    std::unique_ptr<zip_source_t, ZipSourceFreer> kept(writable);
+    zip_t* opened = zip_open_from_source(writable, 0, nullptr);
+    if (!opened)
+        return bytes;
+    // The archive drops its hold on the source when it is closed; ours stays
+    // to read the rewritten package from.
+    zip_source_keep(writable);
+    std::unique_ptr<zip_t, ZipCloser> writing(opened);
+    if (!package.StoreIn(opened) || zip_close(opened) != 0)
+        return bytes;
+    writing.release();
+    if (zip_source_open(writable) != 0)
+        return bytes;
+    QByteArray out;
+    char buffer[64 * 1024];
+    zip_int64_t got = 0;
+    while ((got = zip_source_read(writable, buffer, sizeof buffer)) > 0)
+        out.append(buffer, qsizetype(got));
+    zip_source_close(writable);
+    return got < 0 ? bytes : out;
+}
 
 // Every cell read passes here: its position is checked against the format
 // and the grid's limits, and the cells of the whole workbook are counted.
@@ -477,7 +951,8 @@ ReadResult ReadXlsxCells(const QByteArray& bytes)
     Factory factory;
     try {
         orcus::orcus_xlsx reader(&factory);
-        reader.read_stream(std::string_view(bytes.constData(), size_t(bytes.size())));
+        const QByteArray package = ReadablePackage(bytes);
+        reader.read_stream(std::string_view(package.constData(), size_t(package.size())));
     } catch (const DamagedError& e) {
         return Damaged(e.detail);
     } catch (const TooBigError& e) {

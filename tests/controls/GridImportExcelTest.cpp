@@ -3,8 +3,13 @@
 #include "controls/grid/GridImport.h"
 #include "controls/grid/GridModel.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -590,6 +595,197 @@ TEST(GridImportExcel, XlsxSheetsMustFitTheGridsLimits)
     EXPECT_EQ(m.Rows(1), 6);
     EXPECT_EQ(m.Cols(1), 4);
     EXPECT_EQ(m.CellText(3, 5, 1), QStringLiteral("乙"));
+}
+
+// Writes the cells (sheet name, then row, column, value of each) as an
+// openpyxl workbook. openpyxl gives relationship targets as package paths
+// and texts as inline texts; habits picks what the file keeps of that:
+// "both"; "paths" (texts moved to a shared table); "inline" (targets made
+// relative); "mixed" (the first sheet's texts shared, the rest inline).
+void WriteWithOpenpyxl(const QString& path, const char* habits, const QJsonArray& book)
+{
+    const char* script = R"(
+import sys, json, re, zipfile, datetime, openpyxl
+path, habits, book = sys.argv[1], sys.argv[2], json.loads(sys.argv[3])
+wb = openpyxl.Workbook()
+wb.remove(wb.active)
+for name, cells in book:
+    ws = wb.create_sheet(name)
+    for row, col, value in cells:
+        if isinstance(value, dict):
+            value = datetime.datetime.fromisoformat(value['date'])
+        ws.cell(row=row + 1, column=col + 1, value=value)
+wb.save(path)
+with zipfile.ZipFile(path) as z:
+    parts = {i.filename: z.read(i.filename) for i in z.infolist()}
+rels = 'xl/_rels/workbook.xml.rels'
+sheets = sorted(n for n in parts if n.startswith('xl/worksheets/sheet'))
+assert b'Target="/xl/worksheets/' in parts[rels], parts[rels]
+assert all(b't="inlineStr"' in parts[n] for n in sheets)
+if habits == 'inline':
+    parts[rels] = parts[rels].replace(b'Target="/xl/', b'Target="')
+if habits in ('paths', 'mixed'):
+    shared = []
+    def share(m):
+        shared.append(m.group(2))
+        return m.group(1) + b't="s"><v>%d</v>' % (len(shared) - 1)
+    for n in sheets if habits == 'paths' else sheets[:1]:
+        parts[n] = re.sub(rb'(<c [^>]*)t="inlineStr"><is><t[^>]*>(.*?)</t></is>', share, parts[n])
+    parts['xl/sharedStrings.xml'] = (b'<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+        + b''.join(b'<si><t xml:space="preserve">%s</t></si>' % s for s in shared) + b'</sst>')
+    parts[rels] = parts[rels].replace(b'</Relationships>', b'<Relationship Id="rIdShared" Type='
+        b'"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" '
+        b'Target="/xl/sharedStrings.xml"/></Relationships>')
+    parts['[Content_Types].xml'] = parts['[Content_Types].xml'].replace(b'</Types>', b'<Override '
+        b'PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.'
+        b'spreadsheetml.sharedStrings+xml"/></Types>')
+with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
+    for n, data in parts.items():
+        z.writestr(n, data)
+)";
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromUtf8(script), path, QString::fromUtf8(habits),
+                  QString::fromUtf8(QJsonDocument(book).toJson(QJsonDocument::Compact))});
+    ASSERT_TRUE(python.waitForFinished(120'000)) << "python3 did not finish";
+    ASSERT_EQ(python.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(python.exitCode(), 0) << "openpyxl (scripts/install-deps.sh installs it): "
+                                    << python.readAllStandardError().toStdString();
+}
+
+TEST(GridImportExcel, XlsxFromOpenpyxlReadsEveryCell)
+{
+    // A bank statement as such tools export it, and a second sheet.
+    struct BookCell {
+        int sheet, row, col;
+        QVariant value;  // text, number or date and time
+    };
+    const QStringList sheetNames = {QStringLiteral("流水"), QStringLiteral("对方")};
+    const QList<BookCell> cells = {
+        {0, 0, 0, QStringLiteral("日期")},
+        {0, 0, 1, QStringLiteral("摘要")},
+        {0, 0, 2, QStringLiteral("金额")},
+        {0, 1, 0, QDateTime(QDate(2024, 3, 15), QTime(0, 0))},
+        {0, 1, 1, QStringLiteral("货款 <甲>&乙")},
+        {0, 1, 2, 1234.5},
+        {0, 2, 0, QDateTime(QDate(2024, 3, 16), QTime(9, 30))},
+        {0, 2, 1, QStringLiteral("  手续费 ")},
+        {0, 2, 2, -12.25},
+        {1, 1, 1, QStringLiteral("工商银行")},
+        {1, 2, 3, 7.0},
+        {1, 3, 0, QStringLiteral("户名")},
+    };
+    QJsonArray book;
+    for (int s = 0; s < sheetNames.size(); ++s) {
+        QJsonArray sheetCells;
+        for (const BookCell& c : cells) {
+            if (c.sheet != s)
+                continue;
+            QJsonValue value = c.value.toJsonValue();
+            if (c.value.typeId() == QMetaType::QDateTime)
+                value = QJsonObject{{QStringLiteral("date"), c.value.toDateTime().toString(Qt::ISODate)}};
+            sheetCells.append(QJsonArray{c.row, c.col, value});
+        }
+        book.append(QJsonArray{sheetNames[s], sheetCells});
+    }
+    const struct {
+        const char* name;
+        const char* habits;
+    } rows[] = {
+        {"package-path targets and inline texts", "both"},
+        {"package-path targets only", "paths"},
+        {"inline texts only", "inline"},
+        {"inline texts after a shared table", "mixed"},
+    };
+    QTemporaryDir dir;
+    for (const auto& row : rows) {
+        const QString path = dir.filePath(QStringLiteral("%1.xlsx").arg(QString::fromUtf8(row.habits)));
+        WriteWithOpenpyxl(path, row.habits, book);
+        if (testing::Test::HasFatalFailure())
+            return;
+        GridModel m;
+        const GridDocumentResult result = GridImport::ImportExcel(path, m);
+        ASSERT_TRUE(result.ok) << row.name << ": " << qPrintable(result.error);
+        ASSERT_EQ(m.SheetCount(), sheetNames.size()) << row.name;
+        for (int s = 0; s < sheetNames.size(); ++s) {
+            EXPECT_EQ(m.SheetName(s), sheetNames[s]) << row.name;
+            // The label row and column, then up to the last cell written.
+            int rows = 0, cols = 0;
+            for (const BookCell& c : cells)
+                if (c.sheet == s) {
+                    rows = std::max(rows, c.row + 2);
+                    cols = std::max(cols, c.col + 2);
+                }
+            EXPECT_EQ(m.Rows(s), rows) << row.name << " sheet " << s;
+            EXPECT_EQ(m.Cols(s), cols) << row.name << " sheet " << s;
+        }
+        for (const BookCell& c : cells) {
+            const QString where = QStringLiteral("%1: sheet %2 row %3 column %4").arg(QString::fromUtf8(row.name)).arg(c.sheet).arg(c.row).arg(c.col);
+            if (c.value.typeId() == QMetaType::QString) {
+                EXPECT_EQ(m.CellText(c.col + 1, c.row + 1, c.sheet), c.value.toString()) << qPrintable(where);
+            } else if (c.value.typeId() == QMetaType::QDateTime) {
+                // Stored as a number: days since 1899-12-30, the time as its fraction.
+                const QDateTime at = c.value.toDateTime();
+                const double serial = QDate(1899, 12, 30).daysTo(at.date()) + at.time().msecsSinceStartOfDay() / 86'400'000.0;
+                EXPECT_DOUBLE_EQ(m.CellNumber(c.col + 1, c.row + 1, c.sheet), serial) << qPrintable(where);
+            } else {
+                EXPECT_DOUBLE_EQ(m.CellNumber(c.col + 1, c.row + 1, c.sheet), c.value.toDouble()) << qPrintable(where);
+            }
+        }
+    }
+}
+
+TEST(GridImportExcel, XlsxPartsAreUnpackedWithinABound)
+{
+    // A workbook whose sheet unpacks to more than 256 MiB (blanks between its
+    // elements, a few hundred KiB packed) is refused, not read in full.
+    QTemporaryDir dir;
+    const QString small = dir.filePath("small.xlsx");
+    ASSERT_TRUE(WriteBytes(small, XlsxBook({SheetXml({{QStringLiteral("A1"), QStringLiteral("1")}})})));
+    const char* script = R"(
+import sys, zipfile
+source, target, blanks = sys.argv[1], sys.argv[2], int(sys.argv[3])
+with zipfile.ZipFile(source) as z:
+    parts = [(i.filename, z.read(i.filename)) for i in z.infolist()]
+with zipfile.ZipFile(target, 'w', zipfile.ZIP_DEFLATED) as z:
+    for name, data in parts:
+        with z.open(name, 'w', force_zip64=True) as f:
+            head, _, tail = data.partition(b'<sheetData>')
+            f.write(head)
+            if tail:
+                chunk = b' ' * (1 << 20)
+                for _ in range(blanks // len(chunk)):
+                    f.write(chunk)
+                f.write(b'<sheetData>' + tail)
+)";
+    const struct {
+        const char* name;
+        qint64 blanks;
+        bool read;
+    } rows[] = {
+        {"a sheet of 1 MiB of blanks reads", 1LL << 20, true},
+        {"a sheet of 257 MiB of blanks is refused", 257LL << 20, false},
+    };
+    for (const auto& row : rows) {
+        const QString path = dir.filePath("blanks.xlsx");
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"), QString::fromUtf8(script), small, path, QString::number(row.blanks)});
+        ASSERT_TRUE(python.waitForFinished(300'000)) << row.name;
+        ASSERT_EQ(python.exitCode(), 0) << row.name << ": " << python.readAllStandardError().toStdString();
+        ASSERT_LT(QFileInfo(path).size(), 4 * 1024 * 1024) << row.name;
+        GridModel m;
+        HoldOneCell(m);
+        const GridDocumentResult result = GridImport::ImportExcel(path, m);
+        if (row.read) {
+            ASSERT_TRUE(result.ok) << row.name << ": " << qPrintable(result.error);
+            EXPECT_DOUBLE_EQ(m.CellNumber(1, 1, 0), 1) << row.name;
+            continue;
+        }
+        EXPECT_FALSE(result.ok) << row.name;
+        EXPECT_TRUE(result.error.startsWith(GridImport::TooBigExcelText({}))) << row.name << ": " << qPrintable(result.error);
+        EXPECT_EQ(m.CellText(1, 2, 0), QStringLiteral("kept")) << row.name;
+    }
 }
 
 TEST(GridImportExcel, DamagedXlsxIsRefusedAsDamaged)
