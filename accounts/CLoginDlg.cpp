@@ -177,8 +177,11 @@ void CLoginDlg::OnOK()
     QString accountSet = m_cboAccountSet->currentIndex() < 0 ? QString() : m_cboAccountSet->currentText();
     LoginDecision decision = Decide(user, password, accountSet);
     // The administrator may not work without a password: the first time he
-    // logs in he sets one, or stays at the login.
-    if (decision.kind != LoginDecision::Refused && user == kAdministratorName && AdministratorPasswordIsEmpty()) {
+    // logs in he sets one, or stays at the login. A non-empty password that
+    // was accepted already says the stored one is not empty, without a second
+    // slow verification.
+    if (decision.kind != LoginDecision::Refused && user == kAdministratorName && password.isEmpty() &&
+        AdministratorPasswordIsEmpty()) {
         CChangePasswordDlg first(this, ChangePasswordForm::Purpose::FirstAdministratorPassword);
         if (RunModal(first) != IDOK)
             return;
