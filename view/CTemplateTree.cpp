@@ -104,12 +104,19 @@ void CTemplateTree::AddEntries(const TemplateEntry& entry, QTreeWidgetItem* pare
 
 void CTemplateTree::SetItemImages(QTreeWidgetItem* item, int image, int selectedImage)
 {
-    QIcon icon;
-    for (const QSize size : ImageIcon(image).availableSizes())
-        icon.addPixmap(ImageIcon(image).pixmap(size), QIcon::Normal);
-    for (const QSize size : ImageIcon(selectedImage).availableSizes())
-        icon.addPixmap(ImageIcon(selectedImage).pixmap(size), QIcon::Selected);
-    item->setIcon(0, icon.isNull() ? ImageIcon(image) : icon);
+    const int key = image * 64 + selectedImage;
+    auto known = m_itemIcons.constFind(key);
+    if (known == m_itemIcons.constEnd()) {
+        const QIcon normal = ImageIcon(image);
+        const QIcon selected = ImageIcon(selectedImage);
+        QIcon icon;
+        for (const QSize size : normal.availableSizes())
+            icon.addPixmap(normal.pixmap(size), QIcon::Normal);
+        for (const QSize size : selected.availableSizes())
+            icon.addPixmap(selected.pixmap(size), QIcon::Selected);
+        known = m_itemIcons.insert(key, icon.isNull() ? normal : icon);
+    }
+    item->setIcon(0, *known);
     item->setData(0, kImageRole, image);
     item->setData(0, kSelectedImageRole, selectedImage);
 }

@@ -7,6 +7,7 @@
 // reports the chosen template).
 
 #include <QHash>
+#include <QIcon>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -244,5 +245,8 @@ private:
     bool m_bEditCommitted = false;
 
     QHash<const QTreeWidgetItem*, QString> m_mapPaths;
+    // The item pictures by (image, selected image), made once: the style's
+    // icons are costly to ask for item by item.
+    QHash<int, QIcon> m_itemIcons;
     QSet<int> m_available;
 };
