@@ -113,7 +113,13 @@ struct XlsxReaderOptions {
     QString program;
     qint64 memoryBytes = 2LL * 1024 * 1024 * 1024;
     int timeoutMs = 60'000;
+    // Added for each whole MiB of the file: a large valid workbook on a busy
+    // machine must not run out of time.
+    int timeoutPerMiBMs = 10'000;
 };
+// The time the helper gets for a file of fileBytes: timeoutMs plus
+// timeoutPerMiBMs for each whole MiB, at most a day.
+qint64 XlsxReadTimeoutMs(const XlsxReaderOptions& options, qint64 fileBytes);
 // The helper program's path (options.program when given); empty when none is found.
 QString XlsxReaderProgram(const XlsxReaderOptions& options = {});
 // Reads an .xlsx file in the helper process. A helper that fails in any way

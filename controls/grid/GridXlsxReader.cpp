@@ -245,9 +245,18 @@ QString XlsxReaderProgram(const XlsxReaderOptions& options)
     return {};
 }
 
+qint64 XlsxReadTimeoutMs(const XlsxReaderOptions& options, qint64 fileBytes)
+{
+    constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
+    const qint64 mib = std::max<qint64>(fileBytes, 0) / (1024 * 1024);
+    const qint64 ms = std::max<qint64>(options.timeoutMs, 0) + mib * std::max(options.timeoutPerMiBMs, 0);
+    return std::min(ms, kDayMs);
+}
+
 ReadResult ReadXlsxInHelper(const QString& path, const XlsxReaderOptions& options)
 {
     ReadResult result;
+    const qint64 timeoutMs = XlsxReadTimeoutMs(options, QFileInfo(path).size());
     const QString program = XlsxReaderProgram(options);
     if (program.isEmpty()) {
         result.error = QStringLiteral("无法读取 Excel 文件：找不到辅助程序 %1。").arg(kProgramName);
@@ -259,7 +268,7 @@ ReadResult ReadXlsxInHelper(const QString& path, const XlsxReaderOptions& option
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     const rlim_t memory = rlim_t(std::max<qint64>(options.memoryBytes, 0));
-    const rlim_t seconds = rlim_t(std::max(1, (options.timeoutMs + 999) / 1000));
+    const rlim_t seconds = rlim_t(std::max<qint64>(1, (timeoutMs + 999) / 1000));
     // Runs in the child between fork and exec: setrlimit only.
     process.setChildProcessModifier([memory, seconds] { LimitUntrustedChild(memory, seconds); });
     process.start(QIODevice::ReadOnly);
@@ -270,10 +279,10 @@ ReadResult ReadXlsxInHelper(const QString& path, const XlsxReaderOptions& option
 
     QByteArray output;
     QString failure;
-    QDeadlineTimer deadline(std::max(options.timeoutMs, 0));
+    QDeadlineTimer deadline(timeoutMs);
     while (process.state() != QProcess::NotRunning) {
         if (deadline.hasExpired()) {
-            failure = QStringLiteral("读取超过 %1 毫秒仍未完成，已停止。").arg(options.timeoutMs);
+            failure = QStringLiteral("读取超过 %1 毫秒仍未完成，已停止。").arg(timeoutMs);
             break;
         }
         process.waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 1000)));

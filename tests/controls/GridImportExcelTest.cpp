@@ -960,3 +960,26 @@ TEST(GridImportExcel, TheHelpersAnswerIsCheckedWhole)
 }
 
 }  // namespace
+
+// The helper's time grows with the file: a large valid workbook on a busy
+// machine is not cut off at the fixed limit, and a small file keeps it.
+TEST(GridImportExcel, TheReadersTimeGrowsWithTheFile)
+{
+    constexpr qint64 kMiB = 1024 * 1024;
+    GridImport::XlsxReaderOptions defaults, tight;
+    tight.timeoutMs = 300;
+    const struct {
+        const char* name;
+        const GridImport::XlsxReaderOptions& options;
+        qint64 bytes;
+        qint64 ms;
+    } rows[] = {
+        {"empty file", defaults, 0, 60'000},
+        {"under a MiB", defaults, kMiB - 1, 60'000},
+        {"12 MiB", defaults, 12 * kMiB + 5, 60'000 + 12 * 10'000},
+        {"a small file keeps a tight limit", tight, 200 * 1024, 300},
+        {"at most a day", defaults, 1'000'000 * kMiB, 24LL * 60 * 60 * 1000},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(GridImport::XlsxReadTimeoutMs(row.options, row.bytes), row.ms) << row.name;
+}
