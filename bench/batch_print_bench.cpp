@@ -13,6 +13,7 @@
 #include "CupsServer.h"
 #include "controls/CGridlet2000.h"
 #include "core/PrinterSettings.h"
+#include "model/CDesignObject.h"
 #include "model/CFormDoc.h"
 #include "model/PrintLogSink.h"
 #include "platform/Profile.h"
@@ -45,9 +46,12 @@ class BatchBill {
 public:
     BatchBill()
     {
+        // The view first, as the program has it: the bill's input parts make
+        // their windows on it as they are read, so drop-down parts take and
+        // print the rows' texts.
+        m_view = std::make_unique<CChequeView>(m_doc);
         m_ok = OpenSampleCheque(m_doc, m_dir.path());
         m_doc.GetFormDoc().m_strPrinterName = kQueue;
-        m_view = std::make_unique<CChequeView>(m_doc);
         m_view->OnInitialUpdate();
         // The bill's own paper, no offsets.
         const QString model = PrinterDriverName(kQueue);
@@ -81,7 +85,7 @@ std::unique_ptr<CGridlet2000> MakeRows(int rows)
     auto grid = std::make_unique<CGridlet2000>();
     grid->SetCols(4, 0);
     grid->SetRows(rows + 1, 0);
-    grid->SetCellText(1, 0, 0, QStringLiteral("收款人"));
+    grid->SetCellText(1, 0, 0, QStringLiteral("收款人全称"));
     grid->SetCellText(2, 0, 0, QStringLiteral("金额"));
     grid->SetCellText(3, 0, 0, QStringLiteral("用途"));
     for (int r = 1; r <= rows; ++r) {
@@ -110,6 +114,13 @@ void BatchPrint(benchmark::State& state)
         CBillPrinter(bill.View()).PrintBatch(grid.get(), 1, unsigned(rows));
         grown = std::max(grown, ResidentKiB() - before);
     }
+    // The last row was filled into the bill's parts, so every page held its row.
+    const CFormDoc& form = bill.View().GetDocument().GetFormDoc();
+    const CDesignObject* payee = form.FindObject(QStringLiteral("收款人全称"));
+    const CDesignObject* purpose = form.FindObject(QStringLiteral("用途"));
+    if (!payee || payee->GetText() != grid->GetCellText(1, rows, 0) || !purpose ||
+        purpose->GetText() != grid->GetCellText(3, rows, 0))
+        state.SkipWithError("the rows did not fill the bill's parts");
     state.counters["rows"] = rows;
     state.counters["rss_growth_kib"] = double(grown);
     state.counters["max_rss_kib"] = double(PeakResidentKiB());

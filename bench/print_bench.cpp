@@ -4,8 +4,8 @@
 // the memory the job holds.
 //
 // The bill is the build's sample cheque 支票/样张.che (generated InitData),
-// filled in with a payee, amount, date and purpose, opened in a bill view in
-// fill mode; the paper and orientation are set as for a print (custom paper
+// opened in a bill view in fill mode and filled in with a payee, amount and
+// purpose (the one-bill job's page is read back for them); the paper and orientation are set as for a print (custom paper
 // of the bill's size, upright), the drawing context at 360 x 180 dpi as on a
 // 24-pin printer. The print log is not written (it goes to disk per line).
 // The heap keeps freed memory as the program's start-up sets it.
@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -41,20 +42,29 @@ class FilledBill {
 public:
     FilledBill()
     {
-        m_ok = OpenSampleCheque(m_doc, m_dir.path());
+        // The view first, as the program has it: the bill's input parts
+        // make their windows on it as they are read, so drop-down parts
+        // take and print their text.
         m_view = std::make_unique<CChequeView>(m_doc);
+        m_ok = OpenSampleCheque(m_doc, m_dir.path());
         m_view->OnInitialUpdate();
         CFormDoc& form = m_doc.GetFormDoc();
-        const std::pair<const char*, const char*> values[] = {
-            {"收款人", "北京华信商贸有限公司"}, {"金额", "123456.78"}, {"用途", "货款"}};
-        for (const auto& [name, text] : values) {
-            if (CDesignObject* part = form.FindObject(QString::fromUtf8(name))) {
-                part->SetText(QString::fromUtf8(text));
-                m_view->PartChanged(part, QString::fromUtf8(text));
+        for (const auto& [name, text] : kValues) {
+            CDesignObject* part = form.FindObject(QString::fromUtf8(name));
+            if (!part) {
+                m_ok = false;
+                continue;
             }
+            part->SetText(QString::fromUtf8(text));
+            m_view->PartChanged(part, QString::fromUtf8(text));
+            // A part that did not take the text would print empty.
+            m_ok = m_ok && !part->GetText().isEmpty();
         }
         m_dm = CBillPrinter::SetupPrinterDevMode(form, QString());
     }
+    // What the user fills in; the page read back holds the texts.
+    static constexpr std::pair<const char*, const char*> kValues[] = {
+        {"收款人全称", "北京华信商贸有限公司"}, {"金额", "123456.78"}, {"用途", "货款"}};
     bool Ok() const { return m_ok; }
     const CFormDoc& Form() const { return m_doc.GetFormDoc(); }
 
@@ -133,6 +143,14 @@ void OneBillJob(benchmark::State& state)
         CBillPrinter::PrintParts(bill.Form(), dc);
         painter.end();
     }
+    // The page holds what the user filled in.
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    const bool read = text.waitForFinished(30'000);
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* expected : {"北京华信商贸有限公司", "货款"})
+        if (!read || !page.contains(QString::fromUtf8(expected)))
+            state.SkipWithError("the printed page lacks a filled-in text");
 }
 
 // Many bills as one PDF job, one page each; the memory the process gained
