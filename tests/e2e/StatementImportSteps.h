@@ -153,8 +153,9 @@ inline int DriveStatementWizard(CBoaImportSheet& wizard, const StatementWizardPl
     if (!QTest::qWaitForWindowExposed(&wizard))
         return int(QDialog::Rejected);
     // A click gives the focus (and so checks a box) only in the active window.
-    // The window under it may hold on to the activation for a moment.
-    for (int tries = 0; tries < 20 && QGuiApplication::focusWindow() != wizard.windowHandle(); ++tries) {
+    // The window under it may hold on to the activation for a moment, longer
+    // on a loaded machine.
+    for (int tries = 0; tries < 100 && QGuiApplication::focusWindow() != wizard.windowHandle(); ++tries) {
         wizard.activateWindow();
         QTest::qWait(50);
     }
