@@ -54,17 +54,12 @@ QString CSecondCopyDesign::LoadArgument(const QString& user, int rights, const Q
 
 bool CSecondCopyDesign::QueryCommand(int id, CommandState& state) const
 {
-    if (id == Cmd::ID_DESIGN_CHEQUE) {
-        const CChequeView* view = GetChequeView();
-        state = CommandState{view && !view->GetDocument().GetPathName().isEmpty(), false};
-        return true;
-    }
-    if (id == Cmd::ID_RELOAD_BILL) {
-        const CChequeView* view = GetChequeView();
-        state = CommandState{view && !view->GetDocument().GetPathName().isEmpty(), false};
-        return true;
-    }
-    return false;
+    if (id != Cmd::ID_DESIGN_CHEQUE && id != Cmd::ID_RELOAD_BILL)
+        return false;
+    // Both need the bill's template file.
+    const CChequeView* view = GetChequeView();
+    state = CommandState{view && !view->GetDocument().GetPathName().isEmpty(), false};
+    return true;
 }
 
 bool CSecondCopyDesign::OnCommand(int id)

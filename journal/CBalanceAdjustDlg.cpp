@@ -6,6 +6,7 @@
 #include "core/Paths.h"
 #include "journal/BalanceStatementGrid.h"
 #include "journal/BalanceStatementModel.h"
+#include "journal/BoaExportDialog.h"
 #include "journal/BoaPrint.h"
 #include "journal/CAccountPicker.h"
 #include "journal/DialogBars.h"
@@ -15,7 +16,6 @@
 #include "printing/ProgramPrinter.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QMenu>
 #include <QPrinter>
 #include <QVBoxLayout>
@@ -41,19 +41,6 @@ std::optional<BoaPrint::Output> OutputOf(int command)
     case CBalanceAdjustDlg::ID_EXPORT_HTML: return BoaPrint::Output::Html;
     default: return std::nullopt;
     }
-}
-
-// The path the export writes by the journal's rule; empty when cancelled.
-QString ChooseExportPath(QWidget* parent, BoaPrint::Output output)
-{
-    const QString filter = BoaPrint::FileFilter(output);
-    QFileDialog dialog(parent, QString(), QString(), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    if (RunModal(dialog) != IDOK || dialog.selectedFiles().isEmpty())
-        return {};
-    const bool first = dialog.selectedNameFilter() == filter.section(QStringLiteral(";;"), 0, 0);
-    return BoaPrint::ExportPath(output, dialog.selectedFiles().constFirst(), first);
 }
 
 } // namespace
@@ -205,7 +192,7 @@ void CBalanceAdjustDlg::OnPrintOrExport(int command)
             ShowMessage(kPrintFailed + m_hiddenGrid->LastFileError(), kPrompt, MB_OK | MB_ICONERROR, this);
         return;
     }
-    const QString path = ChooseExportPath(this, output);
+    const QString path = BoaPrint::ChooseExportPath(this, output);
     if (path.isEmpty())
         return;
     BalanceStatementGrid::BuildCopy(*m_grid, *m_hiddenGrid, *lines, head);

@@ -6,12 +6,12 @@
 #include "accounts/COemInfo.h"
 #include "controls/CGridlet2000.h"
 #include "core/CAdoDatabase.h"
+#include "journal/BoaExportDialog.h"
 #include "journal/BoaPrint.h"
 #include "platform/Messages.h"
 #include "printing/CupsClient.h"
 #include "printing/ProgramPrinter.h"
 
-#include <QFileDialog>
 #include <QPrinter>
 
 namespace {
@@ -20,20 +20,6 @@ const QString kPrompt = QStringLiteral("提示");
 const QString kExportFailed = QStringLiteral("导出失败：");
 const QString kPrintFailed = QStringLiteral("打印失败：");
 const QString kNoPrinter = QStringLiteral("没有可用的打印机。");
-
-// The path the user chose and whether the first filter was chosen; empty when cancelled.
-QString ChooseExportPath(QWidget* parent, BoaPrint::Output output)
-{
-    const QString filter = BoaPrint::FileFilter(output);
-    QFileDialog dialog(parent, QString(), QString(), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::ReadOnly, false);
-    if (RunModal(dialog) != IDOK || dialog.selectedFiles().isEmpty())
-        return {};
-    const bool first = dialog.selectedNameFilter() == filter.section(QStringLiteral(";;"), 0, 0);
-    return BoaPrint::ExportPath(output, dialog.selectedFiles().constFirst(), first);
-}
 
 } // namespace
 
@@ -93,7 +79,7 @@ void CBoaDlg::OnPrintOrExport(int command)
         }
         return;
     }
-    const QString path = ChooseExportPath(this, *output);
+    const QString path = BoaPrint::ChooseExportPath(this, *output);
     if (path.isEmpty())
         return;
     BoaPrint::BuildCopy(*m_grid, *m_hiddenGrid, layout);

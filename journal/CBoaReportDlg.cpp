@@ -6,6 +6,7 @@
 #include "controls/CGridlet2000.h"
 #include "core/CAdoDatabase.h"
 #include "core/Paths.h"
+#include "journal/BoaExportDialog.h"
 #include "journal/CCashItemDlg.h"
 #include "journal/CashFlowStatement.h"
 #include "journal/DailyFundsReport.h"
@@ -16,7 +17,6 @@
 #include "printing/CupsClient.h"
 #include "printing/ProgramPrinter.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPrinter>
@@ -34,19 +34,6 @@ const QString kPrintFailed = QStringLiteral("打印失败：");
 const QString kNoPrinter = QStringLiteral("没有可用的打印机。");
 constexpr int kBoxWidth = 120;
 constexpr int kDateWidth = 150;
-
-// The path the user chose (the first filter appends its extension); empty when cancelled.
-QString ChooseExportPath(QWidget* parent, BoaPrint::Output output)
-{
-    const QString filter = BoaPrint::FileFilter(output);
-    QFileDialog dialog(parent, QString(), QString(), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    if (RunModal(dialog) != IDOK || dialog.selectedFiles().isEmpty())
-        return {};
-    const bool first = dialog.selectedNameFilter() == filter.section(QStringLiteral(";;"), 0, 0);
-    return BoaPrint::ExportPath(output, dialog.selectedFiles().constFirst(), first);
-}
 
 } // namespace
 
@@ -278,7 +265,7 @@ void CBoaReportDlg::OutputReport(BoaPrint::Output output)
             ShowMessage(kPrintFailed + m_printGrid->LastFileError(), kPrompt, MB_OK | MB_ICONERROR, this);
         return;
     }
-    const QString path = ChooseExportPath(this, output);
+    const QString path = BoaPrint::ChooseExportPath(this, output);
     if (path.isEmpty())
         return;
     ReportGrids::BuildCopy(*m_grid, *m_printGrid, text);
