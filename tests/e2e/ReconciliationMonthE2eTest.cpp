@@ -85,37 +85,6 @@ public:
         transaction.Commit();
     }
 
-    // 账务处理 > 日记账, the account's statement chosen in the picker,
-    // 编辑 > 导入 > 对账单, the file, the wizard. The messages shown.
-    static QStringList Import(int account, const QString& file)
-    {
-        MessageLog messages(IDOK);
-        bool shown = false;
-        ModalLog dialogs([&](QDialog& d) {
-            int result = 0;
-            if (AnswerStatementFile(d, file, &result))
-                return result;
-            if (auto* wizard = dynamic_cast<CBoaImportSheet*>(&d))
-                return DriveStatementWizard(*wizard, StatementFilePlan(StatementImport::FileKind::Text));
-            auto* journal = dynamic_cast<CBoaDlg*>(&d);
-            if (!journal)
-                return int(QDialog::Rejected);
-            journal->setGeometry(journal->screen()->availableGeometry());
-            journal->show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(journal));
-            journal->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(journal));
-            shown = true;
-            ChooseAccount(*journal, kStatementBook, account);
-            ChooseStatementImport(*journal);
-            journal->hide();
-            return int(QDialog::Accepted);
-        });
-        ChooseMenuEntry(Cmd::ID_JOURNAL);
-        EXPECT_TRUE(shown);
-        return messages.Texts();
-    }
-
     static int OpenRows(int account, int book)
     {
         return theDatabase
@@ -139,7 +108,7 @@ TEST_F(ReconciliationMonthE2e, ImportMatchUndoMatchByHandAndTheStatementBalances
     const QString file = dir.filePath(QStringLiteral("三月对账单.csv"));
     ASSERT_TRUE(WriteStatementCsv(file, lines));
 
-    EXPECT_EQ(Import(account, file), QStringList{QStringLiteral("导入完成!共导入数据200条。")});
+    EXPECT_EQ(ImportStatementFromTheJournal(account, file, StatementFilePlan(StatementImport::FileKind::Text)), QStringList{QStringLiteral("导入完成!共导入数据200条。")});
     ASSERT_EQ(OpenRows(account, kStatementBook), kLines);
 
     bool statementShown = false;

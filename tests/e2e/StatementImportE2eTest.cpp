@@ -64,40 +64,10 @@ public:
         return theDatabase.QueryValue("SELECT MAX(ID) FROM AccountBookInfo").toInt();
     }
 
-    // 账务处理 > 日记账, the account's statement chosen in the picker,
-    // 编辑 > 导入 > 对账单 with file; the wizard driven by plan. The messages shown.
+    // The import through the journal window; the messages shown.
     QStringList Import(int account, const QString& file, const StatementWizardPlan& plan)
     {
-        bool shown = false;
-        MessageLog messages(IDOK);
-        ModalLog dialogs([&](QDialog& d) {
-            int result = 0;
-            if (AnswerStatementFile(d, file, &result))
-                return result;
-            if (auto* wizard = dynamic_cast<CBoaImportSheet*>(&d)) {
-                EXPECT_EQ(wizard->windowTitle(), QStringLiteral("导入对账单"));
-                EXPECT_EQ(wizard->m_nAccountId, account);
-                return DriveStatementWizard(*wizard, plan);
-            }
-            auto* journal = dynamic_cast<CBoaDlg*>(&d);
-            if (!journal)
-                return int(QDialog::Rejected);
-            journal->setGeometry(journal->screen()->availableGeometry());
-            journal->show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(journal));
-            journal->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(journal));
-            shown = true;
-            ChooseAccount(*journal, kStatementBook, account);
-            EXPECT_EQ(journal->Model().Book(), kStatementBook);
-            ChooseStatementImport(*journal);
-            journal->hide();
-            return int(QDialog::Accepted);
-        });
-        ChooseMenuEntry(Cmd::ID_JOURNAL);
-        EXPECT_TRUE(shown);
-        dialogsRun = dialogs.Dialogs();
-        return messages.Texts();
+        return ImportStatementFromTheJournal(account, file, plan, &dialogsRun);
     }
 
     // The statement rows of the account as written: "date|cheque|summary|fen|side", in ID order.

@@ -6,7 +6,9 @@
 // the rows left out), then 完成. For the end-to-end tests, also chained
 // with the reconciliation that follows the import.
 
+#include "Interceptors.h"
 #include "JournalWindowInput.h"
+#include "MainWindowFixture.h"
 #include "controls/CExtButton.h"
 #include "controls/CExtCheckBox.h"
 #include "controls/CExtRadioButton.h"
@@ -16,6 +18,7 @@
 #include "controls/grid/GridView.h"
 #include "journal/CBoaDlg.h"
 #include "journal/CBoaImportSheet.h"
+#include "view/CommandIds.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -283,4 +286,47 @@ inline StatementWizardPlan StatementFilePlan(StatementImport::FileKind kind)
     plan.firstRowNames = true;
     plan.targets = {kDate, kChequeId, kSummary, kDebit, kCredit};
     return plan;
+}
+
+// 账务处理 > 日记账 on the main window, the account's statement chosen in the
+// picker (银行对账单), 编辑 > 导入 > 对账单, file answered in the file dialog
+// and the wizard driven by plan. The messages shown; the class names of the
+// dialogs run go to dialogsRun when given. Call it outside another ModalLog.
+inline QStringList ImportStatementFromTheJournal(int account, const QString& file, const StatementWizardPlan& plan,
+                                                 QStringList* dialogsRun = nullptr)
+{
+    bool shown = false;
+    MessageLog messages(IDOK);
+    ModalLog dialogs([&](QDialog& d) {
+        int result = 0;
+        if (AnswerStatementFile(d, file, &result))
+            return result;
+        if (auto* wizard = dynamic_cast<CBoaImportSheet*>(&d)) {
+            EXPECT_EQ(wizard->windowTitle(), QStringLiteral("导入对账单"));
+            EXPECT_EQ(wizard->m_nAccountId, account);
+            return DriveStatementWizard(*wizard, plan);
+        }
+        auto* journal = dynamic_cast<CBoaDlg*>(&d);
+        if (!journal)
+            return int(QDialog::Rejected);
+        journal->setGeometry(journal->screen()->availableGeometry());
+        journal->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(journal));
+        journal->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(journal));
+        shown = true;
+        ChooseAccount(*journal, kStatementBook, account);
+        EXPECT_EQ(journal->Model().Book(), kStatementBook);
+        ChooseStatementImport(*journal);
+        journal->hide();
+        return int(QDialog::Accepted);
+    });
+    QAction* entry = theApp.MainFrame()->MenuAction(Cmd::ID_JOURNAL);
+    EXPECT_NE(entry, nullptr);
+    if (entry && QTest::qWaitFor([&] { return entry->isEnabled(); }))
+        entry->trigger();
+    EXPECT_TRUE(shown);
+    if (dialogsRun)
+        *dialogsRun = dialogs.Dialogs();
+    return messages.Texts();
 }
