@@ -74,35 +74,6 @@ void Replace(QLineEdit* edit, const QString& text)
     QTest::keyClicks(edit, text);
 }
 
-// A day clicked in a month calendar: the arrows to its month, then the day.
-void ClickDay(QCalendarWidget& calendar, const QDate& day)
-{
-    auto* previous = calendar.findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"));
-    auto* next = calendar.findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"));
-    ASSERT_TRUE(previous && next);
-    for (int guard = 0; guard < 24; ++guard) {
-        const QDate shown(calendar.yearShown(), calendar.monthShown(), 1);
-        if (shown.year() == day.year() && shown.month() == day.month())
-            break;
-        QTest::mouseClick(shown > day ? previous : next, Qt::LeftButton);
-    }
-    auto* view = calendar.findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
-    ASSERT_NE(view, nullptr);
-    const QAbstractItemModel* model = view->model();
-    // Days of the neighbouring months show a day above 21 in the first week
-    // and below 15 in the last: look from the side where the day is this month's.
-    QModelIndex found;
-    const int rows = model->rowCount();
-    for (int i = 0; i < rows && !found.isValid(); ++i) {
-        const int r = day.day() <= 14 ? i : rows - 1 - i;
-        for (int c = 0; c < model->columnCount() && !found.isValid(); ++c)
-            if (model->data(model->index(r, c), Qt::DisplayRole).toString() == QString::number(day.day()))
-                found = model->index(r, c);
-    }
-    ASSERT_TRUE(found.isValid()) << day.toString(Qt::ISODate).toStdString();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found).center());
-}
-
 // What the sheet shows on a row.
 struct SheetRow {
     int kind;

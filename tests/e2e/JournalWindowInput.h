@@ -81,14 +81,9 @@ inline void ChooseFromMenuBar(CBoaDlg& journal, int item, const QString& entry)
     ChooseFromMenuBar(journal.MenuBar(), item, entry);
 }
 
-// A day picked in a date picker's drop-down calendar with the mouse.
-inline void PickDay(CExtDateTimeCtrl& picker, const QDate& day)
+// A day clicked in a month calendar: the arrows to its month, then the day.
+inline void ClickDay(QCalendarWidget& calendar, const QDate& day)
 {
-    QTest::mouseClick(&picker, Qt::LeftButton);
-    CCalendarHost* host = picker.CalendarHost();
-    ASSERT_NE(host, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
-    QCalendarWidget& calendar = *host->Calendar();
     auto* previous = calendar.findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"));
     auto* next = calendar.findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"));
     ASSERT_TRUE(previous && next);
@@ -101,8 +96,8 @@ inline void PickDay(CExtDateTimeCtrl& picker, const QDate& day)
     auto* view = calendar.findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
     ASSERT_NE(view, nullptr);
     const QAbstractItemModel* model = view->model();
-    // Days of the neighbouring months show in the first and last weeks: look
-    // from the side where the day is this month's.
+    // Days of the neighbouring months show a day above 21 in the first week
+    // and below 15 in the last: look from the side where the day is this month's.
     QModelIndex found;
     const int rows = model->rowCount();
     for (int i = 0; i < rows && !found.isValid(); ++i) {
@@ -111,8 +106,18 @@ inline void PickDay(CExtDateTimeCtrl& picker, const QDate& day)
             if (model->data(model->index(r, c), Qt::DisplayRole).toString() == QString::number(day.day()))
                 found = model->index(r, c);
     }
-    ASSERT_TRUE(found.isValid());
+    ASSERT_TRUE(found.isValid()) << day.toString(Qt::ISODate).toStdString();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found).center());
+}
+
+// A day picked in a date picker's drop-down calendar with the mouse.
+inline void PickDay(CExtDateTimeCtrl& picker, const QDate& day)
+{
+    QTest::mouseClick(&picker, Qt::LeftButton);
+    CCalendarHost* host = picker.CalendarHost();
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
+    ASSERT_NO_FATAL_FAILURE(ClickDay(*host->Calendar(), day));
     ASSERT_TRUE(QTest::qWaitFor([&] { return picker.CalendarHost() == nullptr; }));
     ASSERT_EQ(picker.date(), day);
 }
