@@ -8,12 +8,15 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QProcess>
 #include <QString>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -37,6 +40,29 @@ inline long PeakResidentKiB()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+// The middle of the values (the mean of the two middle ones for an even
+// count); 0 for none.
+inline double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The text of one page (from 1) of a PDF file as pdftotext reads it; empty
+// when it cannot be read.
+inline QString PdfPageText(const QString& file, int page)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                             QString::number(page), file, QStringLiteral("-")});
+    if (!text.waitForFinished(60'000) || text.exitStatus() != QProcess::NormalExit || text.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(text.readAllStandardOutput());
 }
 
 // Opens the build's sample cheque 支票/样张.che (generated InitData) into doc

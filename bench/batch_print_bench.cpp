@@ -1,20 +1,26 @@
 // Printing the batch window's rows: CBillPrinter::PrintBatch over a grid of
 // 1,000 and 10,000 rows, every row copied into the sample cheque and printed
-// as one page of a single job, as the batch window prints them.
+// as one page of a single job, as the batch window prints them; and the same
+// rows side by side with glabels-3-batch merging them into a cheque layout of
+// the same page and places (bench/cheque.glabels).
 //
 // The job goes to a queue of a private CUPS scheduler (the test fixture's)
 // whose device is /dev/null and which passes the job on unchanged: Qt writes
 // the whole job as one PDF file and hands it to the scheduler, so the time is
 // the rows filled in, the pages drawn, the PDF written and the job submitted.
 // The print log's lines go to a sink that drops them (the daily log writes to
-// disk line by line); no record rows are marked (no database).
+// disk line by line); no record rows are marked (no database). glabels writes
+// its PDF to a file, read back for the last row.
 
 #include "BenchSupport.h"
 #include "CupsServer.h"
+#include "MonotonicClock.h"
 #include "controls/CGridlet2000.h"
 #include "core/PrinterSettings.h"
 #include "model/CDesignObject.h"
+#include "model/AmountBox.h"
 #include "model/CFormDoc.h"
+#include "model/ChineseNumerals.h"
 #include "model/PrintLogSink.h"
 #include "platform/Profile.h"
 #include "printing/CBillPrinter.h"
@@ -23,13 +29,20 @@
 #include "view/CChequeView.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QFile>
 #include <QPrinterInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -126,10 +139,138 @@ void BatchPrint(benchmark::State& state)
     state.counters["max_rss_kib"] = double(PeakResidentKiB());
 }
 
+// The amount box's columns, 亿 down to 分, as the cheque has them.
+constexpr int kAmountColumns = 11;
+const QString kCurrencySign = QStringLiteral("¥");
+// glabels takes tens of seconds per thousand pages on a loaded machine.
+constexpr int kPeerTimeoutMs = 60 * 60 * 1000;
+
+QString CsvField(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// The grid's rows as the merge records of bench/cheque.glabels: every text
+// the cheque prints for the row, worked out as the bill does (today's date in
+// capitals, the amount's digits in the box's columns with the sign before the
+// highest, the amount in capitals, the stub's date and amount).
+bool WriteMergeRecords(const CGridlet2000& grid, int rows, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QStringList heading{QStringLiteral("year"), QStringLiteral("month"), QStringLiteral("day"),
+                        QStringLiteral("payee"), QStringLiteral("capitals")};
+    for (int k = 1; k <= kAmountColumns; ++k)
+        heading << QStringLiteral("d%1").arg(k);
+    heading << QStringLiteral("purpose") << QStringLiteral("stub_date") << QStringLiteral("stub_amount");
+    file.write(heading.join(QLatin1Char(',')).toUtf8() + '\n');
+    const QDate today = QDate::currentDate();
+    const QString year = DatePartToCapital(today.year(), kDatePartYear);
+    const QString month = DatePartToCapital(today.month(), kDatePartMonth);
+    const QString day = DatePartToCapital(today.day(), kDatePartDay);
+    const QString stubDate = today.toString(QStringLiteral("yyyy年MM月dd日"));
+    for (int r = 1; r <= rows; ++r) {
+        const double amount = grid.GetCellNumber(2, r, 0);
+        QString capitals;
+        AmountToCapitalMoney(capitals, amount, 0);
+        const QString digits = kCurrencySign + AmountDigits(QString::asprintf("%.2f", amount));
+        QStringList fields{year, month, day, grid.GetCellText(1, r, 0), capitals};
+        for (int k = 0; k < kAmountColumns; ++k) {
+            const int at = k - (kAmountColumns - int(digits.size()));
+            fields << (at >= 0 ? digits.mid(at, 1) : QString());
+        }
+        fields << grid.GetCellText(3, r, 0) << stubDate << QString::asprintf("¥%.2f", amount);
+        for (QString& field : fields)
+            field = CsvField(field);
+        file.write(fields.join(QLatin1Char(',')).toUtf8() + '\n');
+    }
+    return file.flush();
+}
+
+// Milliseconds glabels-3-batch took to merge the records into the layout as
+// a PDF file; nothing when it failed.
+std::optional<double> RunGlabels(const QString& program, const QString& folder, const QString& records,
+                                 const QString& pdf)
+{
+    QFile::remove(pdf);
+    QProcess glabels;
+    glabels.setWorkingDirectory(folder);
+    glabels.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    glabels.setStandardOutputFile(QProcess::nullDevice());
+    const std::int64_t started = MonotonicNs();
+    glabels.start(program, {QStringLiteral("-o"), pdf, QStringLiteral("-i"), records,
+                            QStringLiteral(VELLIX_BENCH_DIR "/cheque.glabels")});
+    if (!glabels.waitForFinished(kPeerTimeoutMs) || glabels.exitStatus() != QProcess::NormalExit ||
+        glabels.exitCode() != 0)
+        return std::nullopt;
+    return double(MonotonicNs() - started) / 1e6;
+}
+
+// The same rows printed by PrintBatch (A) and merged by glabels-3-batch (B),
+// A B A B: the time column is Vellix's; vellix_ms and glabels_ms are the
+// medians, ratio glabels over Vellix.
+void SideBySide(benchmark::State& state)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("glabels-3-batch"));
+    if (program.isEmpty()) {
+        state.SkipWithError("glabels-3-batch is not installed (scripts/install-deps.sh --bench)");
+        return;
+    }
+    if (!BillHolder())
+        BillHolder() = std::make_unique<BatchBill>();
+    BatchBill& bill = *BillHolder();
+    if (!bill.Ok()) {
+        state.SkipWithError("no sample cheque or no print queue");
+        return;
+    }
+    const int rows = int(state.range(0));
+    const std::unique_ptr<CGridlet2000> grid = MakeRows(rows);
+    QTemporaryDir folder;
+    const QString records = folder.filePath(QStringLiteral("cheques.csv"));
+    const QString pdf = folder.filePath(QStringLiteral("cheques.pdf"));
+    if (!WriteMergeRecords(*grid, rows, records)) {
+        state.SkipWithError("the merge records could not be written");
+        return;
+    }
+    std::vector<double> vellixMs;
+    std::vector<double> glabelsMs;
+    for (auto _ : state) {
+        const std::int64_t started = MonotonicNs();
+        CBillPrinter(bill.View()).PrintBatch(grid.get(), 1, unsigned(rows));
+        const double ms = double(MonotonicNs() - started) / 1e6;
+        vellixMs.push_back(ms);
+        state.SetIterationTime(ms / 1e3);
+        const std::optional<double> peer = RunGlabels(program, folder.path(), records, pdf);
+        if (!peer) {
+            state.SkipWithError("glabels-3-batch failed");
+            return;
+        }
+        glabelsMs.push_back(*peer);
+    }
+    // glabels made a page for every record, the last one with its payee and
+    // capitals.
+    const QString last = PdfPageText(pdf, rows);
+    QString capitals;
+    AmountToCapitalMoney(capitals, grid->GetCellNumber(2, rows, 0), 0);
+    if (!last.contains(grid->GetCellText(1, rows, 0)) || !last.contains(capitals))
+        state.SkipWithError("glabels' last page lacks the last record");
+    const double vellix = Median(vellixMs);
+    const double glabels = Median(glabelsMs);
+    state.counters["rows"] = rows;
+    state.counters["vellix_ms"] = vellix;
+    state.counters["glabels_ms"] = glabels;
+    state.counters["ratio"] = vellix > 0 ? glabels / vellix : 0;
+}
+
 } // namespace
 
 BENCHMARK(BatchPrint)->Unit(benchmark::kMillisecond)->Arg(1000)->Iterations(3);
 BENCHMARK(BatchPrint)->Unit(benchmark::kMillisecond)->Arg(10000)->Iterations(1);
+BENCHMARK(SideBySide)->Unit(benchmark::kMillisecond)->UseManualTime()->Arg(1000)->Iterations(3);
+BENCHMARK(SideBySide)->Unit(benchmark::kMillisecond)->UseManualTime()->Arg(10000)->Iterations(1);
 
 int main(int argc, char** argv)
 {

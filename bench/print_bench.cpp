@@ -25,7 +25,6 @@
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -144,12 +143,9 @@ void OneBillJob(benchmark::State& state)
         painter.end();
     }
     // The page holds what the user filled in.
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-    const bool read = text.waitForFinished(30'000);
-    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    const QString page = PdfPageText(file, 1);
     for (const char* expected : {"北京华信商贸有限公司", "货款"})
-        if (!read || !page.contains(QString::fromUtf8(expected)))
+        if (!page.contains(QString::fromUtf8(expected)))
             state.SkipWithError("the printed page lacks a filled-in text");
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the program and the tests need.
 # Idempotent: packages already present are skipped, apt runs only when something is missing.
+# --bench adds the peer programs of the benchmarks (bench/README.md).
 set -euo pipefail
 
 packages=(
@@ -41,6 +42,14 @@ packages=(
   # Chinese fonts for the bill faces ("宋体", "黑体", "楷体" map to these)
   fonts-noto-cjk fonts-arphic-uming fonts-dejavu-core fontconfig
 )
+
+# With --bench, also the programs the benchmarks measure the program against.
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(
+    # batch printing: glabels-3-batch merges the batch rows into a cheque layout
+    glabels
+  )
+fi
 
 # One dpkg-query for the whole list: a start of the program should not wait on the package database.
 installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null \
