@@ -1,6 +1,6 @@
 // Printing the batch window's rows: CBillPrinter::PrintBatch over a grid of
 // 1,000 and 10,000 rows, every row copied into the sample cheque and printed
-// as one page of a single job, as the batch window prints them; and the same
+// as one page of a single job, as the batch window prints them; and 1,000
 // rows side by side with glabels-3-batch merging them into a cheque layout of
 // the same page and places (bench/cheque.glabels).
 //
@@ -110,15 +110,25 @@ std::unique_ptr<CGridlet2000> MakeRows(int rows)
     return grid;
 }
 
-void BatchPrint(benchmark::State& state)
+// The bill the rows print on, made on first use; none (the benchmark
+// skipped) without the sample cheque or the queue.
+BatchBill* ReadyBill(benchmark::State& state)
 {
     if (!BillHolder())
         BillHolder() = std::make_unique<BatchBill>();
-    BatchBill& bill = *BillHolder();
-    if (!bill.Ok()) {
+    if (!BillHolder()->Ok()) {
         state.SkipWithError("no sample cheque or no print queue");
-        return;
+        return nullptr;
     }
+    return BillHolder().get();
+}
+
+void BatchPrint(benchmark::State& state)
+{
+    BatchBill* const ready = ReadyBill(state);
+    if (!ready)
+        return;
+    BatchBill& bill = *ready;
     const int rows = int(state.range(0));
     const std::unique_ptr<CGridlet2000> grid = MakeRows(rows);
     long grown = 0;
@@ -211,7 +221,8 @@ std::optional<double> RunGlabels(const QString& program, const QString& folder, 
 
 // The same rows printed by PrintBatch (A) and merged by glabels-3-batch (B),
 // A B A B: the time column is Vellix's; vellix_ms and glabels_ms are the
-// medians, ratio glabels over Vellix.
+// medians, ratio glabels over Vellix. Not at 10,000 rows: glabels' resident
+// memory passed 6.8 GB there after ten minutes.
 void SideBySide(benchmark::State& state)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("glabels-3-batch"));
@@ -219,13 +230,10 @@ void SideBySide(benchmark::State& state)
         state.SkipWithError("glabels-3-batch is not installed (scripts/install-deps.sh --bench)");
         return;
     }
-    if (!BillHolder())
-        BillHolder() = std::make_unique<BatchBill>();
-    BatchBill& bill = *BillHolder();
-    if (!bill.Ok()) {
-        state.SkipWithError("no sample cheque or no print queue");
+    BatchBill* const ready = ReadyBill(state);
+    if (!ready)
         return;
-    }
+    BatchBill& bill = *ready;
     const int rows = int(state.range(0));
     const std::unique_ptr<CGridlet2000> grid = MakeRows(rows);
     QTemporaryDir folder;
@@ -263,6 +271,10 @@ void SideBySide(benchmark::State& state)
     state.counters["vellix_ms"] = vellix;
     state.counters["glabels_ms"] = glabels;
     state.counters["ratio"] = vellix > 0 ? glabels / vellix : 0;
+    // The largest child this process waited for: glabels.
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    state.counters["glabels_max_rss_kib"] = double(children.ru_maxrss);
 }
 
 } // namespace
@@ -270,7 +282,6 @@ void SideBySide(benchmark::State& state)
 BENCHMARK(BatchPrint)->Unit(benchmark::kMillisecond)->Arg(1000)->Iterations(3);
 BENCHMARK(BatchPrint)->Unit(benchmark::kMillisecond)->Arg(10000)->Iterations(1);
 BENCHMARK(SideBySide)->Unit(benchmark::kMillisecond)->UseManualTime()->Arg(1000)->Iterations(3);
-BENCHMARK(SideBySide)->Unit(benchmark::kMillisecond)->UseManualTime()->Arg(10000)->Iterations(1);
 
 int main(int argc, char** argv)
 {
