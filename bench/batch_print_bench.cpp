@@ -230,11 +230,10 @@ void SideBySide(benchmark::State& state)
         state.SkipWithError("glabels-3-batch is not installed (scripts/install-deps.sh --bench)");
         return;
     }
-    BatchBill* const ready = ReadyBill(state);
-    if (!ready)
-        return;
-    BatchBill& bill = *ready;
     const int rows = int(state.range(0));
+    BatchBill* const bill = ReadyBill(state);
+    if (!bill)
+        return;
     const std::unique_ptr<CGridlet2000> grid = MakeRows(rows);
     QTemporaryDir folder;
     const QString records = folder.filePath(QStringLiteral("cheques.csv"));
@@ -247,7 +246,7 @@ void SideBySide(benchmark::State& state)
     std::vector<double> glabelsMs;
     for (auto _ : state) {
         const std::int64_t started = MonotonicNs();
-        CBillPrinter(bill.View()).PrintBatch(grid.get(), 1, unsigned(rows));
+        CBillPrinter(bill->View()).PrintBatch(grid.get(), 1, unsigned(rows));
         const double ms = double(MonotonicNs() - started) / 1e6;
         vellixMs.push_back(ms);
         state.SetIterationTime(ms / 1e3);
