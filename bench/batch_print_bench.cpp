@@ -123,6 +123,17 @@ BatchBill* ReadyBill(benchmark::State& state)
     return BillHolder().get();
 }
 
+// The last row was filled into the bill's parts, so every page held its row.
+void CheckLastRowFilled(benchmark::State& state, BatchBill& bill, const CGridlet2000& grid, int rows)
+{
+    const CFormDoc& form = bill.View().GetDocument().GetFormDoc();
+    const CDesignObject* payee = form.FindObject(QStringLiteral("收款人全称"));
+    const CDesignObject* purpose = form.FindObject(QStringLiteral("用途"));
+    if (!payee || payee->GetText() != grid.GetCellText(1, rows, 0) || !purpose ||
+        purpose->GetText() != grid.GetCellText(3, rows, 0))
+        state.SkipWithError("the rows did not fill the bill's parts");
+}
+
 void BatchPrint(benchmark::State& state)
 {
     BatchBill* const ready = ReadyBill(state);
@@ -137,13 +148,7 @@ void BatchPrint(benchmark::State& state)
         CBillPrinter(bill.View()).PrintBatch(grid.get(), 1, unsigned(rows));
         grown = std::max(grown, ResidentKiB() - before);
     }
-    // The last row was filled into the bill's parts, so every page held its row.
-    const CFormDoc& form = bill.View().GetDocument().GetFormDoc();
-    const CDesignObject* payee = form.FindObject(QStringLiteral("收款人全称"));
-    const CDesignObject* purpose = form.FindObject(QStringLiteral("用途"));
-    if (!payee || payee->GetText() != grid->GetCellText(1, rows, 0) || !purpose ||
-        purpose->GetText() != grid->GetCellText(3, rows, 0))
-        state.SkipWithError("the rows did not fill the bill's parts");
+    CheckLastRowFilled(state, bill, *grid, rows);
     state.counters["rows"] = rows;
     state.counters["rss_growth_kib"] = double(grown);
     state.counters["max_rss_kib"] = double(PeakResidentKiB());
@@ -257,6 +262,7 @@ void SideBySide(benchmark::State& state)
         }
         glabelsMs.push_back(*peer);
     }
+    CheckLastRowFilled(state, *bill, *grid, rows);
     // glabels made a page for every record, the last one with its payee and
     // capitals.
     const QString last = PdfPageText(pdf, rows);
