@@ -61,7 +61,10 @@ int main(int argc, char** argv)
     CMainFrame* frame = theApp.MainFrame();
     if (!frame || !frame->View() || frame->View()->GetViewMode() != kModeFill ||
         !theApp.Document()->GetPathName().endsWith(QStringLiteral("/样张.che")))
-        ShownMarker::Fail("the main window does not show the sample cheque in fill mode");
+        ShownMarker::Fail(qPrintable(QStringLiteral("the main window does not show the sample cheque in fill mode "
+                                                    "(mode %1, bill %2)")
+                                         .arg(frame && frame->View() ? frame->View()->GetViewMode() : -1)
+                                         .arg(theApp.Document() ? theApp.Document()->GetPathName() : QString())));
     marker.AddPhase("init", initDone);
     QTimer::singleShot(10'000, [] { ShownMarker::Fail("the bill view was never painted"); });
     return QApplication::exec();
