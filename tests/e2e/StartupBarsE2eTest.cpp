@@ -42,6 +42,25 @@ protected:
         ASSERT_NE(theApp.MainFrame(), nullptr);
     }
 
+    // Starts, lets the window be painted and waits for the hidden bars to be
+    // made; the one format bar there is then, the real one (null with a
+    // failure when not so).
+    CFormatBar* StartAndWaitForTheBars()
+    {
+        StartWithoutWaiting();
+        CMainFrame* frame = theApp.MainFrame();
+        if (HasFatalFailure() || !frame)
+            return nullptr;
+        EXPECT_FALSE(frame->DesignBarsMade());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame->DesignBarsMade(); }));
+        const QList<QToolBar*> bars = BarsNamed(*frame, QStringLiteral("FormatBar"));
+        EXPECT_EQ(bars.size(), 1);
+        auto* formatBar = bars.size() == 1 ? qobject_cast<CFormatBar*>(bars.front()) : nullptr;
+        EXPECT_NE(formatBar, nullptr);
+        return formatBar;
+    }
+
     std::unique_ptr<ModalLog> login;
 };
 
@@ -78,16 +97,10 @@ TEST_F(StartupBarsE2e, DesignModeChosenBeforeTheFirstPaintFindsTheWholeBars)
 
 TEST_F(StartupBarsE2e, AfterTheFirstPaintTheHiddenBarsAreMadeWithoutBeingAskedFor)
 {
-    StartWithoutWaiting();
+    CFormatBar* formatBar = StartAndWaitForTheBars();
+    ASSERT_NE(formatBar, nullptr);
     CMainFrame* frame = theApp.MainFrame();
-    ASSERT_FALSE(frame->DesignBarsMade());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->DesignBarsMade(); }));
-
-    const QList<QToolBar*> formatBars = BarsNamed(*frame, QStringLiteral("FormatBar"));
-    ASSERT_EQ(formatBars.size(), 1);
-    ASSERT_NE(qobject_cast<CFormatBar*>(formatBars.front()), nullptr);
-    EXPECT_FALSE(formatBars.front()->isVisible());
+    EXPECT_FALSE(formatBar->isVisible());
     const QList<QToolBar*> toolsBars = BarsNamed(*frame, QStringLiteral("ToolsBar"));
     ASSERT_EQ(toolsBars.size(), 1);
     EXPECT_FALSE(toolsBars.front()->isVisible());
@@ -111,15 +124,9 @@ TEST_F(StartupBarsE2e, TheFormatBarMovedByTheUserComesBackWhereItWas)
     first->CloseWithoutAsking();
     theApp.ExitInstance();
 
-    StartWithoutWaiting();
-    CMainFrame* frame = theApp.MainFrame();
-    ASSERT_FALSE(frame->DesignBarsMade());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->DesignBarsMade(); }));
-    const QList<QToolBar*> bars = BarsNamed(*frame, QStringLiteral("FormatBar"));
-    ASSERT_EQ(bars.size(), 1);
-    ASSERT_NE(qobject_cast<CFormatBar*>(bars.front()), nullptr);
-    EXPECT_EQ(frame->toolBarArea(bars.front()), Qt::BottomToolBarArea);
+    CFormatBar* formatBar = StartAndWaitForTheBars();
+    ASSERT_NE(formatBar, nullptr);
+    EXPECT_EQ(theApp.MainFrame()->toolBarArea(formatBar), Qt::BottomToolBarArea);
 }
 
 } // namespace
