@@ -3,6 +3,8 @@
 #include "accounts/AccountSetCreation.h"
 #include "accounts/CLoginDlg.h"
 #include "accounts/UserStore.h"
+#include "controls/CExtComboBox.h"
+#include "controls/CExtEdit.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 
@@ -15,6 +17,10 @@ bool PrepareBenchAccountSet()
 {
     if (!SeedProgramFolder()) {
         std::fprintf(stderr, "bench: cannot create the program folder %s\n", qPrintable(ProgramFolder()));
+        return false;
+    }
+    if (!WriteAdministratorPassword(kBenchAdministratorPassword)) {
+        std::fprintf(stderr, "bench: cannot store the administrator's password\n");
         return false;
     }
     CAccountSetFields fields;
@@ -30,16 +36,25 @@ bool PrepareBenchAccountSet()
     return true;
 }
 
-void AnswerLoginAsAdministrator()
+QString BenchAdministratorVerifier() { return ReadAdministratorPassword(); }
+
+void AnswerLoginAsAdministrator(std::function<void()> answered)
 {
-    SetModalInterceptor([](QDialog& dialog) {
+    SetModalInterceptor([answered = std::move(answered)](QDialog& dialog) {
         auto* login = qobject_cast<CLoginDlg*>(&dialog);
         if (!login)
             return int(IDCANCEL);
-        login->m_strUserName = kAdministratorName;
-        login->m_strAccountSet = kBenchAccountSet;
-        login->m_nRights = std::int16_t(kAdministratorRights);
-        return int(IDOK);
+        const int set = login->AccountSetCombo()->findText(kBenchAccountSet);
+        if (set < 0)
+            return int(IDCANCEL);
+        login->AccountSetCombo()->setCurrentIndex(set);
+        login->OnSelChangeAccountSet();
+        login->UserCombo()->setCurrentIndex(login->UserCombo()->findText(kAdministratorName));
+        login->PasswordEdit()->setText(kBenchAdministratorPassword);
+        login->OnOK();
+        if (answered)
+            answered();
+        return login->result() == QDialog::Accepted ? int(IDOK) : int(IDCANCEL);
     });
 }
 

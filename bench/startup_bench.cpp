@@ -1,18 +1,24 @@
 // Cold start of the main window, side by side with the smallest Qt Widgets
 // program: each run starts, as child processes on the offscreen platform,
-//   bench-minimal-window   an empty QMainWindow, exiting at its first paint;
-//   bench-vellix-start     the program's start-up with the login answered,
-//                          exiting at the first paint of the bill view with the
-//                          account set's sample cheque open;
+//   bench-minimal-window   one password verified against an Argon2id verifier
+//                          of the program's parameters, then an empty
+//                          QMainWindow, exiting at its first paint;
+//   bench-vellix-start     the program's start-up with the login answered as a
+//                          user does (password typed, "登录", the dialog
+//                          verifies it), exiting at the first paint of the bill
+//                          view with the account set's sample cheque open;
 // each in a fresh program folder, system folder and XDG folders. The account
-// set is made before the clock starts (bench-vellix-start --prepare). A start
-// counts from just before the child is started to the end of its first paint.
+// set and the administrator's password are made before the clock starts
+// (bench-vellix-start --prepare, which hands the verifier to the minimal
+// window). A start counts from just before the child is started to the end of
+// its first paint.
 //
 // The time column is Vellix's start; the counters give the medians of both
-// starts, their ratio, and Vellix's phases: exec (process start to main, the
-// loading of the libraries), app (the application object, fonts, translation),
-// init (start-up: login dialog made, account set, bill read, main window made
-// and shown), paint (to the end of the first paint).
+// starts, their ratio, and the phases of each: exec (process start to main,
+// the loading of the libraries), app (the application object, fonts,
+// translation), login (Vellix: the login dialog made and answered; minimal:
+// the verification), init (the rest of start-up: account set, bill read, main
+// window made and shown), paint (to the end of the first paint).
 
 #include "BenchStart.h"
 #include "MonotonicClock.h"
@@ -59,14 +65,17 @@ QProcessEnvironment FreshEnvironment(const QTemporaryDir& dir)
     return env;
 }
 
-bool RunUntimed(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+// Runs program untimed; its stdout, or nothing when it failed.
+std::optional<QByteArray> RunUntimed(const QString& program, const QStringList& args, const QProcessEnvironment& env)
 {
     QProcess process;
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(program, args);
-    return process.waitForFinished(kChildTimeoutMs) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
+    if (!process.waitForFinished(kChildTimeoutMs) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return std::nullopt;
+    return process.readAllStandardOutput().trimmed();
 }
 
 // Starts program and reads its "shown" line: the time from just before the
@@ -96,10 +105,11 @@ std::optional<Start> TimeStart(const QString& program, const QProcessEnvironment
     const auto ms = [](std::int64_t ns) { return double(ns) / 1e6; };
     Start result;
     result.totalMs = ms(stamps["shown"] - started);
-    if (stamps.count("main") && stamps.count("app") && stamps.count("init")) {
+    if (stamps.count("main") && stamps.count("app") && stamps.count("login") && stamps.count("init")) {
         result.phaseMs["exec"] = ms(stamps["main"] - started);
         result.phaseMs["app"] = ms(stamps["app"] - stamps["main"]);
-        result.phaseMs["init"] = ms(stamps["init"] - stamps["app"]);
+        result.phaseMs["login"] = ms(stamps["login"] - stamps["app"]);
+        result.phaseMs["init"] = ms(stamps["init"] - stamps["login"]);
         result.phaseMs["paint"] = ms(stamps["shown"] - stamps["init"]);
     }
     return result;
@@ -119,9 +129,12 @@ double Median(std::vector<double> values)
 bool RunPair(int run, std::optional<Start>& minimal, std::optional<Start>& vellix)
 {
     QTemporaryDir dir;
-    const QProcessEnvironment env = FreshEnvironment(dir);
-    if (!RunUntimed(Child("bench-vellix-start"), {QStringLiteral("--prepare")}, env))
+    QProcessEnvironment env = FreshEnvironment(dir);
+    const std::optional<QByteArray> verifier = RunUntimed(Child("bench-vellix-start"), {QStringLiteral("--prepare")}, env);
+    if (!verifier || verifier->isEmpty())
         return false;
+    // The minimal window verifies the same password against the same verifier.
+    env.insert(QStringLiteral("VELLIX_BENCH_VERIFIER"), QString::fromLatin1(*verifier));
     if (run % 2 == 0) {
         minimal = TimeStart(Child("bench-minimal-window"), env);
         vellix = TimeStart(Child("bench-vellix-start"), env);

@@ -47,6 +47,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <functional>
+
 using namespace Cmd;
 namespace FC = FrameCaption;
 
@@ -129,6 +131,45 @@ QIcon ButtonIcon(int id, const QString& text)
     return QIcon(pixmap);
 }
 
+// Adds a bar's buttons in order, each through add(id, text), and its separators.
+template <typename Specs, typename Add>
+void AddButtons(QToolBar* bar, const Specs& specs, Add add)
+{
+    for (const ButtonSpec& b : specs) {
+        if (b.id == 0)
+            bar->addSeparator();
+        else
+            add(b.id, QString::fromUtf8(b.text));
+    }
+}
+
+// Runs a function in a turn of the event loop after the first paint of a widget.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* watched, QObject* context, std::function<void()> run)
+        : QObject(watched), m_context(context), m_run(std::move(run))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_run) {
+            watched->removeEventFilter(this);
+            if (m_context)
+                QTimer::singleShot(0, m_context, std::move(m_run));
+            m_run = nullptr;
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QObject> m_context;
+    std::function<void()> m_run;
+};
+
 bool PlatformPlacesWindows()
 {
     return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
@@ -205,11 +246,17 @@ CMainFrame::CMainFrame(CChequeDoc& doc)
     setAcceptDrops(true);
 
     CreateToolBars(m_bFillMode);
-    // The format bar on a row of its own below the design tools; its buttons
-    // and boxes are commands like any other.
-    auto* formatBar = new CFormatBar(this);
-    connect(formatBar, &CFormatBar::CommandChosen, this, [this](int id) { m_router.Route(id); });
-    AddFormatBar(formatBar);
+    if (m_bFillMode) {
+        // Fill mode hides the design tools and the format bar: an empty bar of
+        // the format bar's name holds its row (and the position the user left
+        // it in) until the bill has been painted.
+        auto* standIn = new CExtToolBar(CFormatBar::kWindowText, this);
+        standIn->setObjectName(QStringLiteral("FormatBar"));
+        AddFormatBar(standIn);
+        new AfterFirstPaint(m_pView->viewport(), this, [this] { MakeDesignBars(); });
+    } else {
+        MakeDesignBars();
+    }
     CreateMenuBar();
     // The template pane at the left and the quick selection bar at the bottom
     // open the bills they offer in the view.
@@ -301,38 +348,56 @@ void CMainFrame::CreateToolBars(bool fillMode)
     m_pToolBar->setObjectName(QStringLiteral("MainToolBar"));
     m_pToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_pToolBar->setIconSize(QSize(kImageWidth, kImageHeight));
-    const auto fill = [this](QToolBar* bar, const ButtonSpec* begin, const ButtonSpec* end,
-                             std::map<int, QAction*>* index) {
-        for (const ButtonSpec* b = begin; b != end; ++b) {
-            if (b->id == 0) {
-                bar->addSeparator();
-                continue;
-            }
-            QAction* action = AddCommandAction(bar, b->id, QString::fromUtf8(b->text));
-            if (index)
-                index->emplace(b->id, action);
-        }
+    const auto add = [this](int id, const QString& text) {
+        m_toolbarActions.emplace(id, AddCommandAction(m_pToolBar, id, text));
     };
     if (fillMode) {
-        fill(m_pToolBar, std::begin(kFillToolbar), std::end(kFillToolbar), &m_toolbarActions);
+        AddButtons(m_pToolBar, kFillToolbar, add);
     } else {
-        fill(m_pToolBar, std::begin(kDesignToolbar), std::end(kDesignToolbar), &m_toolbarActions);
+        AddButtons(m_pToolBar, kDesignToolbar, add);
         for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
             ShowToolbarButton(id, false);
     }
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
 
+    // The design tools' bar takes its place now; MakeDesignBars gives it its buttons.
     m_pToolsBar = new CExtToolBar(QStringLiteral("设计工具栏"), this);
     m_pToolsBar->setObjectName(QStringLiteral("ToolsBar"));
     m_pToolsBar->setProperty("controlId", kToolsBarId);
     m_pToolsBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_pToolsBar->setIconSize(QSize(kImageWidth, kImageHeight));
-    std::map<int, QAction*> tools;
-    fill(m_pToolsBar, std::begin(kToolsToolbar), std::end(kToolsToolbar), &tools);
-    for (const auto& [id, action] : tools)
-        m_toolbarActions.emplace(id, action);
     addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, m_pToolsBar);
+}
+
+void CMainFrame::MakeDesignBars()
+{
+    if (m_bDesignBarsMade)
+        return;
+    m_bDesignBarsMade = true;
+    AddButtons(m_pToolsBar, kToolsToolbar, [this](int id, const QString& text) {
+        m_toolbarActions.emplace(id, AddCommandAction(m_pToolsBar, id, text));
+    });
+    // The format bar on a row of its own below the design tools; its buttons
+    // and boxes are commands like any other.
+    auto* formatBar = new CFormatBar(this);
+    connect(formatBar, &CFormatBar::CommandChosen, this, [this](int id) { m_router.Route(id); });
+    QPointer<QToolBar> standIn = m_pFormatBar;
+    if (!standIn) {
+        AddFormatBar(formatBar);
+        return;
+    }
+    // In the stand-in's place, shown or hidden as it was told.
+    m_pFormatBar = formatBar;
+    for (QAction* action : formatBar->actions())
+        if (const int id = action->data().toInt(); id > 0)
+            m_toolbarActions.emplace(id, action);
+    formatBar->setAllowedAreas(standIn->allowedAreas());
+    insertToolBar(standIn, formatBar);
+    if (standIn->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        formatBar->setVisible(!standIn->isHidden());
+    removeToolBar(standIn);
+    delete standIn;
 }
 
 void CMainFrame::CreateMenuBar()
@@ -432,6 +497,7 @@ QAction* CMainFrame::MenuAction(int commandId) const
 
 QAction* CMainFrame::ToolbarAction(int commandId) const
 {
+    const_cast<CMainFrame*>(this)->MakeDesignBars();
     const auto it = m_toolbarActions.find(commandId);
     return it == m_toolbarActions.end() ? nullptr : it->second;
 }
@@ -507,12 +573,16 @@ void CMainFrame::SetZoomText(const QString& text)
 
 void CMainFrame::ShowFormatBar(bool show)
 {
+    if (show)
+        MakeDesignBars();
     if (m_pFormatBar)
         m_pFormatBar->setVisible(show);
 }
 
 void CMainFrame::ShowDesignBar(bool show)
 {
+    if (show)
+        MakeDesignBars();
     if (m_pToolsBar)
         m_pToolsBar->setVisible(show);
 }
@@ -561,7 +631,17 @@ void CMainFrame::AddQuickBar(QToolBar* bar)
     addToolBar(Qt::BottomToolBarArea, bar);
 }
 
-QToolBar* CMainFrame::FormatBar() const { return m_pFormatBar; }
+QToolBar* CMainFrame::FormatBar() const
+{
+    const_cast<CMainFrame*>(this)->MakeDesignBars();
+    return m_pFormatBar;
+}
+
+CExtToolBar* CMainFrame::ToolsBar() const
+{
+    const_cast<CMainFrame*>(this)->MakeDesignBars();
+    return m_pToolsBar;
+}
 
 void CMainFrame::AddFormatBar(QToolBar* bar)
 {
@@ -637,6 +717,7 @@ bool CMainFrame::OnCommand(int id)
         m_pTreePane->setVisible(!m_pTreePane->isVisible());
         return true;
     case ID_VIEW_TOOLS_BAR:
+        MakeDesignBars();
         if (m_pToolsBar)
             m_pToolsBar->setVisible(!m_pToolsBar->isVisible());
         return true;

@@ -61,6 +61,11 @@ public:
     CShortBar* ShortBar() const { return m_pShortBar; }
     // The format bar the frame added (null before AddFormatBar).
     QToolBar* FormatBar() const;
+    // In fill mode the design tools' buttons and the format bar, both hidden
+    // there, are made after the bill view's first paint; whatever asks for
+    // them earlier (these accessors, the view showing them, the toggle
+    // command) makes them at once. True once they are made.
+    bool DesignBarsMade() const { return m_bDesignBarsMade; }
 
     // True when the frame draws its own caption: the per-user setting does not
     // ask for the system's title bar, and the platform lets a window place
@@ -93,7 +98,7 @@ public:
     QAction* MenuAction(int commandId) const;
     QAction* ToolbarAction(int commandId) const;
     CExtToolBar* MainToolBar() const { return m_pToolBar; }
-    CExtToolBar* ToolsBar() const { return m_pToolsBar; }
+    CExtToolBar* ToolsBar() const;
     CExtStatusBar* StatusBar() const { return m_pStatusBar; }
     CFlatComboBox* ZoomBox() const { return m_pZoomCombo; }
     CModeTabCtrl* ModeTab() const { return m_pModeTab; }
@@ -158,6 +163,8 @@ protected:
 
 private:
     void CreateToolBars(bool fillMode);
+    // The design tools' buttons and the format bar (once).
+    void MakeDesignBars();
     void CreateMenuBar();
     void CreateStatusBar();
     void CreateZoomBox();
@@ -190,6 +197,7 @@ private:
     CExtMenuBar* m_pMenuBar = nullptr;
     CExtToolBar* m_pToolBar = nullptr;
     CExtToolBar* m_pToolsBar = nullptr;
+    bool m_bDesignBarsMade = false;
     CExtStatusBar* m_pStatusBar = nullptr;
     CFlatComboBox* m_pZoomCombo = nullptr;
     QAction* m_pZoomAction = nullptr;
