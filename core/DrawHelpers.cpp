@@ -52,10 +52,9 @@ template <typename Measure>
 void FitHeight(LOGFONT& font, int width, int height, Measure measure)
 {
     LOGFONT trial = font;
-    font.lfHeight = ShrinkFontHeight(font.lfHeight, 0, [&](int h) {
+    font.lfHeight = FitFontHeight(font.lfHeight, 0, width, height, [&](int h) {
         trial.lfHeight = h;
-        const CSize size = measure(trial);
-        return size.cx <= width && size.cy <= height;
+        return measure(trial);
     });
 }
 

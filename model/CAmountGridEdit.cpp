@@ -107,10 +107,9 @@ void CAmountGridEdit::FitTextFont()
         const int height = this->height();
         LOGFONT trial = lf;
         const int start = int(lf.lfHeight * kTemplateUnitsPerScreenUnit);
-        trial.lfHeight = ShrinkFontHeight(start, kMinFittedHeight - 1, [&](int h) {
+        trial.lfHeight = FitFontHeight(start, kMinFittedHeight - 1, width, height, [&](int h) {
             trial.lfHeight = h;
-            const CSize size = GetTextSize(trial, text);
-            return size.cx <= width && size.cy <= height;
+            return GetTextSize(trial, text);
         });
         lf.lfHeight = int(trial.lfHeight * kScreenUnitsPerTemplateUnit);
     }
