@@ -105,6 +105,12 @@ int FitFontHeight(int height, int floor, int width, int boxHeight, Measure measu
     return sign * floor;
 }
 
+// FitFontHeight for text in font on the screen (GetTextSize), from height
+// start (template units) in a box of width x boxHeight screen units. The
+// answers are remembered: an in-place window fits the same text in the same
+// box again each time the view places it.
+int FitScreenFontHeight(const LOGFONT& font, int start, int floor, int width, int boxHeight, const QString& text);
+
 // Moves the font height towards 0 until the text fits the box (screen units).
 // The loop stops at height 0, so a box of negative size ends there too.
 void FitFontToScreenBox(LOGFONT& font, int left, int top, int right, int bottom, const QString& text);

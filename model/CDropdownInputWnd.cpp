@@ -80,12 +80,8 @@ void CDropdownInputWnd::FitFontToLabel()
     if (m_bFitFont) {
         font.lfHeight = int(font.lfHeight * kTemplateUnitsPerScreenUnit);
         const QString text = m_pCaption->GetWindowText();
-        LOGFONT trial = font;
-        font.lfHeight = FitFontHeight(font.lfHeight, kSmallestFitHeight, m_pCaption->width(), m_pCaption->height(),
-                                      [&](int h) {
-                                          trial.lfHeight = h;
-                                          return GetTextSize(trial, text);
-                                      });
+        font.lfHeight =
+            FitScreenFontHeight(font, font.lfHeight, kSmallestFitHeight, m_pCaption->width(), m_pCaption->height(), text);
         font.lfHeight = int(font.lfHeight * kScreenUnitsPerTemplateUnit);
     }
     m_pCaption->m_lf = font;

@@ -451,6 +451,42 @@ TEST(DrawHelpers, FittingRealFontsComesWhereTheHalvingLoopCame)
     EXPECT_LT(fontsMade * 2, halvingFontsMade);
 }
 
+// Fits are remembered; one must not stand for a fit of another text, box,
+// floor or measuring rule.
+TEST(DrawHelpers, ARememberedFitAnswersOnlyTheSameQuestion)
+{
+    struct Row {
+        const char* name;
+        int floor;
+        CRect box;
+        QString text;
+        bool fixedRule;
+    };
+    const Row rows[] = {
+        {"real fonts", 0, {0, 0, 120, 16}, u"北京远景贸易有限公司"_s, false},
+        {"the fixed rule", 0, {0, 0, 120, 16}, u"北京远景贸易有限公司"_s, true},
+        {"a floor", 30, {0, 0, 120, 16}, u"北京远景贸易有限公司"_s, true},
+        {"a wider box", 0, {0, 0, 240, 16}, u"北京远景贸易有限公司"_s, true},
+        {"a taller box", 0, {0, 0, 120, 30}, u"北京远景贸易有限公司"_s, true},
+        {"another text", 0, {0, 0, 120, 16}, u"货款"_s, true},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(testing::Message() << row.name << ", pass " << pass);
+            Dc::SetFixedScreenMetrics(row.fixedRule);
+            const LOGFONT font = FaceFont(u"宋体"_s, 300);
+            LOGFONT trial = font;
+            const int expected = HalvingFit(300, row.floor, [&](int h) {
+                trial.lfHeight = h;
+                const CSize s = GetTextSize(trial, row.text);
+                return s.cx <= row.box.Width() && s.cy <= row.box.Height();
+            });
+            EXPECT_EQ(FitScreenFontHeight(font, 300, row.floor, row.box.Width(), row.box.Height(), row.text), expected);
+            Dc::SetFixedScreenMetrics(false);
+        }
+    }
+}
+
 // The same on a 24-pin printer's page (360 x 180 dpi) with its real fonts.
 TEST(DrawHelpers, FittingRealFontsOnAPrinterComesWhereTheHalvingLoopCame)
 {
