@@ -5,7 +5,9 @@
 //
 // The parts are laid out as on a cheque: input fields with fitted fonts,
 // drop-downs, labels, dates, amount boxes, check boxes, frames and lines, in
-// rows across the page, with a spread of font sizes and faces.
+// rows across the page, with a spread of font sizes and faces. The odd
+// templates hold the same kinds with random sizes (1 to 2,000 template units a
+// side) and font heights (1 to the stored bound), from a fixed seed.
 
 #include "BenchSupport.h"
 #include "core/PrinterSettings.h"
@@ -31,6 +33,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -95,15 +98,42 @@ std::unique_ptr<CDesignObject> MakePart(int i)
     return part;
 }
 
-QByteArray TemplateBytes(int parts)
+// Part i of an odd template: the kind as in MakePart, a random place, size and
+// font height, fitting on for the drop-downs too, a text in the edits.
+std::unique_ptr<CDesignObject> MakeOddPart(int i, std::mt19937& random)
+{
+    std::unique_ptr<CDesignObject> part = MakePart(i);
+    std::uniform_int_distribution<int> side(1, 2000);
+    std::uniform_int_distribution<int> place(0, 1000);
+    std::uniform_int_distribution<int> height(1, CDesignObject::kMaxFontHeight);
+    // Template units to the screen's (2.5 to 1), at least one.
+    const auto screen = [](int units) { return std::max(1, units * 2 / 5); };
+    const int left = screen(place(random));
+    const int top = screen(place(random));
+    part->SetScreenRect(CRect(left, top, left + screen(side(random)), top + screen(side(random))));
+    LOGFONT font;
+    part->GetFont(&font);
+    font.lfHeight = height(random);
+    part->SetFont(font);
+    if (auto* dropdown = dynamic_cast<CDesignDropdown*>(part.get()))
+        dropdown->m_bFitFont = 1;
+    if (auto* edit = dynamic_cast<CDesignEdit*>(part.get()))
+        edit->m_strDefault = kValues[i % 4];
+    return part;
+}
+
+enum class Geometry { LaidOut, Odd };
+
+QByteArray TemplateBytes(int parts, Geometry geometry = Geometry::LaidOut)
 {
     BenchView view;
     CFormDoc& doc = view.Doc();
     doc.m_nPageWidth = 2000;
     doc.m_nPageHeight = 1000;
     doc.m_nFeedDirection = kFeedUpright;
+    std::mt19937 random(20261218);
     for (int i = 0; i < parts; ++i)
-        doc.InsertObject(MakePart(i));
+        doc.InsertObject(geometry == Geometry::Odd ? MakeOddPart(i, random) : MakePart(i));
     return doc.SaveToBytes();
 }
 
@@ -150,16 +180,42 @@ void FillValues(CFormDoc& doc)
     }
 }
 
-void Open(benchmark::State& state)
+// Opens the template in the bill view as the view does in fill mode: the file
+// read, every part's in-place window made, shown and placed with its font.
+void Open(benchmark::State& state, Geometry geometry)
 {
-    const QByteArray bytes = TemplateBytes(int(state.range(0)));
+    const int parts = int(state.range(0));
+    const QByteArray bytes = TemplateBytes(parts, geometry);
     BenchView view;
+    view.Window()->resize(1600, 900);
+    view.Window()->show();
+    CFormDoc& doc = view.Doc();
     for (auto _ : state) {
-        if (!view.Doc().LoadFromBytes(bytes))
+        if (!doc.LoadFromBytes(bytes)) {
             state.SkipWithError("open failed");
-        benchmark::DoNotOptimize(view.Doc().GetCount());
+            break;
+        }
+        doc.SetDisplayMode(kDisplayFill);
+        for (int i = 0; i < doc.GetCount(); ++i)
+            doc.GetObjectAt(i)->ShowChild(true);
+        doc.RepositionChildren();
+        benchmark::DoNotOptimize(doc.GetCount());
     }
-    state.counters["parts"] = double(view.Doc().GetCount());
+    // Less than a user gets fails: every part read, every input part's window
+    // shown in the view.
+    int windows = 0;
+    int inputs = 0;
+    for (int i = 0; i < doc.GetCount(); ++i) {
+        const CDesignObject* part = doc.GetObjectAt(i);
+        if (dynamic_cast<const CDesignEdit*>(part) || dynamic_cast<const CDesignDropdown*>(part)) {
+            ++inputs;
+            windows += part->ChildWindow() && part->ChildWindow()->isVisible() ? 1 : 0;
+        }
+    }
+    if (doc.GetCount() != parts || windows != inputs || inputs == 0)
+        state.SkipWithError("the template did not open whole");
+    state.counters["parts"] = double(doc.GetCount());
+    state.counters["windows"] = double(windows);
 }
 
 // Every part of one bill onto a recording context of a 24-pin printer.
@@ -204,7 +260,8 @@ void PrintPdf(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(Open)->Unit(benchmark::kMillisecond)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK_CAPTURE(Open, laid_out, Geometry::LaidOut)->Unit(benchmark::kMillisecond)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK_CAPTURE(Open, odd, Geometry::Odd)->Unit(benchmark::kMillisecond)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(PrintRecorded)->Unit(benchmark::kMillisecond)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(PrintPdf)->Unit(benchmark::kMillisecond)->Arg(10)->Arg(100)->Arg(1000);
 

@@ -3,11 +3,14 @@
 #include "core/CWideString.h"
 #include "core/Scaling.h"
 
+#include <QHashFunctions>
+
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -52,14 +55,60 @@ template <typename Measure>
 void FitHeight(LOGFONT& font, int width, int height, Measure measure)
 {
     LOGFONT trial = font;
-    font.lfHeight = ShrinkFontHeight(font.lfHeight, 0, [&](int h) {
+    font.lfHeight = FitFontHeight(font.lfHeight, 0, width, height, [&](int h) {
         trial.lfHeight = h;
-        const CSize size = measure(trial);
-        return size.cx <= width && size.cy <= height;
+        return measure(trial);
     });
 }
 
+// What a fit on the screen depends on.
+struct ScreenFitKey {
+    LOGFONT font;   // at the starting height
+    int floor = 0;
+    int width = 0;
+    int height = 0;
+    QString text;
+    bool fixedMetrics = false;
+
+    friend bool operator==(const ScreenFitKey&, const ScreenFitKey&) = default;
+};
+
+struct ScreenFitKeyHash {
+    size_t operator()(const ScreenFitKey& k) const noexcept
+    {
+        return qHashMulti(0, k.font.lfFaceName, k.font.lfHeight, k.font.lfWeight, k.font.lfItalic, k.font.lfUnderline,
+                          k.font.lfStrikeOut, k.floor, k.width, k.height, k.text, k.fixedMetrics);
+    }
+};
+
+// Emptied when full: a template has a few hundred fitted windows at most.
+constexpr size_t kScreenFitsKept = 4096;
+
+std::unordered_map<ScreenFitKey, int, ScreenFitKeyHash>& ScreenFits()
+{
+    static std::unordered_map<ScreenFitKey, int, ScreenFitKeyHash> fits;
+    return fits;
+}
+
 } // namespace
+
+int FitScreenFontHeight(const LOGFONT& font, int start, int floor, int width, int boxHeight, const QString& text)
+{
+    ScreenFitKey key{font, floor, width, boxHeight, text, Dc::ScreenDc().UsesFixedTextMetrics()};
+    key.font.lfHeight = start;
+    auto& fits = ScreenFits();
+    if (const auto found = fits.find(key); found != fits.end())
+        return found->second;
+    LOGFONT trial = key.font;
+    const int fitted = FitFontHeight(start, floor, width, boxHeight, [&](int h) {
+        trial.lfHeight = h;
+        return GetTextSize(trial, text);
+    });
+    if (fits.size() >= kScreenFitsKept)
+        fits.clear();
+    fits.emplace(std::move(key), fitted);
+    return fitted;
+}
 
 CSize GetTextSize(const LOGFONT& font, const QString& text)
 {
@@ -131,7 +180,7 @@ void DrawSpacedText(Dc& dc, int left, int top, int right, int bottom, const QStr
 
 void FitFontToScreenBox(LOGFONT& font, int left, int top, int right, int bottom, const QString& text)
 {
-    FitHeight(font, right - left, bottom - top, [&text](const LOGFONT& f) { return GetTextSize(f, text); });
+    font.lfHeight = FitScreenFontHeight(font, font.lfHeight, 0, right - left, bottom - top, text);
 }
 
 void FitFontToBox(Dc& dc, LOGFONT& font, int left, int top, int right, int bottom, const QString& text)

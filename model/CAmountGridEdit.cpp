@@ -105,14 +105,9 @@ void CAmountGridEdit::FitTextFont()
         const QString text = m_wndText->GetWindowText();
         const int width = this->width();
         const int height = this->height();
-        LOGFONT trial = lf;
         const int start = int(lf.lfHeight * kTemplateUnitsPerScreenUnit);
-        trial.lfHeight = ShrinkFontHeight(start, kMinFittedHeight - 1, [&](int h) {
-            trial.lfHeight = h;
-            const CSize size = GetTextSize(trial, text);
-            return size.cx <= width && size.cy <= height;
-        });
-        lf.lfHeight = int(trial.lfHeight * kScreenUnitsPerTemplateUnit);
+        const int fitted = FitScreenFontHeight(lf, start, kMinFittedHeight - 1, width, height, text);
+        lf.lfHeight = int(fitted * kScreenUnitsPerTemplateUnit);
     }
     m_wndText->m_lf = lf;
     m_wndText->update();

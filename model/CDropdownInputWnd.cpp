@@ -80,12 +80,8 @@ void CDropdownInputWnd::FitFontToLabel()
     if (m_bFitFont) {
         font.lfHeight = int(font.lfHeight * kTemplateUnitsPerScreenUnit);
         const QString text = m_pCaption->GetWindowText();
-        LOGFONT trial = font;
-        font.lfHeight = ShrinkFontHeight(font.lfHeight, kSmallestFitHeight, [&](int h) {
-            trial.lfHeight = h;
-            const CSize size = GetTextSize(trial, text);
-            return size.cx <= m_pCaption->width() && size.cy <= m_pCaption->height();
-        });
+        font.lfHeight =
+            FitScreenFontHeight(font, font.lfHeight, kSmallestFitHeight, m_pCaption->width(), m_pCaption->height(), text);
         font.lfHeight = int(font.lfHeight * kScreenUnitsPerTemplateUnit);
     }
     m_pCaption->m_lf = font;

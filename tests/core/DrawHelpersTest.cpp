@@ -1,12 +1,17 @@
 #include "core/CWideString.h"
 #include "core/DrawHelpers.h"
+#include "core/Scaling.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <set>
 #include <vector>
 #include <ostream>
 
@@ -323,13 +328,186 @@ TEST(DrawHelpers, ShrinkingAHugeHeightTakesFewMeasurements)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         int measurements = 0;
-        const int fitted = ShrinkFontHeight(row.height, row.floor, [&](int h) {
+        const int fitted = FitFontHeight(row.height, row.floor, 0, 0, [&](int h) {
             ++measurements;
-            return std::abs(static_cast<long long>(h)) <= row.fitsUpTo;
+            return CSize(std::abs(static_cast<long long>(h)) <= row.fitsUpTo ? 0 : 1, 0);
         });
         EXPECT_EQ(fitted, row.expected);
-        // 31 halvings of the int range, then one by one below 17.
+        // Growing steps and halvings across the int range, then one by one below 17.
         EXPECT_LE(measurements, 1 + 32 + kSteppedFitHeights);
+    }
+}
+
+namespace {
+
+// The fitting loop the windows, the screen and the printer used before the
+// first guess came from one measured size: the height itself when the text
+// fits there, else halving in on the largest magnitude above 16 (and above
+// floor) that fits, else one unit at a time from 16 down to floor.
+int HalvingFit(int height, int floor, const std::function<bool(int)>& fits)
+{
+    if (fits(height))
+        return height;
+    if (height == 0)
+        return floor == 0 ? 0 : 1;
+    const int sign = height > 0 ? 1 : -1;
+    const long long first = std::abs(static_cast<long long>(height)) - 1;
+    if (first <= floor)
+        return sign * int(first);
+    const long long bottom = std::max<long long>(floor, 16);
+    long long low = bottom;
+    long long high = first;
+    while (low < high) {
+        const long long mid = low + (high - low + 1) / 2;
+        if (fits(sign * int(mid)))
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    if (low > bottom || bottom == floor)
+        return sign * int(low);
+    for (long long m = std::min(bottom, first); m > floor; --m)
+        if (fits(sign * int(m)))
+            return sign * int(m);
+    return sign * floor;
+}
+
+struct RealFitCase {
+    QString face;
+    int height;
+    CRect box;   // screen units
+    QString text;
+};
+
+// Faces the templates name (which the system stands in for) and one it has,
+// heights from the stored bound down, boxes from a dot to a page.
+std::vector<RealFitCase> RealFitCases()
+{
+    const QString faces[] = {u"宋体"_s, u"黑体"_s, u"Noto Serif CJK SC"_s};
+    const int heights[] = {-5000, -1234, -301, -40, -17, 12, 17, 18, 45, 99, 300, 777, 2000, 5000};
+    const CRect boxes[] = {{0, 0, 1, 1},     {0, 0, 30, 12},  {10, 10, 130, 26}, {0, 0, 200, 40},
+                           {0, 0, 5, 300},   {0, 0, 800, 20}, {0, 0, 2000, 800}};
+    const QString texts[] = {u"12345.67"_s, u"北京远景贸易有限公司"_s, u"Account 6222 0210 0100 1234 567"_s,
+                             QString()};
+    std::vector<RealFitCase> cases;
+    for (const QString& face : faces)
+        for (int height : heights)
+            for (const CRect& box : boxes)
+                for (const QString& text : texts)
+                    cases.push_back({face, height, box, text});
+    return cases;
+}
+
+LOGFONT FaceFont(const QString& face, int height)
+{
+    LOGFONT font;
+    font.lfFaceName = face;
+    font.lfHeight = height;
+    return font;
+}
+
+} // namespace
+
+// The windows' floors (none, and the in-place windows' 9) on the screen's real
+// fonts: a fit guessed from one size must come where the halving loop came, or
+// what the user sees and prints would change.
+TEST(DrawHelpers, FittingRealFontsComesWhereTheHalvingLoopCame)
+{
+    // Fonts made (distinct screen heights measured), over all fits.
+    size_t fontsMade = 0;
+    size_t halvingFontsMade = 0;
+    for (const RealFitCase& c : RealFitCases()) {
+        for (int floor : {0, 9}) {
+            SCOPED_TRACE(testing::Message() << c.face.toStdString() << " " << c.height << " floor " << floor << " in "
+                                            << c.box.Width() << " x " << c.box.Height() << " \""
+                                            << c.text.toStdString() << "\"");
+            LOGFONT trial = FaceFont(c.face, c.height);
+            const auto size = [&](int h) {
+                trial.lfHeight = h;
+                return GetTextSize(trial, c.text);
+            };
+            std::set<int> halvingFonts;
+            std::set<int> fonts;
+            const int expected = HalvingFit(c.height, floor, [&](int h) {
+                halvingFonts.insert(int(h * kScreenUnitsPerTemplateUnit));
+                const CSize s = size(h);
+                return s.cx <= c.box.Width() && s.cy <= c.box.Height();
+            });
+            const int fitted = FitFontHeight(c.height, floor, c.box.Width(), c.box.Height(), [&](int h) {
+                fonts.insert(int(h * kScreenUnitsPerTemplateUnit));
+                return size(h);
+            });
+            EXPECT_EQ(fitted, expected);
+            fontsMade += fonts.size();
+            halvingFontsMade += halvingFonts.size();
+            if (floor == 0) {
+                LOGFONT font = FaceFont(c.face, c.height);
+                FitFontToScreenBox(font, c.box.left, c.box.top, c.box.right, c.box.bottom, c.text);
+                EXPECT_EQ(font.lfHeight, expected);
+            }
+        }
+    }
+    // Each size measured makes a font: the guess saves most of them.
+    EXPECT_LT(fontsMade * 2, halvingFontsMade);
+}
+
+// Fits are remembered; one must not stand for a fit of another text, box,
+// floor or measuring rule.
+TEST(DrawHelpers, ARememberedFitAnswersOnlyTheSameQuestion)
+{
+    struct Row {
+        const char* name;
+        int floor;
+        CRect box;
+        QString text;
+        bool fixedRule;
+    };
+    const Row rows[] = {
+        {"real fonts", 0, {0, 0, 120, 16}, u"北京远景贸易有限公司"_s, false},
+        {"the fixed rule", 0, {0, 0, 120, 16}, u"北京远景贸易有限公司"_s, true},
+        {"a floor", 30, {0, 0, 120, 16}, u"北京远景贸易有限公司"_s, true},
+        {"a wider box", 0, {0, 0, 240, 16}, u"北京远景贸易有限公司"_s, true},
+        {"a taller box", 0, {0, 0, 120, 30}, u"北京远景贸易有限公司"_s, true},
+        {"another text", 0, {0, 0, 120, 16}, u"货款"_s, true},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(testing::Message() << row.name << ", pass " << pass);
+            Dc::SetFixedScreenMetrics(row.fixedRule);
+            const LOGFONT font = FaceFont(u"宋体"_s, 300);
+            LOGFONT trial = font;
+            const int expected = HalvingFit(300, row.floor, [&](int h) {
+                trial.lfHeight = h;
+                const CSize s = GetTextSize(trial, row.text);
+                return s.cx <= row.box.Width() && s.cy <= row.box.Height();
+            });
+            EXPECT_EQ(FitScreenFontHeight(font, 300, row.floor, row.box.Width(), row.box.Height(), row.text), expected);
+            Dc::SetFixedScreenMetrics(false);
+        }
+    }
+}
+
+// The same on a 24-pin printer's page (360 x 180 dpi) with its real fonts.
+TEST(DrawHelpers, FittingRealFontsOnAPrinterComesWhereTheHalvingLoopCame)
+{
+    QImage page(2880, 1980, QImage::Format_RGB32);
+    Dc dc(&page, 360, 180);
+    const double factor = 2.5 * 180 * 0.003937;
+    const auto scaled = [factor](int v) { return int(std::lround(v * factor)); };
+    for (const RealFitCase& c : RealFitCases()) {
+        SCOPED_TRACE(testing::Message() << c.face.toStdString() << " " << c.height << " in " << c.box.Width() << " x "
+                                        << c.box.Height() << " \"" << c.text.toStdString() << "\"");
+        const int width = scaled(c.box.right) - scaled(c.box.left);
+        const int height = scaled(c.box.bottom) - scaled(c.box.top);
+        LOGFONT trial = FaceFont(c.face, c.height);
+        const int expected = HalvingFit(c.height, 0, [&](int h) {
+            trial.lfHeight = h;
+            const CSize s = GetPrintTextSize(dc, trial, c.text);
+            return s.cx <= width && s.cy <= height;
+        });
+        LOGFONT font = FaceFont(c.face, c.height);
+        FitFontToBox(dc, font, c.box.left, c.box.top, c.box.right, c.box.bottom, c.text);
+        EXPECT_EQ(font.lfHeight, expected);
     }
 }
 
