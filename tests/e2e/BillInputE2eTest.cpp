@@ -20,7 +20,7 @@
 #include "model/CDesignCurrency.h"
 #include "model/CDesignDate.h"
 #include "platform/Profile.h"
-#include "presetdata/CInsertRowsDlg.h"
+#include "records/CInsertRowsDlg.h"
 #include "printing/COverprintDlg.h"
 #include "printing/CPrintRangeDlg.h"
 #include "records/RecordTables.h"

@@ -8,7 +8,7 @@
 #include "controls/CMultiColumnCombo.h"
 #include "core/CAppState.h"
 #include "core/Paths.h"
-#include "designer/CLinkedBillDlg.h"
+#include "records/CLinkedBillDlg.h"
 #include "model/CDateInputWnd.h"
 #include "model/CDesignCurrency.h"
 #include "model/CDesignDate.h"
