@@ -4,7 +4,7 @@
 #include "controls/CGridlet2000.h"
 #include "controls/CMenuButton.h"
 #include "platform/Messages.h"
-#include "presetdata/CSelectFileDlg.h"
+#include "records/CSelectFileDlg.h"
 #include "records/CExportDatabaseDlg.h"
 #include "records/CImportDatabaseDlg.h"
 #include "records/CImportExcelDlg.h"

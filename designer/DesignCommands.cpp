@@ -3,7 +3,7 @@
 #include "controls/CMultiColumnCombo.h"
 #include "model/CDesignDropdown.h"
 #include "model/CDropdownInputWnd.h"
-#include "designer/GridColumns.h"
+#include "view/GridColumns.h"
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
 #include "view/CommandIds.h"

@@ -7,7 +7,7 @@
 #include "core/CAdoDatabase.h"
 #include "platform/Messages.h"
 #include "presetdata/BaseDataTables.h"
-#include "presetdata/CSelectFileDlg.h"
+#include "records/CSelectFileDlg.h"
 #include "presetdata/PresetImportExport.h"
 #include "records/CImportDatabaseDlg.h"
 #include "records/CImportExcelDlg.h"

@@ -9,7 +9,7 @@
 #include "platform/Messages.h"
 #include "presetdata/CAddFieldDlg.h"
 #include "presetdata/CAddInfoDlg.h"
-#include "presetdata/CSelectFileDlg.h"
+#include "records/CSelectFileDlg.h"
 #include "presetdata/CustomerDataChoosers.h"
 #include "presetdata/PresetLists.h"
 #include "presetdata/PresetGrid.h"

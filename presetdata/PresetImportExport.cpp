@@ -5,7 +5,7 @@
 #include "core/Paths.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
-#include "presetdata/CSelectFileDlg.h"
+#include "records/CSelectFileDlg.h"
 #include "records/CExportDatabaseDlg.h"
 
 #include <QFileDialog>

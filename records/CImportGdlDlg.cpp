@@ -2,7 +2,7 @@
 
 #include "controls/CGridlet2000.h"
 #include "platform/Messages.h"
-#include "presetdata/CSelectFileDlg.h"
+#include "records/CSelectFileDlg.h"
 
 CImportGdlDlg::CImportGdlDlg(QWidget* parent)
     : CImportSheetDlg(QStringLiteral("导入gdl文件"), QStringLiteral("选择文件..."), QStringLiteral("导入到："),

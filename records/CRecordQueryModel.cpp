@@ -1,7 +1,7 @@
 #include "records/CRecordQueryModel.h"
 
 #include "controls/CGridlet2000.h"
-#include "designer/GridColumns.h"
+#include "view/GridColumns.h"
 #include "model/CDesignCurrency.h"
 #include "model/CDesignEdit.h"
 #include "model/CDesignObject.h"

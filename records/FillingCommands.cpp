@@ -3,7 +3,7 @@
 #include "controls/CGridlet2000.h"
 #include "controls/CMultiColumnCombo.h"
 #include "core/Paths.h"
-#include "designer/CLinkedBillDlg.h"
+#include "records/CLinkedBillDlg.h"
 #include "model/CDateInputWnd.h"
 #include "model/CDesignDate.h"
 #include "model/CDesignDropdown.h"

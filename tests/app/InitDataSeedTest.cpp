@@ -3,6 +3,7 @@
 // and exit code instead of writing anything.
 
 #include "TempProgram.h"
+#include "FileBytes.h"
 #include "platform/Folders.h"
 
 #include <QDir>
@@ -18,12 +19,6 @@ const QString kBuildResources = QStringLiteral(VELLIX_BINARY_DIR "/resources");
 const QString kGenerator = QStringLiteral(VELLIX_BINARY_DIR "/vellix-initdata");
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 TEST(InitDataSeed, AFreshProgramFolderGetsTheGeneratedInitData)
 {

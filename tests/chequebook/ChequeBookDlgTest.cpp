@@ -23,7 +23,7 @@
 #include "platform/Profile.h"
 #include "journal/CAccountPicker.h"
 #include "journal/CAccountTree.h"
-#include "presetdata/CAddChequeDlg.h"
+#include "chequebook/CAddChequeDlg.h"
 #include "records/RecordFixtures.h"
 
 #include <QTest>

@@ -3,6 +3,7 @@
 // read, and the dialog's round trip through the database.
 #include "chequebook/CChequeQueryDlg.h"
 #include "chequebook/ChequeBookFilter.h"
+#include "ClockAt.h"
 
 #include "controls/CExtButton.h"
 #include "controls/CExtCheckBox.h"
@@ -20,14 +21,6 @@
 using namespace ChequeBookFilter;
 
 namespace {
-
-class ClockAt {
-public:
-    explicit ClockAt(const QDateTime& now) { SetClock([now] { return now; }); }
-    ~ClockAt() { SetClock({}); }
-    ClockAt(const ClockAt&) = delete;
-    ClockAt& operator=(const ClockAt&) = delete;
-};
 
 // Shows the dialog as the active window, so that its check boxes take clicks.
 void Show(QDialog& dialog)

@@ -12,7 +12,7 @@
 #include "core/Paths.h"
 #include "platform/OleDate.h"
 #include "platform/Profile.h"
-#include "presetdata/CSelectFileDlg.h"
+#include "records/CSelectFileDlg.h"
 #include "records/CImportExcelDlg.h"
 #include "records/CRowRangeDlg.h"
 #include "records/RecordFixtures.h"

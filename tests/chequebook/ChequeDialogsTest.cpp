@@ -3,6 +3,7 @@
 #include "chequebook/CReceiveChequeDlg.h"
 #include "chequebook/CVerifyChequeDlg.h"
 #include "chequebook/ChequeDialogModels.h"
+#include "ClockAt.h"
 
 #include "controls/CExtButton.h"
 #include "controls/CExtComboBox.h"
@@ -15,14 +16,6 @@
 using namespace ChequeDialogs;
 
 namespace {
-
-class ClockAt {
-public:
-    explicit ClockAt(const QDateTime& now) { SetClock([now] { return now; }); }
-    ~ClockAt() { SetClock({}); }
-    ClockAt(const ClockAt&) = delete;
-    ClockAt& operator=(const ClockAt&) = delete;
-};
 
 QStringList Texts(const QList<ReminderChoice>& choices)
 {

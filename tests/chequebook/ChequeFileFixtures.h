@@ -8,6 +8,7 @@
 #include "controls/CGridlet2000.h"
 #include "core/CAppState.h"
 #include "core/Paths.h"
+#include "FileBytes.h"
 #include "records/RecordFixtures.h"
 #include "support/Interceptors.h"
 #include "support/LoginStateScope.h"
@@ -53,12 +54,6 @@ protected:
         for (int r = 1; r < grid.GetRows(0); ++r)
             texts << grid.GetCellText(col, r, 0);
         return texts;
-    }
-
-    static QByteArray Bytes(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     LoginStateScope m_login;

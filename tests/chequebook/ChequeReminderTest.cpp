@@ -3,6 +3,7 @@
 // and how each answer moves the reminder.
 #include "chequebook/CVerifyRemindDlg.h"
 #include "chequebook/ChequeReminder.h"
+#include "ClockAt.h"
 
 #include "controls/CExtButton.h"
 #include "controls/CExtComboBox.h"
@@ -16,14 +17,6 @@
 using namespace ChequeReminder;
 
 namespace {
-
-class ClockAt {
-public:
-    explicit ClockAt(const QDateTime& now) { SetClock([now] { return now; }); }
-    ~ClockAt() { SetClock({}); }
-    ClockAt(const ClockAt&) = delete;
-    ClockAt& operator=(const ClockAt&) = delete;
-};
 
 int AddDrawn(const QString& number, const QString& state, const QVariant& useMan, const QVariant& useDate,
              const QVariant& remind)

@@ -2,6 +2,7 @@
 // masked and changed only when typed, the state rule, the lists it offers
 // and the payee look-up, on a real account set.
 #include "chequebook/CModifyChequeDlg.h"
+#include "ClockAt.h"
 
 #include "chequebook/ChequeLists.h"
 #include "controls/CExtButton.h"
@@ -42,7 +43,6 @@ class ModifyChequeDlgTest : public testing::Test {
 protected:
     ModifyChequeDlgTest()
     {
-        SetClock([] { return kNow; });
         AppState().m_strAccountSet = QStringLiteral("测试");
         const QString set = m_program.MakeAccountSet(AppState().m_strAccountSet);
         for (const char* templ : {"支票/转账支票.che", "支票/现金/现金支票.che", "支票/说明.txt"}) {
@@ -55,8 +55,6 @@ protected:
         WriteList(set + "/客户资料/收款人列表.gdl", {"名称", "Abc公司", "ABC公司", "乙公司"});
         WriteList(ChequeLists::PayeeDocumentPath(), {"收款人全称", "甲公司Ltd", "丙公司"});
     }
-    ~ModifyChequeDlgTest() override { SetClock({}); }
-
     static void WriteList(const QString& path, const QStringList& column1)
     {
         CGridlet2000 grid;
@@ -86,6 +84,7 @@ protected:
 
     LoginStateScope m_login;
     TempProgram m_program;
+    ClockAt m_clock{kNow};
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "controls/CGridlet2000.h"
 #include "controls/grid/GridModel.h"
 #include "controls/grid/GridPrint.h"
+#include "PdfText.h"
 
 #include "Interceptors.h"
 
@@ -8,22 +9,11 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// The text of a PDF as pdftotext reads it, pages separated by form feeds.
-QString PdfText(const QString& path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(-1) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // pdftotext reads some glyphs of the Noto CJK faces back as radicals (页 as
 // U+2EDA); the AR PL UMing face maps back to the characters printed.

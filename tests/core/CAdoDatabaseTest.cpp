@@ -1,4 +1,5 @@
 #include "core/CAdoDatabase.h"
+#include "ClockAt.h"
 
 #include "Interceptors.h"
 #include "platform/Clock.h"
@@ -128,9 +129,11 @@ TEST_F(AdoDatabaseTest, QueriesOnNoRowAndNull)
     // A null date reads as now: the program's clock, stopped for the test.
     {
         const QDateTime now(QDate(2031, 12, 31), QTime(23, 59, 59));
-        SetClock([now] { return now; });
-        const int read = db.QueryDate("SELECT Made FROM Payee WHERE ID = 1", when);
-        SetClock({});
+        int read = 0;
+        {
+            ClockAt clock(now);
+            read = db.QueryDate("SELECT Made FROM Payee WHERE ID = 1", when);
+        }
         EXPECT_EQ(read, 1);
         EXPECT_EQ(when, now);
     }

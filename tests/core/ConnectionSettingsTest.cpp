@@ -1,4 +1,5 @@
 #include "core/ConnectionSettings.h"
+#include "FileBytes.h"
 
 #include "core/CAppState.h"
 #include "core/CSqlServerConnection.h"
@@ -17,12 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QString MachineName()
 {
@@ -58,7 +53,7 @@ TEST(ServerIni, APlainPasswordIsReadAndStoredProtectedAtTheNextWrite)
     const QString file = ServerIniPath();
     const QString stored = Profile::GetString(file, QStringLiteral("Server"), QStringLiteral("dbpw"));
     EXPECT_TRUE(IsProtectedSecret(stored));
-    EXPECT_FALSE(FromGb18030(ReadBytes(file)).contains(QStringLiteral("旧口令1")));
+    EXPECT_FALSE(FromGb18030(Bytes(file)).contains(QStringLiteral("旧口令1")));
     // The database is always the template server's; the driver stays as set.
     s = ReadServerSettings();
     EXPECT_EQ(s.dbname, QStringLiteral("vellix5"));
@@ -108,7 +103,7 @@ TEST(UpLinkIni, WriteAndReadBackWithTheProtectedPassword)
     s.DBPW = QStringLiteral("p;w}d");
     s.ZhangTao = QStringLiteral("账套.AIS");
     ASSERT_TRUE(WriteUpLinkSettings(folder, s));
-    EXPECT_FALSE(FromGb18030(ReadBytes(folder + QStringLiteral("/UpLink.ini"))).contains(QStringLiteral("p;w}d")));
+    EXPECT_FALSE(FromGb18030(Bytes(folder + QStringLiteral("/UpLink.ini"))).contains(QStringLiteral("p;w}d")));
     EXPECT_TRUE(IsProtectedSecret(Profile::GetString(folder + QStringLiteral("/UpLink.ini"), QStringLiteral("UpLink"),
                                                      QStringLiteral("DBPW"))));
     const UpLinkSettings back = ReadUpLinkSettings(folder);
@@ -198,7 +193,7 @@ TEST(KisLink, SettingsDefaultToTheBuiltInWorkgroupAccount)
     ASSERT_TRUE(WriteStoredPassword(KisLinkIniPath(), QStringLiteral("KisLink"), QStringLiteral("WorkgroupPassword"),
                                     QStringLiteral("新口令")));
     program.WriteFile(QStringLiteral("KisLink.ini"),
-                      ReadBytes(KisLinkIniPath()) + ToGb18030(QStringLiteral("WorkgroupUser=admin\n")));
+                      Bytes(KisLinkIniPath()) + ToGb18030(QStringLiteral("WorkgroupUser=admin\n")));
     s = ReadKisLinkSettings();
     EXPECT_EQ(s.WorkgroupUser, QStringLiteral("admin"));
     EXPECT_EQ(s.WorkgroupPassword, QStringLiteral("新口令"));

@@ -1,4 +1,5 @@
 #include "core/PrinterSettings.h"
+#include "FileBytes.h"
 
 #include "platform/Text.h"
 #include "support/TempProgram.h"
@@ -49,11 +50,6 @@ protected:
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(ToGb18030(text));
-    }
-    static QByteArray ReadBytes(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     static void OpenBill(int width, int height, int feed, const QString& printer = QString())
     {
@@ -287,7 +283,7 @@ TEST_F(PrinterSettings, ResetWritesTheDefaultsInOrder)
                                                   "VERTFormfeed=0\r\nHORZFormfeed=1\r\n"
                                                   "PAPER=9\r\nADJUSTLEN=0\r\n");
     ASSERT_TRUE(ResetPrinterParams(kModel));
-    EXPECT_EQ(ReadBytes(PrinterIniPath()), "[Epson 24-Pin Series]\r\n" + defaults);
+    EXPECT_EQ(Bytes(PrinterIniPath()), "[Epson 24-Pin Series]\r\n" + defaults);
     EXPECT_TRUE(IsPrinterConfigured(kModel));
 
     // Keys already there keep their lines; the others follow in order; the
@@ -295,7 +291,7 @@ TEST_F(PrinterSettings, ResetWritesTheDefaultsInOrder)
     WriteIni(PrinterIniPath(), QStringLiteral("[HP LaserJet 4]\r\nBox=2\r\n\r\n"
                                               "[Epson 24-Pin Series]\r\nPAPER=256\r\nBox=-1\r\nVertBmp=a.bmp\r\n"));
     ASSERT_TRUE(ResetPrinterParams(kModel));
-    EXPECT_EQ(ReadBytes(PrinterIniPath()),
+    EXPECT_EQ(Bytes(PrinterIniPath()),
               QByteArrayLiteral("[HP LaserJet 4]\r\nBox=2\r\n\r\n"
                                 "[Epson 24-Pin Series]\r\nPAPER=9\r\nBox=0\r\nVertBmp=a.bmp\r\n"
                                 "VERTLeftEdge=0.0\r\nVERTTopEdge=0.0\r\n"
@@ -319,7 +315,7 @@ TEST_F(PrinterSettings, CopyBuiltInParams)
                                                      "HORZTopEdge=4.0\r\nHORZLeftEdge=0.5\r\n"
                                                      "VERTTopEdge=-1.0\r\nVERTLeftEdge=2.5\r\n"));
     ASSERT_TRUE(CopyBuiltInPrinterParams(kModel));
-    EXPECT_EQ(ReadBytes(PrinterIniPath()),
+    EXPECT_EQ(Bytes(PrinterIniPath()),
               ToGb18030(QStringLiteral("[Epson 24-Pin Series]\r\n"
                                        "VERTLeftEdge=2.5\r\nVERTTopEdge=-1.0\r\n"
                                        "HORZLeftEdge=0.5\r\nHORZTopEdge=4.0\r\n"
@@ -330,7 +326,7 @@ TEST_F(PrinterSettings, CopyBuiltInParams)
 
     // A model without PAPER writes none.
     ASSERT_TRUE(CopyBuiltInPrinterParams(QStringLiteral("Other")));
-    EXPECT_TRUE(ReadBytes(PrinterIniPath())
+    EXPECT_TRUE(Bytes(PrinterIniPath())
                     .endsWith("[Other]\r\nVERTLeftEdge=\r\nVERTTopEdge=\r\nHORZLeftEdge=\r\nHORZTopEdge=\r\n"
                               "VertBmp=\r\nHorzBmp=\r\nBox=2\r\nVERTFormfeed=\r\nHORZFormfeed=\r\n"));
 }
@@ -339,12 +335,12 @@ TEST_F(PrinterSettings, CopyLeavesConfiguredAndUnknownPrintersAlone)
 {
     WriteIni(DefaultPrinterIniPath(), QStringLiteral("[Epson 24-Pin Series]\r\nBox=1\r\nVERTLeftEdge=2.5\r\n"));
     ASSERT_TRUE(ResetPrinterParams(kModel));
-    const QByteArray afterReset = ReadBytes(PrinterIniPath());
+    const QByteArray afterReset = Bytes(PrinterIniPath());
     EXPECT_TRUE(CopyBuiltInPrinterParams(kModel));
-    EXPECT_EQ(ReadBytes(PrinterIniPath()), afterReset) << "a configured printer is not overwritten";
+    EXPECT_EQ(Bytes(PrinterIniPath()), afterReset) << "a configured printer is not overwritten";
 
     EXPECT_TRUE(CopyBuiltInPrinterParams(QStringLiteral("HP LaserJet 4")));
-    EXPECT_EQ(ReadBytes(PrinterIniPath()), afterReset) << "a model outside the library copies nothing";
+    EXPECT_EQ(Bytes(PrinterIniPath()), afterReset) << "a model outside the library copies nothing";
 }
 
 TEST_F(PrinterSettings, DriverNameIsTheQueuesMakeAndModel)

@@ -1,4 +1,5 @@
 #include "core/StoredSecret.h"
+#include "FileBytes.h"
 
 #include "TempProgram.h"
 
@@ -12,12 +13,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 TEST(StoredSecret, ProtectedValuesComeBackExactlyAndHideThePassword)
 {
@@ -73,9 +68,9 @@ TEST(StoredSecret, KeyFileIsMadeOnFirstUseReadableByTheOwnerOnly)
     EXPECT_EQ(st.st_size, 32);
 
     // The key stays: a second value uses the same one and the first still opens.
-    const QByteArray key = ReadBytes(keyPath);
+    const QByteArray key = Bytes(keyPath);
     ASSERT_TRUE(ProtectSecret(QStringLiteral("other")).has_value());
-    EXPECT_EQ(ReadBytes(keyPath), key);
+    EXPECT_EQ(Bytes(keyPath), key);
     EXPECT_EQ(UnprotectSecret(*stored), std::optional<QString>(QStringLiteral("secret")));
     // Only the key file is left in the folder: no temporary file of its making.
     EXPECT_EQ(QDir(program.System()).entryList(QDir::Files | QDir::Hidden), QStringList{"StoredSecret.key"});
@@ -131,7 +126,7 @@ TEST(StoredSecret, ADamagedKeyFileIsNeitherUsedNorReplaced)
     }
     EXPECT_FALSE(ProtectSecret(QStringLiteral("secret")).has_value());
     EXPECT_FALSE(UnprotectSecret(kProtectedSecretMark + QString::fromLatin1(QByteArray(60, 'x').toBase64())).has_value());
-    EXPECT_EQ(ReadBytes(keyPath), QByteArray("short"));
+    EXPECT_EQ(Bytes(keyPath), QByteArray("short"));
 }
 
 TEST(StoredSecret, NoKeyCanBeMadeWhereTheSystemFolderCannotBe)

@@ -3,6 +3,7 @@
 // from the tree, the file, the tree item, the opened template and its added
 // parts, the record tables, and the save of the open template first.
 #include "designer/CNewTemplateCommands.h"
+#include "FileBytes.h"
 
 #include "Interceptors.h"
 #include "LoginStateScope.h"
@@ -42,12 +43,6 @@ using namespace NewTemplate;
 namespace {
 
 const QString kSetName = QStringLiteral("测试");
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The frame of a program with one account set, its database open, the
 // starting layouts seeded, and the template commands registered.

@@ -4,6 +4,7 @@
 #include "designer/CServerTemplateDlg.h"
 #include "designer/ServerTemplateListModel.h"
 #include "designer/TemplateServerCommands.h"
+#include "FileBytes.h"
 
 #include "controls/CExtButton.h"
 #include "controls/CExtCheckBox.h"
@@ -54,12 +55,6 @@ QByteArray TemplateBytes(char salt)
         bytes.append(char(i ^ salt));
     bytes.append(QByteArray(3, '\0'));
     return bytes;
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 class TemplateServerCommandsTest : public ::testing::Test {
@@ -218,7 +213,7 @@ TEST_F(TemplateServerCommandsTest, UploadAndDownloadRoundTripByteForByte)
     MessageLog messages;
     Download(tree, Downloads(), 1, 1);
     const QString target = Downloads() + QStringLiteral("/转账支票.che");
-    EXPECT_EQ(ReadBytes(target), TemplateBytes(0));
+    EXPECT_EQ(Bytes(target), TemplateBytes(0));
     EXPECT_EQ(QFileInfo(target).size(), TemplateBytes(0).size());
     EXPECT_NE(tree.FindItemByPath(target), nullptr);
     EXPECT_EQ(tree.FindItemByPath(target)->parent(), tree.FindItemByPath(Downloads()));
@@ -401,13 +396,13 @@ TEST_F(TemplateServerCommandsTest, DownloadAsksBeforeOverwritingAndAddsNoSecondI
         Download(tree, Downloads(), 1, 1);
         EXPECT_EQ(messages.Texts(), (QStringList{question, QStringLiteral("共下载模板0个.")}));
         EXPECT_EQ(messages.Messages().first().flags, unsigned(MB_YESNO | MB_ICONQUESTION));
-        EXPECT_EQ(ReadBytes(target), QByteArray("old"));
+        EXPECT_EQ(Bytes(target), QByteArray("old"));
     }
     {
         MessageLog messages(IDYES);
         Download(tree, Downloads(), 1, 1);
         EXPECT_EQ(messages.Texts(), (QStringList{question, QStringLiteral("共下载模板1个.")}));
-        EXPECT_EQ(ReadBytes(target), TemplateBytes(3));
+        EXPECT_EQ(Bytes(target), TemplateBytes(3));
     }
     QTreeWidgetItem* folder = tree.FindItemByPath(Downloads());
     ASSERT_NE(folder, nullptr);
@@ -426,7 +421,7 @@ TEST_F(TemplateServerCommandsTest, DownloadSkipsNamesThatLeaveTheFolderAndTheOpe
     ASSERT_TRUE(doc.OnSaveDocument(openBill));
     ASSERT_TRUE(doc.OnOpenDocument(openBill));
     ASSERT_EQ(doc.GetPathName(), openBill);
-    const QByteArray open = ReadBytes(openBill);
+    const QByteArray open = Bytes(openBill);
     CChequeView view(doc);
     ASSERT_EQ(GetChequeView(), &view);
     CTemplateTree tree;
@@ -434,7 +429,7 @@ TEST_F(TemplateServerCommandsTest, DownloadSkipsNamesThatLeaveTheFolderAndTheOpe
     Download(tree, Downloads(), 1, 7);
     EXPECT_EQ(messages.Texts(), (QStringList{QStringLiteral("模板“转账支票”是当前打开的票据，不能覆盖，没有下载。"),
                                              QStringLiteral("共下载模板0个.")}));
-    EXPECT_EQ(ReadBytes(openBill), open);
+    EXPECT_EQ(Bytes(openBill), open);
     const QStringList files = QDir(Downloads()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     EXPECT_EQ(files, (QStringList{QStringLiteral("空白.che"), QStringLiteral("转账支票.che")}));
     EXPECT_EQ(QFileInfo(Downloads() + QStringLiteral("/空白.che")).size(), 0);
@@ -476,7 +471,7 @@ TEST_F(TemplateServerCommandsTest, AWriteThatFailsHalfwayLeavesTheOldFileWhole)
         std::signal(SIGXFSZ, oldHandler);
     }
     EXPECT_EQ(messages.Texts().last(), QStringLiteral("共下载模板0个."));
-    EXPECT_EQ(ReadBytes(target), QByteArray("old"));
+    EXPECT_EQ(Bytes(target), QByteArray("old"));
     EXPECT_EQ(QDir(Downloads()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("转账支票.che")});
 }
 
@@ -578,7 +573,7 @@ TEST_F(TemplateServerCommandsTest, AReadOnlyLoginIsRefusedByTheServerButDownload
         MessageLog messages;
         Download(tree, Downloads(), 1, 1);
         EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("共下载模板1个.")});
-        EXPECT_EQ(ReadBytes(Downloads() + QStringLiteral("/现金支票.che")), TemplateBytes(4));
+        EXPECT_EQ(Bytes(Downloads() + QStringLiteral("/现金支票.che")), TemplateBytes(4));
     }
     {
         // Nor can it change or remove what is there.

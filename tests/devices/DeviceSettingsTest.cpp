@@ -3,6 +3,7 @@
 // the table of templates that use the device.
 
 #include "../records/RecordFixtures.h"
+#include "FileBytes.h"
 #include "Interceptors.h"
 #include "TempProgram.h"
 #include "core/StoredSecret.h"
@@ -32,12 +33,6 @@ void WriteModels(const QList<std::pair<QString, QString>>& models)
 QString RawValue(const QString& section, const QString& key)
 {
     return Profile::GetString(DeviceSettingsPath(), section, key);
-}
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 TEST(PwdMachineTypes, TheTypeInUseIsOneOfTheFourCodesAndIsFoundAmongTheModels)
@@ -123,7 +118,7 @@ TEST(DevicePasswords, AreStoredProtectedAndNeverInTheFile)
     TempProgram program;
     CQvPwdDevice qv;
     ASSERT_EQ(qv.SaveAccount("11112222", "135790", 3), 0);
-    const QByteArray bytes = FileBytes(DeviceSettingsPath());
+    const QByteArray bytes = Bytes(DeviceSettingsPath());
     EXPECT_TRUE(bytes.contains("11112222"));
     EXPECT_FALSE(bytes.contains("135790"));
     EXPECT_TRUE(IsProtectedSecret(RawValue(kQvSection, "Account3Pwd")));
@@ -145,8 +140,8 @@ TEST(DevicePasswords, ALegacyPlainValueIsReadAndThenRewrittenProtected)
     EXPECT_EQ(ReadDevicePassword(kJrSection, "SignatoryPwd"), "111111");
     EXPECT_TRUE(IsProtectedSecret(RawValue(kQvSection, "Account1Pwd")));
     EXPECT_TRUE(IsProtectedSecret(RawValue(kJrSection, "SignatoryPwd")));
-    EXPECT_FALSE(FileBytes(DeviceSettingsPath()).contains("246810"));
-    EXPECT_FALSE(FileBytes(DeviceSettingsPath()).contains("111111"));
+    EXPECT_FALSE(Bytes(DeviceSettingsPath()).contains("246810"));
+    EXPECT_FALSE(Bytes(DeviceSettingsPath()).contains("111111"));
     // Read again from the protected form.
     EXPECT_EQ(qv.FindAccountPwd("12345"), "246810");
 }

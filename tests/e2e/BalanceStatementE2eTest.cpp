@@ -6,13 +6,14 @@
 
 #include "BalanceStatementSteps.h"
 #include "CupsServer.h"
+#include "JournalAccounts.h"
+#include "PdfText.h"
 #include "PrintedPages.h"
 #include "core/CAdoDatabase.h"
 #include "platform/Clock.h"
 #include "printing/ProgramPrinter.h"
 
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -21,18 +22,14 @@ using namespace BalanceStatementSteps;
 
 const QDate kToday(2026, 4, 3);
 
-class BalanceStatementE2e : public MainWindowFixture {
+class BalanceStatementE2e : public MainWindowOnDayFixture {
 public:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        SetClock([] { return QDateTime(kToday, QTime(9, 0)); });
-    }
+    BalanceStatementE2e() : MainWindowOnDayFixture(kToday) {}
+
     void TearDown() override
     {
         ProgramPrinter::Select(std::nullopt);
-        MainWindowFixture::TearDown();
-        SetClock({});
+        MainWindowOnDayFixture::TearDown();
     }
 
     void AddRow(int book, const QString& date, Fen money, const QString& summary, int checkOff)
@@ -55,11 +52,11 @@ public:
         const std::optional<PrinterChoice> printer = ProgramPrinter::DefaultsOf(queue);
         EXPECT_TRUE(printer.has_value());
         ProgramPrinter::Select(printer);
-        EXPECT_EQ(theDatabase.Execute(CSql("INSERT INTO AccountBookInfo (BookName, BookType, PreBalance, BankPreBalance, "
-                                           "BankAccount, CreateDate, CloseOffDate, UsedFlag, IsBasic) VALUES "
-                                           "('基本户', 1, 10000, 10000, '110200300', '2026-01-01', '2026-03-01', 1, 1)")),
-                  0);
-        account = theDatabase.QueryValue("SELECT MAX(ID) FROM AccountBookInfo").toInt();
+        JournalAccountRow row;
+        row.preBalance = 10000;
+        row.bankPreBalance = 10000;
+        row.bankAccount = QStringLiteral("110200300");
+        account = InsertJournalAccount(row);
         Fen balance = 1000000;
         for (int i = 0; i < 5; ++i) {
             const QString date = QStringLiteral("2026-03-%1").arg(2 + i, 2, 10, QLatin1Char('0'));
@@ -126,10 +123,7 @@ TEST_F(BalanceStatementE2e, TheChosenAccountsStatementBalancesAndIsPrinted)
     ASSERT_EQ(pages->size(), 1);
     EXPECT_GT(pages->first().words.size(), 40) << DescribeWords(pages->first().words).toStdString();
 
-    QProcess reader;
-    reader.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
-    ASSERT_TRUE(reader.waitForFinished(-1));
-    const QString text = QString::fromUtf8(reader.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    const QString text = ReadablePdfText(pdf);
     // The adjusted balance as grouped money text, worked out from the fen.
     const QString amount = QLocale(QLocale::English).toString(double(expected) / 100.0, 'f', 2);
     EXPECT_TRUE(shownAdjusted.contains(amount)) << shownAdjusted.toStdString() << " " << amount.toStdString();

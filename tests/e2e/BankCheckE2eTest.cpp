@@ -7,6 +7,7 @@
 // statement of the same account with equal adjusted balances.
 
 #include "BalanceStatementSteps.h"
+#include "JournalAccounts.h"
 #include "MainWindowFixture.h"
 #include "ReconcileSteps.h"
 #include "controls/CExtDateTimeCtrl.h"
@@ -25,26 +26,17 @@ using namespace ReconcileSteps;
 
 const QDate kToday(2026, 3, 25);
 
-class BankCheckE2e : public MainWindowFixture {
+class BankCheckE2e : public MainWindowOnDayFixture {
 public:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        SetClock([] { return QDateTime(kToday, QTime(9, 0)); });
-    }
-    void TearDown() override
-    {
-        MainWindowFixture::TearDown();
-        SetClock({});
-    }
+    BankCheckE2e() : MainWindowOnDayFixture(kToday) {}
 
     static int AddAccount()
     {
-        EXPECT_EQ(theDatabase.Execute(CSql("INSERT INTO AccountBookInfo (BookName, BookType, MoneyType, PreBalance, "
-                                           "CreateDate, CloseOffDate, UsedFlag, IsBasic) VALUES "
-                                           "('基本账户', 1, 0, 0, '2026-01-01', '2026-03-01', 1, 1)")),
-                  0);
-        return theDatabase.QueryValue("SELECT MAX(ID) FROM AccountBookInfo").toInt();
+        JournalAccountRow row;
+        row.name = QStringLiteral("基本账户");
+        row.moneyType = 0;
+        row.preBalance = 0;
+        return InsertJournalAccount(row);
     }
     static void AddRow(int account, int book, int day, double money, const QString& summary)
     {

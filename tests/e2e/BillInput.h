@@ -3,6 +3,7 @@
 
 #include "model/CDesignObject.h"
 #include "model/CFormDoc.h"
+#include "Typing.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -10,21 +11,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-// Keys as a user types them; Chinese text arrives as an input method's commit.
-inline void TypeKeys(QLineEdit* edit, const QString& text)
-{
-    bool ascii = true;
-    for (const QChar c : text)
-        ascii = ascii && c.unicode() < 0x80;
-    if (ascii) {
-        QTest::keyClicks(edit, text);
-    } else {
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QCoreApplication::sendEvent(edit, &commit);
-    }
-}
 
 enum class Typing { Append, Replace };
 

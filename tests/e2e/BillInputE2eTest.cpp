@@ -20,10 +20,11 @@
 #include "model/CDesignCurrency.h"
 #include "model/CDesignDate.h"
 #include "platform/Profile.h"
-#include "presetdata/CInsertRowsDlg.h"
+#include "records/CInsertRowsDlg.h"
 #include "printing/COverprintDlg.h"
 #include "printing/CPrintRangeDlg.h"
 #include "records/RecordTables.h"
+#include "Typing.h"
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
 #include "view/CModeTabCtrl.h"
@@ -172,14 +173,6 @@ protected:
         return rows;
     }
 
-    // Text typed into a line edit as a user does; Chinese through the input method.
-    static void TypeInto(QLineEdit* edit, const QString& text)
-    {
-        QTest::mouseClick(edit, Qt::LeftButton);
-        edit->selectAll();
-        TypeKeys(edit, text);
-        ASSERT_EQ(edit->text(), text);
-    }
     // The amount typed into the cheque's amount box, then Tab.
     static void TypeAmount(const QString& text)
     {

@@ -19,7 +19,7 @@
 #include "model/CDropdownInputWnd.h"
 #include "model/CFormDoc.h"
 #include "platform/Profile.h"
-#include "presetdata/CAddChequeDlg.h"
+#include "chequebook/CAddChequeDlg.h"
 #include "printing/COverprintDlg.h"
 #include "journal/CAccountPicker.h"
 #include "journal/CAccountTree.h"

@@ -7,7 +7,6 @@
 #include "controls/CExtButton.h"
 #include "controls/CExtComboBox.h"
 #include "core/CAdoDatabase.h"
-#include "platform/Clock.h"
 #include "view/CChequeView.h"
 
 #include <QApplication>
@@ -16,14 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using ChequeReminderOnTheMainWindow = MainWindowFixture;
 
 TEST_F(ChequeReminderOnTheMainWindow, TheThirtiethTickShowsTheDueChequeAndTheAnswerMovesIt)
 {
-    const QDateTime now(QDate(2026, 3, 16), QTime(15, 0, 0));
-    SetClock([now] { return now; });
+    std::optional<ClockAt> clock(std::in_place, QDate(2026, 3, 16), QTime(15, 0, 0));
     StartAndLogIn();
     CChequeView* view = GetChequeView();
     ASSERT_NE(view, nullptr);
@@ -53,7 +53,7 @@ TEST_F(ChequeReminderOnTheMainWindow, TheThirtiethTickShowsTheDueChequeAndTheAns
         view->OnTimer(CChequeView::kReminderTimerId);
     EXPECT_TRUE(modals.Dialogs().isEmpty());
     view->OnTimer(CChequeView::kReminderTimerId);
-    SetClock({});
+    clock.reset();
     EXPECT_EQ(modals.Dialogs(), QStringList{"CVerifyRemindDlg"});
     EXPECT_EQ(shown, "转账支票     00123号支票\n于03月01日由王五领用\n尚未核销!");
     EXPECT_EQ(theDatabase.QueryValue("SELECT RemindDate FROM ChequeBook WHERE ChequeNo = '00123'"),

@@ -6,6 +6,7 @@
 // refused and writes nothing.
 
 #include "JournalWindowInput.h"
+#include "JournalAccounts.h"
 #include "MainWindowFixture.h"
 #include "controls/CCalendarHost.h"
 #include "controls/CDropCalendar.h"
@@ -52,26 +53,18 @@ const QString kSummary = QStringLiteral("备用金存行");
 
 int Insert(const QString& name, int book, bool basic, double opening)
 {
-    EXPECT_EQ(theDatabase.Execute(CSql(QStringLiteral("INSERT INTO AccountBookInfo (BookName, BookType, MoneyType, PreBalance, "
-                                                      "CreateDate, CloseOffDate, UsedFlag, IsBasic) VALUES "
-                                                      "(?, ?, 0, ?, '2026-01-01', '2026-03-01', 1, ?)"),
-                                       {name, book, opening, basic ? 1 : 0})),
-              0);
-    return theDatabase.QueryValue("SELECT MAX(ID) FROM AccountBookInfo").toInt();
+    JournalAccountRow row;
+    row.name = name;
+    row.bookType = book;
+    row.moneyType = 0;
+    row.preBalance = opening;
+    row.basic = basic;
+    return InsertJournalAccount(row);
 }
 
-class JournalCloseE2e : public MainWindowFixture {
+class JournalCloseE2e : public MainWindowOnDayFixture {
 public:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        SetClock([] { return QDateTime(kToday, QTime(9, 0)); });
-    }
-    void TearDown() override
-    {
-        MainWindowFixture::TearDown();
-        SetClock({});
-    }
+    JournalCloseE2e() : MainWindowOnDayFixture(kToday) {}
 
     // Every modal window goes to handle; every message is answered Yes and
     // its text kept in said.

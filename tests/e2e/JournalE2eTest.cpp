@@ -9,6 +9,7 @@
 
 #include "BillInput.h"
 #include "CupsServer.h"
+#include "JournalAccounts.h"
 #include "JournalWindowInput.h"
 #include "MainWindowFixture.h"
 #include "controls/CExtCheckBox.h"
@@ -151,27 +152,17 @@ void ExpectSheet(const CGridlet2000& grid, const std::vector<SheetRow>& rows, co
 
 std::vector<SheetRow> February();
 
-class JournalE2e : public MainWindowFixture {
+class JournalE2e : public MainWindowOnDayFixture {
 public:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        SetClock([] { return QDateTime(kToday, QTime(9, 0)); });
-    }
-    void TearDown() override
-    {
-        MainWindowFixture::TearDown();
-        SetClock({});
-    }
+    JournalE2e() : MainWindowOnDayFixture(kToday) {}
 
     // A bank account opened on 1 January with 10000.00, its open month March.
     static int AddBankAccount()
     {
-        EXPECT_EQ(theDatabase.Execute(CSql("INSERT INTO AccountBookInfo (BookName, BookType, PreBalance, BankAccount, "
-                                           "CreateDate, CloseOffDate, UsedFlag, IsBasic) VALUES ('基本户', 1, 10000, "
-                                           "'110200300', '2026-01-01', '2026-03-01', 1, 1)")),
-                  0);
-        return theDatabase.QueryValue("SELECT MAX(ID) FROM AccountBookInfo").toInt();
+        JournalAccountRow row;
+        row.preBalance = 10000;
+        row.bankAccount = QStringLiteral("110200300");
+        return InsertJournalAccount(row);
     }
 
     // 账务处理 > 日记账; scenario drives the shown window. The row editor and

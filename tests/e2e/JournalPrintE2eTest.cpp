@@ -3,6 +3,7 @@
 // PostScript queue read back by outside tools (ps2pdf, pdftotext -bbox).
 
 #include "CupsServer.h"
+#include "JournalAccounts.h"
 #include "PrintedPages.h"
 #include "MainWindowFixture.h"
 #include "controls/CExtToolBar.h"
@@ -21,8 +22,10 @@ namespace {
 
 const QDate kToday(2026, 3, 10);
 
-class JournalPrintE2e : public MainWindowFixture {
+class JournalPrintE2e : public MainWindowOnDayFixture {
 public:
+    JournalPrintE2e() : MainWindowOnDayFixture(kToday) {}
+
     // The program started with a bank account holding entries in March, its
     // journal remembered, and the program's printer set to queue.
     void StartWithJournal(const QString& queue)
@@ -31,11 +34,11 @@ public:
         const std::optional<PrinterChoice> printer = ProgramPrinter::DefaultsOf(queue);
         ASSERT_TRUE(printer.has_value());
         ProgramPrinter::Select(printer);
-        ASSERT_EQ(theDatabase.Execute(CSql("INSERT INTO AccountBookInfo (BookName, BookType, PreBalance, BankAccount, "
-                                           "CreateDate, CloseOffDate, UsedFlag, IsBasic) VALUES ('基本户', 1, 10000, "
-                                           "'110200300', '2026-01-01', '2026-03-01', 1, 1)")),
-                  0);
-        account = theDatabase.QueryValue("SELECT MAX(ID) FROM AccountBookInfo").toInt();
+        JournalAccountRow row;
+        row.preBalance = 10000;
+        row.bankAccount = QStringLiteral("110200300");
+        account = InsertJournalAccount(row);
+        ASSERT_NE(account, 0);
         const struct {
             const char* date;
             const char* summary;
@@ -83,16 +86,10 @@ public:
 
     int account = 0;
 
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        SetClock([] { return QDateTime(kToday, QTime(9, 0)); });
-    }
     void TearDown() override
     {
         ProgramPrinter::Select(std::nullopt);
-        MainWindowFixture::TearDown();
-        SetClock({});
+        MainWindowOnDayFixture::TearDown();
     }
 };
 

@@ -7,6 +7,7 @@
 // a "合计" line; 删除查询 takes it away again.
 
 #include "JournalWindowInput.h"
+#include "JournalAccounts.h"
 #include "MainWindowFixture.h"
 #include "controls/CExtButton.h"
 #include "controls/CExtComboBox.h"
@@ -53,27 +54,20 @@ void ExpectQuerySheet(const CGridlet2000& grid, int sheet, const std::vector<Lin
     }
 }
 
-class JournalQueryE2e : public MainWindowFixture {
+class JournalQueryE2e : public MainWindowOnDayFixture {
 public:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        SetClock([] { return QDateTime(kToday, QTime(9, 0)); });
-    }
-    void TearDown() override
-    {
-        MainWindowFixture::TearDown();
-        SetClock({});
-    }
+    JournalQueryE2e() : MainWindowOnDayFixture(kToday) {}
 
     static int AddAccount(const char* name, int book, double preBalance)
     {
-        EXPECT_EQ(theDatabase.Execute(CSql("INSERT INTO AccountBookInfo (BookName, BookType, PreBalance, PreDebit, "
-                                           "PreCredit, CreateDate, CloseOffDate, UsedFlag, IsBasic) VALUES (?, ?, ?, "
-                                           "50, 20, '2026-01-01', '2026-03-01', 1, 0)",
-                                           {QString::fromUtf8(name), book, preBalance})),
-                  0);
-        return theDatabase.QueryValue("SELECT MAX(ID) FROM AccountBookInfo").toInt();
+        JournalAccountRow row;
+        row.name = QString::fromUtf8(name);
+        row.bookType = book;
+        row.preBalance = preBalance;
+        row.preDebit = 50;
+        row.preCredit = 20;
+        row.basic = false;
+        return InsertJournalAccount(row);
     }
     static void AddEntry(int account, int book, const QDate& date, const char* voucher, double money)
     {

@@ -6,6 +6,7 @@
 // texts are read from a PDF print of the same copy.
 
 #include "JournalReportsSteps.h"
+#include "JournalAccounts.h"
 #include "PrintedPages.h"
 #include "core/CAdoDatabase.h"
 #include "platform/Clock.h"
@@ -47,18 +48,14 @@ QString Grouped(Fen fen)
            QStringLiteral(".%1").arg((fen < 0 ? -fen : fen) % 100, 2, 10, QLatin1Char('0'));
 }
 
-class JournalReportsE2e : public MainWindowFixture {
+class JournalReportsE2e : public MainWindowOnDayFixture {
 public:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        SetClock([] { return QDateTime(kToday, QTime(9, 0)); });
-    }
+    JournalReportsE2e() : MainWindowOnDayFixture(kToday) {}
+
     void TearDown() override
     {
         ProgramPrinter::Select(std::nullopt);
-        MainWindowFixture::TearDown();
-        SetClock({});
+        MainWindowOnDayFixture::TearDown();
     }
 
     void StartWithTwoCurrencies(const QString& queue)
@@ -71,12 +68,11 @@ public:
         ProgramPrinter::Select(printer);
         QList<int> ids;
         for (const Account& a : kAccounts) {
-            ASSERT_EQ(theDatabase.Execute(CSql("INSERT INTO AccountBookInfo (BookName, BookType, MoneyType, PreBalance, "
-                                               "CreateDate, CloseOffDate, UsedFlag, IsBasic) VALUES (?, 1, ?, ?, "
-                                               "'2026-01-01', '2026-03-01', 1, 1)",
-                                               {QString::fromUtf8(a.name), a.currency, ToYuan(a.opening)})),
-                      0);
-            ids << theDatabase.QueryValue("SELECT MAX(ID) FROM AccountBookInfo").toInt();
+            JournalAccountRow row;
+            row.name = QString::fromUtf8(a.name);
+            row.moneyType = a.currency;
+            row.preBalance = ToYuan(a.opening);
+            ids << InsertJournalAccount(row);
         }
         for (const Entry& e : kEntries)
             ASSERT_EQ(theDatabase.Execute(CSql("INSERT INTO BookOfAccount (AccountBookID, BookType, Date, Summary, Money, "

@@ -16,12 +16,12 @@
 #include "journal/CBoaReportDlg.h"
 #include "journal/CCashItemDlg.h"
 #include "journal/ReportGrids.h"
+#include "PdfText.h"
 #include "view/CommandIds.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QTabBar>
 #include <QTemporaryDir>
 
@@ -96,13 +96,7 @@ inline QString PrintedCopyText(CGridlet2000& printGrid)
     printer.setOutputFormat(QPrinter::NativeFormat);
     printer.setPrinterName(queue);
     EXPECT_EQ(printed, 1) << printGrid.LastFileError().toStdString();
-    QProcess reader;
-    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    EXPECT_TRUE(reader.waitForFinished(-1));
-    // pdftotext reads some CJK glyphs as radicals: NFKC undoes most, 民 (read as ⺠) by hand.
-    return QString::fromUtf8(reader.readAllStandardOutput())
-        .normalized(QString::NormalizationForm_KC)
-        .replace(QChar(0x2EA0), QChar(0x6C11));
+    return ReadablePdfText(pdf);
 }
 
 // A cell of the items' grid clicked, F2 to edit it, its text replaced by typing, Enter.

@@ -3,6 +3,7 @@
 // keyboard and mouse, and the link opens.
 
 #include "MainWindowFixture.h"
+#include "Typing.h"
 
 #include "controls/CExtButton.h"
 #include "controls/CExtComboBox.h"
@@ -38,18 +39,6 @@ void MakeOutside(const QString& file, const QStringList& statements)
             ASSERT_TRUE(query.exec(sql)) << sql.toStdString();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("e2e-outside"));
-}
-
-// Typing replaces what the edit holds; Chinese text arrives as an input
-// method's committed string.
-void TypeInto(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QInputMethodEvent typed;
-    typed.setCommitString(text);
-    QApplication::sendEvent(edit, &typed);
 }
 
 TEST_F(LinkSettingsE2e, TheUserLinksTheAccountSetToAnOutsideServer)

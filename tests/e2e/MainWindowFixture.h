@@ -3,6 +3,7 @@
 // seeded from the build with one account set of 北京市, the administrator's
 // password, and no splash window; the program ends after each test.
 
+#include "ClockAt.h"
 #include "Interceptors.h"
 #include "LogIn.h"
 #include "LoginStateScope.h"
@@ -24,6 +25,8 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 inline const QString kSet = QStringLiteral("演示账套");
 inline const QString kPassword = QStringLiteral("口令pw");
@@ -120,4 +123,24 @@ protected:
 
     LoginStateScope loginState;
     TempProgram program;
+};
+
+// The main window with the program's clock stopped at 9:00 on one day.
+class MainWindowOnDayFixture : public MainWindowFixture {
+protected:
+    explicit MainWindowOnDayFixture(QDate today) : m_today(today) {}
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        m_clock.emplace(m_today, QTime(9, 0));
+    }
+    void TearDown() override
+    {
+        MainWindowFixture::TearDown();
+        m_clock.reset();
+    }
+
+private:
+    QDate m_today;
+    std::optional<ClockAt> m_clock;
 };

@@ -35,6 +35,7 @@
 #include "platform/Profile.h"
 #include "printing/COverprintDlg.h"
 #include "records/RecordTables.h"
+#include "Typing.h"
 #include "view/CChequeDoc.h"
 #include "view/CChequeView.h"
 #include "view/CPickTemplateDlg.h"
@@ -106,13 +107,6 @@ protected:
         for (int i = 0; i < index; ++i)
             QTest::keyClick(combo, Qt::Key_Down);
         ASSERT_EQ(combo->currentIndex(), index);
-    }
-    static void TypeInto(QLineEdit* edit, const QString& text)
-    {
-        QTest::mouseClick(edit, Qt::LeftButton);
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        ASSERT_EQ(edit->text(), text);
     }
     static void TypeCell(CGridlet2000& grid, int col, int row, const QString& text)
     {

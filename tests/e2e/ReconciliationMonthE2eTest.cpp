@@ -7,6 +7,7 @@
 // reports printed over two currencies are JournalReportsE2e.)
 
 #include "BalanceStatementSteps.h"
+#include "JournalAccounts.h"
 #include "MainWindowFixture.h"
 #include "ReconcileSteps.h"
 #include "StatementImportSteps.h"
@@ -43,26 +44,17 @@ QList<StatementLine> Lines()
     return lines;
 }
 
-class ReconciliationMonthE2e : public MainWindowFixture {
+class ReconciliationMonthE2e : public MainWindowOnDayFixture {
 public:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        SetClock([] { return QDateTime(kToday, QTime(9, 0)); });
-    }
-    void TearDown() override
-    {
-        MainWindowFixture::TearDown();
-        SetClock({});
-    }
+    ReconciliationMonthE2e() : MainWindowOnDayFixture(kToday) {}
 
     static int AddBankAccount()
     {
-        EXPECT_EQ(theDatabase.Execute(CSql("INSERT INTO AccountBookInfo (BookName, BookType, MoneyType, PreBalance, "
-                                           "BankPreBalance, CreateDate, CloseOffDate, UsedFlag, IsBasic) VALUES "
-                                           "('基本户', 1, 0, 5000, 5000, '2026-01-01', '2026-03-01', 1, 1)")),
-                  0);
-        return theDatabase.QueryValue("SELECT MAX(ID) FROM AccountBookInfo").toInt();
+        JournalAccountRow row;
+        row.moneyType = 0;
+        row.preBalance = 5000;
+        row.bankPreBalance = 5000;
+        return InsertJournalAccount(row);
     }
 
     // The bank journal: the counterparts of the first 195 lines (the same

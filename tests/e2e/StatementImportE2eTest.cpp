@@ -6,6 +6,7 @@
 // writes 200 statement rows whose sum is the file's to the fen.
 
 #include "MainWindowFixture.h"
+#include "JournalAccounts.h"
 #include "StatementImportSteps.h"
 #include "controls/grid/GridImport.h"
 #include "core/CAdoDatabase.h"
@@ -42,26 +43,16 @@ QList<StatementLine> StatementLines()
     return lines;
 }
 
-class StatementImportE2e : public MainWindowFixture {
+class StatementImportE2e : public MainWindowOnDayFixture {
 public:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        SetClock([] { return QDateTime(kToday, QTime(9, 0)); });
-    }
-    void TearDown() override
-    {
-        MainWindowFixture::TearDown();
-        SetClock({});
-    }
+    StatementImportE2e() : MainWindowOnDayFixture(kToday) {}
 
     int AddBankAccount()
     {
-        EXPECT_EQ(theDatabase.Execute(CSql("INSERT INTO AccountBookInfo (BookName, BookType, PreBalance, "
-                                           "BankPreBalance, CreateDate, CloseOffDate, UsedFlag, IsBasic) VALUES "
-                                           "('基本户', 1, 5000, 5000, '2026-01-01', '2026-03-01', 1, 1)")),
-                  0);
-        return theDatabase.QueryValue("SELECT MAX(ID) FROM AccountBookInfo").toInt();
+        JournalAccountRow row;
+        row.preBalance = 5000;
+        row.bankPreBalance = 5000;
+        return InsertJournalAccount(row);
     }
 
     // The import through the journal window; the messages shown.

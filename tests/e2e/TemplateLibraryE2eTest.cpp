@@ -5,6 +5,7 @@
 // record tables follow the template at each step.
 
 #include "MainWindowFixture.h"
+#include "Typing.h"
 
 #include "app/CChequeApp.h"
 #include "controls/CExtButton.h"
@@ -75,17 +76,6 @@ protected:
         tree->scrollToItem(item);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, ItemRect(item).center());
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, ItemRect(item).center());
-    }
-
-    // Typing replaces what the edit holds; Chinese text arrives as an input
-    // method's committed string, as it does from a real input method.
-    static void TypeInto(QLineEdit* edit, const QString& text)
-    {
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QInputMethodEvent typed;
-        typed.setCommitString(text);
-        QApplication::sendEvent(edit, &typed);
     }
 
     // The record-table registry rows of a template name.

@@ -3,6 +3,7 @@
 // chosen account with their questions, the opening items with nothing
 // selected, and the picker creating a first account through the management.
 #include "journal/CAccountManageDlg.h"
+#include "ClockAt.h"
 
 #include "AccountTestDatabase.h"
 #include "controls/CExtButton.h"
@@ -29,9 +30,6 @@ const QDate kToday(2024, 3, 15);
 
 class AccountDialogsTest : public ::testing::Test {
 protected:
-    AccountDialogsTest() { SetClock([] { return QDateTime(kToday, QTime(10, 0)); }); }
-    ~AccountDialogsTest() override { SetClock({}); }
-
     static int Create(const QString& name, int bookType, bool basic = false)
     {
         AccountFields f;
@@ -51,6 +49,7 @@ protected:
     }
 
     AccountTestDatabase db;
+    ClockAt clock{kToday, QTime(10, 0)};
 };
 
 TEST_F(AccountDialogsTest, ANewAccountOpensAsABankAccountAndOkFollowsTheName)

@@ -3,6 +3,7 @@
 // start date, and disabling, deleting and changing the basic account each as
 // one transaction that a failure leaves undone.
 #include "journal/AccountManageModel.h"
+#include "ClockAt.h"
 
 #include "AccountTestDatabase.h"
 #include "platform/Clock.h"
@@ -14,9 +15,6 @@ const QDate kToday(2024, 3, 15);
 
 class AccountManageModelTest : public ::testing::Test {
 protected:
-    AccountManageModelTest() { SetClock([] { return QDateTime(kToday, QTime(9, 30)); }); }
-    ~AccountManageModelTest() override { SetClock({}); }
-
     static AccountFields Bank(const QString& name, Fen pre, Fen bankPre, QDate start = QDate(2024, 3, 1))
     {
         AccountFields f;
@@ -47,6 +45,7 @@ protected:
     }
 
     AccountTestDatabase db;
+    ClockAt clock{kToday, QTime(9, 30)};
 };
 
 TEST_F(AccountManageModelTest, EnablingNeedsReconciledOpeningBalancesToTheFenAndAReachedStartDate)

@@ -4,6 +4,7 @@
 // out here from the rule), which rows are listed and which counted, the
 // printable copy and its lines, and the dialog's exports.
 #include "JournalFixture.h"
+#include "PdfText.h"
 
 #include "Interceptors.h"
 #include "controls/CGridlet2000.h"
@@ -501,10 +502,7 @@ TEST_F(BalanceAdjustDlgTest, ThePrintedCopyShowsTheTitleLinesAndAdjustedBalances
     hidden.Printer().setOutputFileName(pdf);
     ASSERT_EQ(hidden.PrintSheet(0, 0), 1) << hidden.LastFileError().toStdString();
 
-    QProcess reader;
-    reader.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
-    ASSERT_TRUE(reader.waitForFinished(-1));
-    const QString text = QString::fromUtf8(reader.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    const QString text = ReadablePdfText(pdf);
     // Both adjusted balances: 5000.00 + 120.01 - 45.50.
     const QString adjusted = hidden.GetCellDisplayText(kColC, kRowAdjusted + kCopyFirstRow, 0);
     EXPECT_TRUE(adjusted.contains(QStringLiteral("5,074.51"))) << adjusted.toStdString();

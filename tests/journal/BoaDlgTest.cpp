@@ -3,6 +3,8 @@
 // current row moves, the column widths kept on closing, on a real account
 // set's database.
 #include "journal/CBoaDlg.h"
+#include "ClockAt.h"
+#include "JournalAccounts.h"
 
 #include "Interceptors.h"
 #include "LoginStateScope.h"
@@ -46,6 +48,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using namespace BoaCommand;
@@ -69,11 +73,11 @@ protected:
         theDatabase.Close();
         theDatabase.SetDatabasePath(set + QStringLiteral("/记录/DATA.db"));
         ASSERT_TRUE(theDatabase.Open());
-        SetClock([] { return QDateTime(kToday, QTime(9, 30)); });
+        clock.emplace(kToday, QTime(9, 30));
     }
     void TearDown() override
     {
-        SetClock({});
+        clock.reset();
         theDatabase.Close();
         theDatabase.SetDatabasePath(QString());
     }
@@ -81,12 +85,11 @@ protected:
     // An enabled bank account opened on 1 January 2026 with 1000.00, open in March.
     static int AddBankAccount(const QString& name = QStringLiteral("基本户"))
     {
-        EXPECT_EQ(theDatabase.Execute(CSql("INSERT INTO AccountBookInfo (BookName, BookType, PreBalance, CreateDate, "
-                                           "CloseOffDate, UsedFlag, IsBasic) VALUES (?, 1, 1000, '2026-01-01', "
-                                           "'2026-03-01', 1, 0)",
-                                           {name})),
-                  0);
-        return theDatabase.QueryValue("SELECT MAX(ID) FROM AccountBookInfo").toInt();
+        JournalAccountRow row;
+        row.name = name;
+        row.preBalance = 1000;
+        row.basic = false;
+        return InsertJournalAccount(row);
     }
     static int AddEntry(int account, const QString& date, const QString& summary, double money, bool posted = false)
     {
@@ -132,6 +135,7 @@ protected:
 
     LoginStateScope login;
     TempProgram program;
+    std::optional<ClockAt> clock;
 };
 
 TEST_F(BoaDlgTest, MenusAndToolbarOfferTheJournalsCommands)

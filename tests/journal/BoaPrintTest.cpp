@@ -2,6 +2,8 @@
 // title texts, the extension rule, and the window's export commands writing
 // a real account's journal to files read back by other readers.
 #include "journal/BoaPrint.h"
+#include "ClockAt.h"
+#include "PdfText.h"
 
 #include "Interceptors.h"
 #include "TempProgram.h"
@@ -25,6 +27,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -105,7 +109,7 @@ protected:
         theDatabase.Close();
         theDatabase.SetDatabasePath(set + QStringLiteral("/记录/DATA.db"));
         ASSERT_TRUE(theDatabase.Open());
-        SetClock([] { return QDateTime(QDate(2026, 3, 10), QTime(9, 30)); });
+        clock.emplace(QDate(2026, 3, 10), QTime(9, 30));
         ASSERT_EQ(theDatabase.Execute(CSql("INSERT INTO AccountBookInfo (BookName, BookType, BankAccount, MoneyType, "
                                            "PreBalance, CreateDate, CloseOffDate, UsedFlag, IsBasic) VALUES "
                                            "('基本户', 1, '6222 0001', (SELECT MIN(ID) FROM CurrencyType), 1000, "
@@ -137,7 +141,7 @@ protected:
     void TearDown() override
     {
         window.reset();
-        SetClock({});
+        clock.reset();
         theDatabase.Close();
         theDatabase.SetDatabasePath(QString());
     }
@@ -170,6 +174,7 @@ protected:
     }
 
     TempProgram program;
+    std::optional<ClockAt> clock;
     int account = 0;
     QString currency;
     std::unique_ptr<CBoaDlg> window;
@@ -303,12 +308,8 @@ TEST_F(BoaExportTest, PrintedCopyShowsTitlesAccountAndMonthTotal)
     hidden.Printer().setOutputFileName(pdf);
     ASSERT_EQ(hidden.PrintSheet(0, 0), 1) << hidden.LastFileError().toStdString();
 
-    QProcess reader;
-    reader.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
-    ASSERT_TRUE(reader.waitForFinished(-1));
-    // pdftotext reads some glyphs of the CJK faces as radicals (行 as ⾏) and
-    // runs of spaces as one: NFKC undoes the first.
-    const QString text = QString::fromUtf8(reader.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    // pdftotext reads runs of spaces as one.
+    const QString text = ReadablePdfText(pdf);
     // The month's total: debit 262.11, credit 0.35, balance 1261.76.
     for (const QString& expected : {QStringLiteral("银行日记账"), QStringLiteral("2026年03月"),
                                     QStringLiteral("账户名称:基本户 账号:6222 0001 币种:"), QStringLiteral("本月合计"),

@@ -10,10 +10,10 @@
 #include "journal/BoaPrint.h"
 #include "journal/CBoaReportDlg.h"
 #include "journal/ReportGrids.h"
+#include "PdfText.h"
 
 #include <QFileDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -212,13 +212,7 @@ TEST_F(BoaReportDlgTest, PrintedCopiesShowTitlesDatesAndTotals)
         dialog->PrintGrid().Printer().setOutputFormat(QPrinter::PdfFormat);
         dialog->PrintGrid().Printer().setOutputFileName(pdf);
         ASSERT_EQ(dialog->PrintGrid().PrintSheet(0, 0), 1) << dialog->PrintGrid().LastFileError().toStdString();
-        QProcess reader;
-        reader.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
-        ASSERT_TRUE(reader.waitForFinished(-1));
-        // pdftotext reads some CJK glyphs as radicals: NFKC undoes most, 民 (read as ⺠) by hand.
-        const QString printed = QString::fromUtf8(reader.readAllStandardOutput())
-                                    .normalized(QString::NormalizationForm_KC)
-                                    .replace(QChar(0x2EA0), QChar(0x6C11));
+        const QString printed = ReadablePdfText(pdf);
         QStringList expected = c.texts;
         // The last amount of each sheet as the grid shows it: the total, the last net.
         const int last = c.sheet == ReportGrids::kDailySheet ? grid.GetRows(0) - 1 : grid.GetRows(1) - 2;

@@ -4,6 +4,7 @@
 // a fixed clock, and helpers that write accounts and rows as stored values.
 
 #include "AccountSetDb.h"
+#include "ClockAt.h"
 #include "core/CAppState.h"
 #include "core/Paths.h"
 #include "platform/Clock.h"
@@ -22,13 +23,11 @@ class JournalDb : public AccountSetDb {
 public:
     static inline const QString kUser = QStringLiteral("出纳员");
 
-    explicit JournalDb(const QDate& today = QDate(2025, 3, 15))
+    explicit JournalDb(const QDate& today = QDate(2025, 3, 15)) : m_clock(today, QTime(10, 30))
     {
         AppState().m_strUserName = kUser;
         AppState().m_nRights = 0;
-        SetClock([today] { return QDateTime(today, QTime(10, 30)); });
     }
-    ~JournalDb() override { SetClock({}); }
 
     QString SettingsFile() const { return GetAccountSetPath() + QLatin1Char('/') + kAccountSetSettingsFile; }
 
@@ -96,4 +95,7 @@ public:
         EXPECT_TRUE(q.exec(sql) && q.next()) << sql.toStdString();
         return q.value(0);
     }
+
+private:
+    ClockAt m_clock;
 };

@@ -5,6 +5,7 @@
 // default font (lfHeight 40, 16 view units) is 16 x 16.
 
 #include "PartArchiveBytes.h"
+#include "ClockAt.h"
 #include "TemplateFixtures.h"
 #include "ZeroOffsetPrinter.h"
 
@@ -211,14 +212,6 @@ TEST_F(DatePart, MonthDayStylePrintsMonthAndDayOnly)
 }
 
 // The program's clock stands still at a chosen moment while it lives.
-class StoppedClock {
-public:
-    explicit StoppedClock(const QDateTime& now) { SetClock([now] { return now; }); }
-    ~StoppedClock() { SetClock({}); }
-    StoppedClock(const StoppedClock&) = delete;
-    StoppedClock& operator=(const StoppedClock&) = delete;
-};
-
 TEST_F(DatePart, SetTextTakesTodayWhateverTheText)
 {
     struct Row {
@@ -235,7 +228,7 @@ TEST_F(DatePart, SetTextTakesTodayWhateverTheText)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        StoppedClock clock(row.now);
+        ClockAt clock(row.now);
         CDesignDate date;
         date.SetDate(QDateTime(QDate(1999, 1, 1), QTime(0, 0)));
         date.SetText(row.text);
@@ -247,7 +240,7 @@ TEST_F(DatePart, SetTextTakesTodayWhateverTheText)
 TEST_F(DatePart, AFormulaOverAnEmptiedDateTakesToday)
 {
     const QDateTime now(QDate(2030, 1, 1), QTime(0, 0, 1));
-    StoppedClock clock(now);
+    ClockAt clock(now);
     auto* source = new CDesignDate;   // owned by the template below
     view.Doc().InsertObject(std::unique_ptr<CDesignObject>(source));
     CDesignDate due;

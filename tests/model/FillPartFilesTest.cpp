@@ -4,6 +4,7 @@
 // byte-identically.
 
 #include "FillPartFixtures.h"
+#include "FileBytes.h"
 
 #include "model/CDesignCheckBox.h"
 #include "model/CDesignDropdown.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-std::string HexOf(const QByteArray& bytes) { return bytes.toHex(' ').toStdString(); }
 
 // Little-endian fields as the file stores them, built without the archive.
 class Bytes {

@@ -5,6 +5,7 @@
 // their column names; a generation that fails leaves the old tree alone.
 
 #include "TemplateFixtures.h"
+#include "FileBytes.h"
 
 #include "controls/grid/GridDocument.h"
 #include "controls/grid/GridModel.h"
@@ -61,12 +62,6 @@ QStringList Tree(const QString& folder)
         entries << QDir(folder).relativeFilePath(it.next());
     entries.sort();
     return entries;
-}
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 CRect Normalized(const CRect& r)

@@ -4,6 +4,7 @@
 // write round trips.
 
 #include "InputPartFixtures.h"
+#include "FileBytes.h"
 
 #include "model/CAmountInputWnd.h"
 #include "model/CDesignCurrency.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-std::string HexOf(const QByteArray& bytes) { return bytes.toHex(' ').toStdString(); }
 
 // Little-endian fields as the file stores them, built without the archive.
 class Bytes {

@@ -3,6 +3,7 @@
 // refused whole.
 
 #include "TemplateFixtures.h"
+#include "FileBytes.h"
 
 #include "FileSizeLimit.h"
 
@@ -21,7 +22,6 @@
 
 namespace {
 
-std::string HexOf(const QByteArray& bytes) { return bytes.toHex(' ').toStdString(); }
 
 // Little-endian fields as the file stores them, built without the archive.
 class Bytes {

@@ -1,4 +1,5 @@
 #include "platform/Archive.h"
+#include "FileBytes.h"
 #include "platform/Text.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 namespace {
 
 QByteArray Hex(const char* hex) { return QByteArray::fromHex(QByteArray(hex)); }
-std::string HexOf(const QByteArray& bytes) { return bytes.toHex().toStdString(); }
 
 // Two small persistent classes and one without data.
 class CTestPoint : public CObject {
@@ -106,7 +106,7 @@ TEST(Archive, StringIsStoredAsGb18030)
 {
     CArchive out(CArchive::store);
     out << QStringLiteral("中文A");
-    EXPECT_EQ(HexOf(out.Buffer()), "05d6d0cec441");
+    EXPECT_EQ(HexOf(out.Buffer()), "05 d6 d0 ce c4 41");
 }
 
 struct WideRow {
@@ -171,7 +171,7 @@ TEST(Archive, IntegersAreLittleEndian)
 {
     CArchive out(CArchive::store);
     out << std::uint8_t(0xAB) << std::uint16_t(0x1234) << std::int32_t(-2) << 1.0 << 0.5f;
-    EXPECT_EQ(HexOf(out.Buffer()), "ab3412feffffff000000000000f03f0000003f");
+    EXPECT_EQ(HexOf(out.Buffer()), "ab 34 12 fe ff ff ff 00 00 00 00 00 00 f0 3f 00 00 00 3f");
 
     CArchive in(CArchive::load, out.Buffer());
     std::uint8_t b;

@@ -9,7 +9,7 @@
 #include "presetdata/CAddFieldDlg.h"
 #include "presetdata/CAddInfoDlg.h"
 #include "presetdata/CCustomerDataDlg.h"
-#include "presetdata/CSelectFileDlg.h"
+#include "records/CSelectFileDlg.h"
 #include "designer/CDataSourcePage.h"
 
 #include <QComboBox>

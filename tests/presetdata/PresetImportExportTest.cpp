@@ -9,7 +9,7 @@
 #include "presetdata/BaseDataTables.h"
 #include "presetdata/CBaseDataDlg.h"
 #include "presetdata/CPresetDataDlg.h"
-#include "presetdata/CSelectFileDlg.h"
+#include "records/CSelectFileDlg.h"
 #include "presetdata/PresetGrid.h"
 #include "presetdata/PresetImportExport.h"
 

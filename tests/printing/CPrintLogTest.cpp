@@ -1,4 +1,5 @@
 #include "printing/CPrintLog.h"
+#include "FileBytes.h"
 
 #include "app/CChequeApp.h"
 #include "core/PrintLogLines.h"
@@ -31,11 +32,6 @@ protected:
     CPrintLog::Clock TestClock()
     {
         return [this] { return m_now; };
-    }
-    static QByteArray ReadBytes(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     static QByteArray OnDisk(const QStringList& lines)
     {
@@ -109,7 +105,7 @@ TEST_F(PrintLog, ThePrintOfOneSheet)
         "(CHECK):现金|POS:L10,T20,R30,B40\r\n"
         "---------------------结束----------------------\r\n"
         "\r\n").arg(m_program.Home()));
-    EXPECT_EQ(ReadBytes(m_accountSetPath + "/Log/Print20261214.log"), expected);
+    EXPECT_EQ(Bytes(m_accountSetPath + "/Log/Print20261214.log"), expected);
 }
 
 TEST_F(PrintLog, OpeningLinesByKindOfPrint)
@@ -187,7 +183,7 @@ TEST_F(PrintLog, AppendsToTheFileOfTheDay)
     CPrintLog log(TestClock());
     EXPECT_TRUE(log.Write(QStringLiteral("打印机:LQ24")));
     EXPECT_TRUE(CPrintLog(TestClock()).Write(QStringLiteral("两行\n之间")));
-    EXPECT_EQ(ReadBytes(path), earlier + OnDisk({QStringLiteral("打印机:LQ24"), QStringLiteral("两行\r\n之间")}));
+    EXPECT_EQ(Bytes(path), earlier + OnDisk({QStringLiteral("打印机:LQ24"), QStringLiteral("两行\r\n之间")}));
 }
 
 TEST_F(PrintLog, APrintAcrossMidnightContinuesInTheNextDaysFile)
@@ -198,8 +194,8 @@ TEST_F(PrintLog, APrintAcrossMidnightContinuesInTheNextDaysFile)
     m_now = QDateTime(QDate(2026, 12, 15), QTime(0, 0, 0));
     log.Write(QStringLiteral("正向打印"));
 
-    EXPECT_EQ(ReadBytes(m_accountSetPath + "/Log/Print20261214.log"), OnDisk({QStringLiteral("打印机:LQ24")}));
-    EXPECT_EQ(ReadBytes(m_accountSetPath + "/Log/Print20261215.log"), OnDisk({QStringLiteral("正向打印")}));
+    EXPECT_EQ(Bytes(m_accountSetPath + "/Log/Print20261214.log"), OnDisk({QStringLiteral("打印机:LQ24")}));
+    EXPECT_EQ(Bytes(m_accountSetPath + "/Log/Print20261215.log"), OnDisk({QStringLiteral("正向打印")}));
 }
 
 TEST_F(PrintLog, AMissingAccountSetFolderDropsTheLine)
@@ -216,7 +212,7 @@ TEST_F(PrintLog, WithoutAnAccountSetTheLogLiesBelowTheRoot)
     theApp.m_strAccountSet.clear();
     CPrintLog log(TestClock());
     EXPECT_TRUE(log.Write(QStringLiteral("打印机:LQ24")));
-    EXPECT_EQ(ReadBytes(m_program.Home() + QStringLiteral("/帐套/Log/Print20261214.log")),
+    EXPECT_EQ(Bytes(m_program.Home() + QStringLiteral("/帐套/Log/Print20261214.log")),
               OnDisk({QStringLiteral("打印机:LQ24")}));
 }
 

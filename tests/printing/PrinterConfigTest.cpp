@@ -1,4 +1,5 @@
 #include "printing/CAdvancedPrintDlg.h"
+#include "FileBytes.h"
 #include "printing/CPrinterConfigDlg.h"
 #include "printing/CPrinterConfigModel.h"
 
@@ -28,11 +29,6 @@ protected:
     static QString Value(const QString& section, const QString& key)
     {
         return Profile::GetString(PrinterIniPath(), section, key, QStringLiteral("<none>"));
-    }
-    static QByteArray ReadBytes(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     static void WriteLibraryEpson()
     {
@@ -64,7 +60,7 @@ TEST_F(PrinterConfig, UnknownPrinterOpensCentredWithTwentyAndStoresTheDefaults)
     MessageLog messages;
     ASSERT_TRUE(model.Save());
     EXPECT_TRUE(messages.Texts().isEmpty());
-    EXPECT_EQ(ReadBytes(PrinterIniPath()), QByteArrayLiteral("[HP LaserJet 4]\r\nBox=0\r\n"
+    EXPECT_EQ(Bytes(PrinterIniPath()), QByteArrayLiteral("[HP LaserJet 4]\r\nBox=0\r\n"
                                                              "VERTLeftEdge=0.0\r\nVERTTopEdge=0.0\r\n"
                                                              "HORZLeftEdge=0.0\r\nHORZTopEdge=0.0\r\n"
                                                              "VERTFormfeed=0\r\nHORZFormfeed=0\r\n"
@@ -113,7 +109,7 @@ TEST_F(PrinterConfig, ShownOffsetsAreStoredLessTwenty)
 TEST_F(PrinterConfig, OffsetThatIsNotANumberIsRefusedAndNothingWritten)
 {
     ASSERT_TRUE(ResetPrinterParams(kLaser));
-    const QByteArray before = ReadBytes(PrinterIniPath());
+    const QByteArray before = Bytes(PrinterIniPath());
     for (const char* bad : {"abc", "", "12mm", "1.2.3", "1e999", "二十"}) {
         CPrinterConfigModel model;
         model.Load(kLaser, "Laser");
@@ -124,7 +120,7 @@ TEST_F(PrinterConfig, OffsetThatIsNotANumberIsRefusedAndNothingWritten)
         EXPECT_EQ(messages.Messages()[0].text,
                   QStringLiteral("侧向进纸的垂直方向(Y)不是一个数字，请输入以毫米为单位的数字，例如 20.0。"))
             << bad;
-        EXPECT_EQ(ReadBytes(PrinterIniPath()), before) << bad;
+        EXPECT_EQ(Bytes(PrinterIniPath()), before) << bad;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "printing/CPicturePathDlg.h"
+#include "FileBytes.h"
 #include "printing/CPictureStatic.h"
 #include "printing/CPictureViewDlg.h"
 #include "printing/CPrinterListDlg.h"
@@ -51,11 +52,6 @@ protected:
         QImage picture(width, height, QImage::Format_RGB32);
         picture.fill(Qt::red);
         ASSERT_TRUE(picture.save(path, "BMP"));
-    }
-    static QByteArray ReadBytes(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     // Answers a file dialog with a path, as the user would.
     static int AnswerFile(QDialog& d, const QString& path)
@@ -120,7 +116,7 @@ TEST_F(LibraryDialogs, ExportAndImportGoThroughTheFileDialog)
         dlg.m_btnExport->click();
         EXPECT_EQ(modals.Dialogs(), QStringList{"QFileDialog"});
     }
-    const QByteArray image = ReadBytes(path);
+    const QByteArray image = Bytes(path);
     ASSERT_GE(image.size(), 4);
     EXPECT_EQ(image.left(4), QByteArray::fromHex("02000000"));
 
@@ -178,10 +174,10 @@ TEST_F(LibraryDialogs, NewPictureIsCopiedButNeverOverAnother)
     const QString source = m_program.Root() + "/新图.jpg";
     SavePicture(source, 2, 2);
     EXPECT_TRUE(CPicturePathDlg::CopyNewPicture(source, QStringLiteral("新图.jpg")));
-    EXPECT_EQ(ReadBytes(ImageFolder() + "/新图.jpg"), ReadBytes(source));
-    const QByteArray star = ReadBytes(ImageFolder() + "/star.bmp");
+    EXPECT_EQ(Bytes(ImageFolder() + "/新图.jpg"), Bytes(source));
+    const QByteArray star = Bytes(ImageFolder() + "/star.bmp");
     EXPECT_FALSE(CPicturePathDlg::CopyNewPicture(source, QStringLiteral("star.bmp")));
-    EXPECT_EQ(ReadBytes(ImageFolder() + "/star.bmp"), star);
+    EXPECT_EQ(Bytes(ImageFolder() + "/star.bmp"), star);
     EXPECT_FALSE(CPicturePathDlg::CopyNewPicture(source, QString())) << "typed without 浏览...";
     EXPECT_FALSE(CPicturePathDlg::CopyNewPicture(source, QStringLiteral("../x.jpg")));
     EXPECT_FALSE(QFile::exists(m_program.System() + "/printparameter/x.jpg"));

@@ -1,4 +1,5 @@
 #include "printing/CPrinterParamsModel.h"
+#include "FileBytes.h"
 #include "printing/PprFile.h"
 
 #include "core/PrinterSettings.h"
@@ -33,11 +34,6 @@ QByteArray Text(const QString& s) { return Le32(quint32(ToGb18030(s).size())) + 
 
 class PrinterLibrary : public testing::Test {
 protected:
-    static QByteArray ReadBytes(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     static void WriteBytes(const QString& path, const QByteArray& bytes)
     {
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -83,9 +79,9 @@ TEST_F(PrinterLibrary, ExportWritesTheLayoutByteForByte)
     WriteLibrary();
     const QString path = m_program.Root() + "/两台.ppr";
     ASSERT_TRUE(CPrinterParamsModel::ExportFile(path, {QStringLiteral("Epson LQ-1600K"), QStringLiteral("Star CR-3240")}));
-    EXPECT_EQ(ReadBytes(path).toHex(), ExpectedExport().toHex());
+    EXPECT_EQ(Bytes(path).toHex(), ExpectedExport().toHex());
     // The Chinese picture name is GB18030 on disk: 正向 is d5fd cff2.
-    EXPECT_TRUE(ReadBytes(path).contains(Hex("d5fdcff22e626d70")));
+    EXPECT_TRUE(Bytes(path).contains(Hex("d5fdcff22e626d70")));
 }
 
 TEST_F(PrinterLibrary, AnExportThatFailsHalfwayLeavesTheOldFile)
@@ -100,7 +96,7 @@ TEST_F(PrinterLibrary, AnExportThatFailsHalfwayLeavesTheOldFile)
                    : 0;
     });
     EXPECT_EQ(outcome, 0) << "the failed export is not reported as written";
-    EXPECT_EQ(ReadBytes(path), Hex("00000000"));
+    EXPECT_EQ(Bytes(path), Hex("00000000"));
     EXPECT_EQ(QDir(m_program.Root()).entryList({"*.ppr*"}, QDir::Files | QDir::Hidden), QStringList{"两台.ppr"});
 }
 
@@ -109,12 +105,12 @@ TEST_F(PrinterLibrary, EmptySelectionWritesOnlyTheCountAndImportsNothing)
     WriteLibrary();
     const QString path = m_program.Root() + "/empty.ppr";
     ASSERT_TRUE(CPrinterParamsModel::ExportFile(path, {}));
-    EXPECT_EQ(ReadBytes(path), Hex("00000000"));
-    const QByteArray before = ReadBytes(DefaultPrinterIniPath());
+    EXPECT_EQ(Bytes(path), Hex("00000000"));
+    const QByteArray before = Bytes(DefaultPrinterIniPath());
     MessageLog messages;
     EXPECT_EQ(CPrinterParamsModel::ImportFile(path, {}), 0);
     EXPECT_TRUE(messages.Texts().isEmpty());
-    EXPECT_EQ(ReadBytes(DefaultPrinterIniPath()), before);
+    EXPECT_EQ(Bytes(DefaultPrinterIniPath()), before);
 }
 
 TEST_F(PrinterLibrary, ImportStoresModelsAndTheirPictures)
@@ -133,7 +129,7 @@ TEST_F(PrinterLibrary, ImportStoresModelsAndTheirPictures)
     EXPECT_EQ(x, 1.5);
     EXPECT_EQ(y, -2.5);
     EXPECT_EQ(Profile::GetString(DefaultPrinterIniPath(), "Epson LQ-1600K", kKeyVertBmp), QStringLiteral("正向.bmp"));
-    EXPECT_EQ(ReadBytes(Picture(QStringLiteral("正向.bmp"))), Hex("424d0102"));
+    EXPECT_EQ(Bytes(Picture(QStringLiteral("正向.bmp"))), Hex("424d0102"));
     // A named picture of 0 bytes is written as an empty file, as it came.
     EXPECT_TRUE(QFileInfo(Picture("gone.bmp")).isFile());
     EXPECT_EQ(QFileInfo(Picture("gone.bmp")).size(), 0);
@@ -174,14 +170,14 @@ TEST_F(PrinterLibrary, DamagedOrHostileFilesAreRefusedAndChangeNothing)
     for (int cut = 0; cut < good.size(); ++cut)
         rows.append({"truncated", good.left(cut)});
 
-    const QByteArray before = ReadBytes(DefaultPrinterIniPath());
+    const QByteArray before = Bytes(DefaultPrinterIniPath());
     const QString path = m_program.Root() + "/bad.ppr";
     for (const Row& row : rows) {
         WriteBytes(path, row.image);
         MessageLog messages;
         EXPECT_EQ(CPrinterParamsModel::ImportFile(path, [](const QString&) { return true; }), -1) << row.name;
         EXPECT_EQ(messages.Texts(), QStringList{CPrinterParamsModel::kDamagedFileText}) << row.name;
-        EXPECT_EQ(ReadBytes(DefaultPrinterIniPath()), before) << row.name;
+        EXPECT_EQ(Bytes(DefaultPrinterIniPath()), before) << row.name;
     }
     EXPECT_FALSE(QFile::exists(m_program.System() + "/printparameter/escape.bmp"));
     EXPECT_FALSE(QFile::exists(m_program.Root() + "/abs.bmp"));
@@ -285,7 +281,7 @@ TEST_F(PrinterLibrary, AnImportedPictureNeverReplacesAnotherModelsPicture)
             EXPECT_EQ(Profile::GetString(DefaultPrinterIniPath(), "Epson LQ-1600K", kKeyVertBmp), upright);
         Files after;
         for (const QString& name : QDir(folder).entryList(QDir::Files))
-            after.insert(name, ReadBytes(Picture(name)));
+            after.insert(name, Bytes(Picture(name)));
         EXPECT_EQ(after, row.after);
     }
 }
@@ -310,13 +306,13 @@ TEST_F(PrinterLibrary, SaveStoresShownOffsetsLessTwentyAndRefusesText)
     EXPECT_EQ(Profile::GetString(ini, "Epson LQ-1600K", kKeyHorzFormfeed), "2");
     EXPECT_EQ(GetBuiltInFeedBox("Epson LQ-1600K"), 0) << "and read back as centred";
 
-    const QByteArray before = ReadBytes(ini);
+    const QByteArray before = Bytes(ini);
     for (const char* bad : {"abc", "", "1.2.3", "12mm"}) {
         MessageLog messages;
         model.m_strHorzTop = QString::fromUtf8(bad);
         EXPECT_FALSE(model.Save()) << bad;
         EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("请输入一个数字。")}) << bad;
-        EXPECT_EQ(ReadBytes(ini), before) << bad;
+        EXPECT_EQ(Bytes(ini), before) << bad;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "printing/PrinterSettingsFile.h"
+#include "FileBytes.h"
 
 #include "platform/Text.h"
 #include "support/TempProgram.h"
@@ -12,12 +13,6 @@ namespace {
 
 class PrinterSettingsFile : public testing::Test {
 protected:
-    static QByteArray ReadBytes(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
     TempProgram m_program;
 };
 
@@ -34,7 +29,7 @@ TEST_F(PrinterSettingsFile, PrinterParamsAreWrittenInTheirOrder)
     params.paper = kPaperCustom;
     params.adjustLen = -360;
     ASSERT_TRUE(WritePrinterParams(QStringLiteral("Epson 24-Pin Series"), params));
-    EXPECT_EQ(ReadBytes(PrinterIniPath()), QByteArrayLiteral("[Epson 24-Pin Series]\r\n"
+    EXPECT_EQ(Bytes(PrinterIniPath()), QByteArrayLiteral("[Epson 24-Pin Series]\r\n"
                                                              "Box=2\r\n"
                                                              "VERTLeftEdge=-2.5\r\nVERTTopEdge=3.0\r\n"
                                                              "HORZLeftEdge=0.0\r\nHORZTopEdge=12.8\r\n"
@@ -58,7 +53,7 @@ TEST_F(PrinterSettingsFile, BuiltInParamsAreWrittenInTheirOrder)
     params.vertBmp = QStringLiteral("正向.bmp");
     ASSERT_TRUE(WriteBuiltInParams(QStringLiteral("Epson 24-Pin Series"), params));
     ASSERT_TRUE(WriteBuiltInParams(QStringLiteral("HP LaserJet 4"), BuiltInParams()));
-    EXPECT_EQ(ReadBytes(DefaultPrinterIniPath()),
+    EXPECT_EQ(Bytes(DefaultPrinterIniPath()),
               ToGb18030(QStringLiteral("[Epson 24-Pin Series]\r\n"
                                        "Box=1\r\n"
                                        "VERTLeftEdge=1.5\r\nVERTTopEdge=0.0\r\n"

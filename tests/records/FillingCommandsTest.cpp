@@ -2,13 +2,14 @@
 // database: "新开票", "记录票据(&R)" in fill and batch mode, and "生成票据..."
 // carrying the open bill's values into a linked template file.
 #include "records/FillingCommands.h"
+#include "FileBytes.h"
 
 #include "RecordFixtures.h"
 #include "controls/CGridlet2000.h"
 #include "controls/CMultiColumnCombo.h"
 #include "core/CAppState.h"
 #include "core/Paths.h"
-#include "designer/CLinkedBillDlg.h"
+#include "records/CLinkedBillDlg.h"
 #include "model/CDateInputWnd.h"
 #include "model/CDesignCurrency.h"
 #include "model/CDesignDate.h"
@@ -31,12 +32,6 @@
 #include <QTableWidget>
 
 namespace {
-
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The main frame as far as "生成票据..." needs it: it opens a bill into the
 // one document and view as the frame does.

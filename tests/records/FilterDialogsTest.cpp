@@ -2,6 +2,7 @@
 // conditions they store, the clauses those give (with bound values), the
 // order they apply to a real grid, and the mends of the filter.
 #include "records/CColumnOrderDlg.h"
+#include "ClockAt.h"
 #include "records/CRecordFilterDlg.h"
 #include "records/CSortColumnsDlg.h"
 #include "records/ColumnOrder.h"
@@ -23,16 +24,6 @@
 #include <map>
 
 namespace {
-
-class ClockAt {
-public:
-    explicit ClockAt(QDate day)
-    {
-        const QDateTime now(day, QTime(9, 30));
-        SetClock([now] { return now; });
-    }
-    ~ClockAt() { SetClock({}); }
-};
 
 // A template with a payment password part and its record table: Col7 收款人,
 // Col8 金额_num (money), Col9 金额_str, Col10 出票日期, Col11 支付密码; the

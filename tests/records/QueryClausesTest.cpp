@@ -1,6 +1,7 @@
 // Condition and order clauses of saved queries, run on a real record table:
 // each case checks which rows the clause actually selects, and in which order.
 #include "records/QueryClauses.h"
+#include "ClockAt.h"
 
 #include "RecordFixtures.h"
 #include "platform/Clock.h"
@@ -8,16 +9,6 @@
 #include "records/SavedQueries.h"
 
 namespace {
-
-class ClockAt {
-public:
-    explicit ClockAt(QDate day, QTime time = QTime(9, 30))
-    {
-        const QDateTime now(day, time);
-        SetClock([now] { return now; });
-    }
-    ~ClockAt() { SetClock({}); }
-};
 
 // A template's record table with the batch grid's default query and seven
 // rows: printed flag (Col1), save date (Col2), void flag (Col4), payee (Col7,

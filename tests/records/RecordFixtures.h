@@ -4,6 +4,7 @@
 // built part by part and saved in the set, and reading rows back.
 
 #include "Interceptors.h"
+#include "ClockAt.h"
 #include "TempProgram.h"
 #include "core/AccountSetSchema.h"
 #include "core/CAdoDatabase.h"
@@ -122,13 +123,10 @@ inline void SaveNewBill(CChequeDoc& doc, const QString& path)
 }
 
 // The program's clock held at one moment while it lives.
-class FixedClock {
+class FixedClock : public ClockAt {
 public:
     static inline const QDateTime kNow{QDate(2024, 3, 15), QTime(14, 30, 5)};
-    FixedClock() { SetClock([] { return kNow; }); }
-    ~FixedClock() { SetClock({}); }
-    FixedClock(const FixedClock&) = delete;
-    FixedClock& operator=(const FixedClock&) = delete;
+    FixedClock() : ClockAt(kNow) {}
 };
 
 // A bill of the given parts saved in the set, shown in a bill view.

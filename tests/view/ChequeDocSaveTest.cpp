@@ -1,6 +1,7 @@
 // Saving and closing the bill: the modified flag, the notice to a calling
 // copy, the read-only template on close and the remembered last bill.
 #include "view/CChequeDoc.h"
+#include "FileBytes.h"
 
 #include "Interceptors.h"
 #include "TempProgram.h"
@@ -42,12 +43,6 @@ protected:
         form.m_nPageHeight = 800;
         form.InsertObject(std::make_unique<CDesignLabel>(CRect(0, 0, 40, 20)));
         return m_program.WriteFile(QStringLiteral("帐套/set/") + relative, form.SaveToBytes());
-    }
-
-    static QByteArray Bytes(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     TempProgram m_program;

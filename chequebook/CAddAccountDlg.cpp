@@ -1,4 +1,4 @@
-#include "presetdata/CAddAccountDlg.h"
+#include "chequebook/CAddAccountDlg.h"
 
 #include "platform/Messages.h"
 #include "platform/Text.h"

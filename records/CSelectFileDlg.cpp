@@ -1,4 +1,4 @@
-#include "presetdata/CSelectFileDlg.h"
+#include "records/CSelectFileDlg.h"
 
 #include "platform/Messages.h"
 #include "view/CustomerDataLists.h"

@@ -2,7 +2,7 @@
 
 #include "controls/CGridlet2000.h"
 #include "controls/grid/GridTypes.h"
-#include "designer/GridColumns.h"
+#include "view/GridColumns.h"
 #include "model/CDesignEdit.h"
 #include "model/CDesignLabel.h"
 #include "model/CFormDoc.h"

@@ -1,7 +1,7 @@
 // "生成关联票据": the linked bills of the open template in a sorted list, names
 // added on the way into the template's own array, Cancel taking them back.
-#include "designer/CLinkedBillDlg.h"
-#include "designer/CLinkedBillDlgModel.h"
+#include "records/CLinkedBillDlg.h"
+#include "records/CLinkedBillDlgModel.h"
 
 #include "Interceptors.h"
 #include "controls/CExtButton.h"

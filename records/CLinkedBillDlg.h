@@ -5,7 +5,7 @@
 // Names added stay in the template's array unless the dialog is cancelled.
 
 #include "controls/CExtDialog.h"
-#include "designer/CLinkedBillDlgModel.h"
+#include "records/CLinkedBillDlgModel.h"
 
 class CExtButton;
 class CFormDoc;

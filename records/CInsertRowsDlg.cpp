@@ -1,4 +1,4 @@
-#include "presetdata/CInsertRowsDlg.h"
+#include "records/CInsertRowsDlg.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

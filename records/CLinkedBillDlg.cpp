@@ -1,4 +1,4 @@
-#include "designer/CLinkedBillDlg.h"
+#include "records/CLinkedBillDlg.h"
 
 #include "controls/CExtButton.h"
 #include "controls/CListCombo.h"

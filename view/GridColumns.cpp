@@ -1,4 +1,4 @@
-#include "designer/GridColumns.h"
+#include "view/GridColumns.h"
 
 #include "controls/CGridlet2000.h"
 #include "controls/grid/GridTypes.h"

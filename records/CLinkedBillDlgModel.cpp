@@ -1,4 +1,4 @@
-#include "designer/CLinkedBillDlgModel.h"
+#include "records/CLinkedBillDlgModel.h"
 
 #include "model/CFormDoc.h"
 #include "platform/Messages.h"

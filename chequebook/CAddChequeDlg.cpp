@@ -1,4 +1,4 @@
-#include "presetdata/CAddChequeDlg.h"
+#include "chequebook/CAddChequeDlg.h"
 
 #include "controls/CExtButton.h"
 #include "controls/CExtEdit.h"
