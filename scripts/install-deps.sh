@@ -42,6 +42,14 @@ packages=(
   fonts-noto-cjk fonts-arphic-uming fonts-dejavu-core fontconfig
 )
 
+# --bench: also the programs the benchmarks measure beside ours.
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(
+    # bench/xlsx_bench: gnumeric's ssconvert and LibreOffice headless
+    gnumeric libreoffice-calc-nogui
+  )
+fi
+
 # One dpkg-query for the whole list: a start of the program should not wait on the package database.
 installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null \
   | awk '$NF == "installed" && $(NF-1) == "ok" {print $1}' || true)

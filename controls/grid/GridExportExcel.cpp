@@ -30,7 +30,11 @@ QString Failure(const QString& path, lxw_error error)
 QString WriteWorkbook(const GridModel& model, const QString& fileName, const QString& shownPath)
 {
     const QByteArray name = QFile::encodeName(fileName);
-    lxw_workbook* book = workbook_new(name.constData());
+    // Rows go out to the file as they are written, in order (texts inline):
+    // a large grid needs no shared-text table nor all its rows in memory.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* book = workbook_new_opt(name.constData(), &options);
     if (!book)
         return QStringLiteral("无法写入Excel文件 %1。").arg(shownPath);
     lxw_error error = LXW_NO_ERROR;
@@ -61,12 +65,6 @@ QString WriteWorkbook(const GridModel& model, const QString& fileName, const QSt
         for (int c = 1; c < cols && error == LXW_NO_ERROR; ++c)
             error = worksheet_set_column(sheet, lxw_col_t(c - 1), lxw_col_t(c - 1),
                                          model.ColWidth(c, s) / kPixelsPerExcelWidth, nullptr);
-        for (const Grid::Range& m : model.Merges(s)) {
-            if (error != LXW_NO_ERROR || m.row1 < 1 || m.col1 < 1)
-                continue;
-            error = worksheet_merge_range(sheet, lxw_row_t(m.row1 - 1), lxw_col_t(m.col1 - 1),
-                                          lxw_row_t(m.row2 - 1), lxw_col_t(m.col2 - 1), "", nullptr);
-        }
         for (int r = 1; r < rows && error == LXW_NO_ERROR; ++r) {
             for (int c = 1; c < cols && error == LXW_NO_ERROR; ++c) {
                 const int kind = model.CellValueKind(c, r, s);
@@ -81,6 +79,14 @@ QString WriteWorkbook(const GridModel& model, const QString& fileName, const QSt
                                                        text.toUtf8().constData(), nullptr);
                 }
             }
+        }
+        // After the rows: a merge writes no cell (empty text, no format), it
+        // only records its range.
+        for (const Grid::Range& m : model.Merges(s)) {
+            if (error != LXW_NO_ERROR || m.row1 < 1 || m.col1 < 1)
+                continue;
+            error = worksheet_merge_range(sheet, lxw_row_t(m.row1 - 1), lxw_col_t(m.col1 - 1),
+                                          lxw_row_t(m.row2 - 1), lxw_col_t(m.col2 - 1), "", nullptr);
         }
     }
     const lxw_error closed = workbook_close(book);
