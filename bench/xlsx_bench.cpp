@@ -110,38 +110,51 @@ double Median(std::vector<double> v)
     return v.empty() ? 0 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
 }
 
-// A peer converting input to a file of the suffix in outDir.
+// A peer converting input to a file of a suffix in a folder; output() is
+// the file it makes there.
 struct Peer {
     const char* name;
     QString program;
-    std::function<QStringList(const QString& input, const QString& output, const QString& outDir)> args;
+    std::function<QStringList(const QString& input, const QString& suffix, const QString& outDir)> args;
+    std::function<QString(const QString& input, const QString& suffix, const QString& outDir)> output;
 };
 
 Peer Ssconvert()
 {
+    auto output = [](const QString&, const QString& suffix, const QString& outDir) {
+        return outDir + QStringLiteral("/peer.") + suffix;
+    };
     return {"ssconvert", QStandardPaths::findExecutable(QStringLiteral("ssconvert")),
-            [](const QString& input, const QString& output, const QString&) { return QStringList{input, output}; }};
+            [output](const QString& input, const QString& suffix, const QString& outDir) {
+                return QStringList{input, output(input, suffix, outDir)};
+            },
+            output};
 }
 
 Peer Soffice()
 {
     static QTemporaryDir profile;
     return {"soffice", QStandardPaths::findExecutable(QStringLiteral("soffice")),
-            [](const QString& input, const QString& output, const QString& outDir) {
+            [](const QString& input, const QString& suffix, const QString& outDir) {
                 return QStringList{QStringLiteral("-env:UserInstallation=file://") + profile.path(),
-                                   QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                                   QFileInfo(output).suffix(), QStringLiteral("--outdir"), outDir, input};
+                                   QStringLiteral("--headless"), QStringLiteral("--convert-to"), suffix,
+                                   QStringLiteral("--outdir"), outDir, input};
+            },
+            // Named after its input.
+            [](const QString& input, const QString& suffix, const QString& outDir) {
+                return outDir + u'/' + QFileInfo(input).completeBaseName() + u'.' + suffix;
             }};
 }
 
 // Runs the peer; true when it made a non-empty output.
-bool RunPeer(const Peer& peer, const QString& input, const QString& output)
+bool RunPeer(const Peer& peer, const QString& input, const QString& suffix, const QString& outDir)
 {
+    const QString output = peer.output(input, suffix, outDir);
     QFile::remove(output);
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(peer.program, peer.args(input, output, QFileInfo(output).absolutePath()));
+    p.start(peer.program, peer.args(input, suffix, outDir));
     return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 &&
            QFileInfo(output).size() > 0;
 }
@@ -175,7 +188,10 @@ void Compare(benchmark::State& state, Op op, const Peer& peer)
     }
     const QString ours = files.dir.filePath(QStringLiteral("ours.xlsx"));
     const QString peerInput = op == Op::Export ? files.csv : files.book;
-    const QString peerOutput = files.dir.filePath(op == Op::Export ? QStringLiteral("peer.xlsx") : QStringLiteral("peer.csv"));
+    const QString peerSuffix = op == Op::Export ? QStringLiteral("xlsx") : QStringLiteral("csv");
+    // The peers write in a folder of their own, beside nothing they read.
+    const QString peerDir = files.dir.filePath(QStringLiteral("peer"));
+    QDir().mkpath(peerDir);
     std::vector<double> oursTimes, peerTimes;
     for (auto _ : state) {
         bool ok = true;
@@ -196,7 +212,7 @@ void Compare(benchmark::State& state, Op op, const Peer& peer)
                 return false;
             },
             ok);
-        const double theirs = Seconds([&] { return RunPeer(peer, peerInput, peerOutput); }, ok);
+        const double theirs = Seconds([&] { return RunPeer(peer, peerInput, peerSuffix, peerDir); }, ok);
         if (!ok) {
             state.SkipWithError("a run failed: ours, or the peer made no file");
             return;

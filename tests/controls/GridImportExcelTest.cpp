@@ -1139,7 +1139,8 @@ TEST(GridImportExcel, ExportedRowsAndMergesReadBackInOursAndOpenpyxl)
     ASSERT_TRUE(written.ok) << qPrintable(written.error);
 
     GridModel back;
-    ASSERT_TRUE(GridImport::ImportExcel(path, back).ok);
+    const GridDocumentResult readBack = GridImport::ImportExcel(path, back);
+    ASSERT_TRUE(readBack.ok) << qPrintable(readBack.error);
     for (int r = 1; r < source.Rows(0); ++r)
         for (int c = 1; c < source.Cols(0); ++c) {
             EXPECT_EQ(back.CellText(c, r, 0), source.CellText(c, r, 0)) << r << "," << c;
