@@ -1,7 +1,8 @@
 // vellix-xlsx-reader: reads one .xlsx file and writes its cells on standard
-// output in the bounded form GridImport::DecodeCells checks. The program
-// runs it as a separate process under memory and time limits, so that a
-// fault of the parsing library ends this process and not the program.
+// output as it reads them, in the records GridImport::HandOverDecoder
+// checks. The program runs it as a separate process under memory and
+// processor-time limits, so that a fault of the parsing library ends this
+// process and not the program.
 #include "controls/grid/GridImport.h"
 
 #include <QByteArray>
@@ -25,6 +26,9 @@ int main(int argc, char** argv)
     QFile file(QFile::decodeName(argv[1]));
     if (!file.open(QIODevice::ReadOnly))
         return kExitUnreadable;
+    GridImport::HandOverWriter writer([](const char* data, qint64 size) {
+        return std::fwrite(data, 1, size_t(size), stdout) == size_t(size) && std::fflush(stdout) == 0;
+    });
     GridImport::ReadResult result;
     if (file.size() > kMaxFileBytes) {
         result.tooBig = true;
@@ -33,10 +37,7 @@ int main(int argc, char** argv)
         const QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
             return kExitUnreadable;
-        result = GridImport::ReadXlsxCells(bytes);
+        result = GridImport::ReadXlsxCells(bytes, writer);
     }
-    const QByteArray out = GridImport::EncodeCells(result);
-    if (std::fwrite(out.constData(), 1, size_t(out.size()), stdout) != size_t(out.size()) || std::fflush(stdout) != 0)
-        return kExitWriteFailed;
-    return 0;
+    return writer.End(result) ? 0 : kExitWriteFailed;
 }

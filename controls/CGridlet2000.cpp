@@ -14,6 +14,8 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QCoreApplication>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -564,8 +566,27 @@ QString ChooseFile(QWidget* parent, QFileDialog::AcceptMode mode, const QString&
 
 int CGridlet2000::ImportExcelFile(const QString& path)
 {
-    const GridDocumentResult result = GridImport::ImportExcel(path, *m_model);
-    m_lastFileError = result.error;
+    // A long read shows its progress after a moment; 取消 ends the reader
+    // and leaves the grid as it was.
+    QProgressDialog progress(QStringLiteral("正在读取 Excel 文件……"), QStringLiteral("取消"), 0, 0, this);
+    progress.setWindowTitle(QStringLiteral("导入Excel文件"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.setValue(0);
+    GridImport::XlsxReaderOptions options;
+    options.progress = [&progress](qint64 done, qint64 total) {
+        if (total > 0) {
+            progress.setMaximum(100);
+            progress.setValue(int(std::min<qint64>(done, total) * 99 / total));
+        }
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    };
+    const GridDocumentResult result = GridImport::ImportExcel(path, *m_model, options);
+    m_lastReadCancelled = !result.ok && progress.wasCanceled();
+    m_lastFileError = m_lastReadCancelled ? QString() : result.error;
     return result.ok ? 1 : 0;
 }
 
@@ -622,7 +643,7 @@ int CGridlet2000::OpenExcelFileDlg()
     if (path.isEmpty())
         return 0;
     const int done = ImportExcelFile(path);
-    if (!done)
+    if (!done && !m_lastReadCancelled)
         ShowMessage(m_lastFileError, QString(), MB_ICONERROR, this);
     return done;
 }

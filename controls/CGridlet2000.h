@@ -51,6 +51,8 @@ public:
     GridView* View() const { return m_view; }
     // Why the last OpenFile or SaveFile failed.
     QString LastFileError() const { return m_lastFileError; }
+    // The last workbook read was cancelled with 取消 (LastFileError is empty).
+    bool LastReadCancelled() const { return m_lastReadCancelled; }
 
     // --- Properties ---
     void SetFlagProp2(bool flag);          // look only: no effect
@@ -196,7 +198,8 @@ public:
     void SetModified(int flag);
 
     // --- Imports and exports (1 done, 0 not: LastFileError says why) ---
-    // A workbook (.xls or .xlsx), one sheet per worksheet, replacing the grid.
+    // A workbook (.xls or .xlsx), one sheet per worksheet, replacing the grid;
+    // a long read shows its progress with 取消.
     int ImportExcelFile(const QString& path);
     // Every sheet as an .xlsx workbook.
     int ExportExcelFile(const QString& path);
@@ -295,6 +298,7 @@ private:
     bool m_flagProp20 = false;
     int m_id = 0;
     QString m_lastFileError;
+    bool m_lastReadCancelled = false;
     GridPrintSettings m_printSettings;
     std::unique_ptr<QPrinter> m_printer;
 };

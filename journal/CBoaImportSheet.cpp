@@ -229,7 +229,8 @@ void CBoaImportSheet::ShowPage(int page)
             if (m_nFileKind == FileKind::Text) {
                 LoadText();
             } else if (!m_sourceGrid->ImportExcelFile(m_strFilePath)) {
-                ShowMessage(m_sourceGrid->LastFileError(), QString(), MB_ICONERROR, this);
+                if (!m_sourceGrid->LastReadCancelled())
+                    ShowMessage(m_sourceGrid->LastFileError(), QString(), MB_ICONERROR, this);
             } else {
                 m_sourceGrid->SetCurrentSheet(0);
                 m_nSheet = 0;

@@ -22,6 +22,8 @@ void CImportExcelDlg::OnSelectSource()
 bool CImportExcelDlg::OpenSource(const QString& path)
 {
     if (!m_source->ImportExcelFile(path)) {
+        if (m_source->LastReadCancelled())
+            return false;
         ShowMessage(m_source->LastFileError(), QString(), MB_ICONERROR, this);
         return false;
     }

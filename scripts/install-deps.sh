@@ -48,6 +48,8 @@ if [ "${1:-}" = "--bench" ]; then
   packages+=(
     # batch printing: glabels-3-batch merges the batch rows into a cheque layout
     glabels
+    # bench/xlsx_bench: gnumeric's ssconvert and LibreOffice headless
+    gnumeric libreoffice-calc-nogui
   )
 fi
 

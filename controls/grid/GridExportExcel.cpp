@@ -10,7 +10,9 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace GridExport {
 namespace {
@@ -26,11 +28,21 @@ QString Failure(const QString& path, lxw_error error)
     return QStringLiteral("无法写入Excel文件 %1：%2").arg(path, QString::fromUtf8(lxw_strerror(error)));
 }
 
+lxw_error MergeRange(lxw_worksheet* sheet, const Grid::Range& m)
+{
+    return worksheet_merge_range(sheet, lxw_row_t(m.row1 - 1), lxw_col_t(m.col1 - 1), lxw_row_t(m.row2 - 1),
+                                 lxw_col_t(m.col2 - 1), "", nullptr);
+}
+
 // Writes the workbook to a file of that name; empty when written.
 QString WriteWorkbook(const GridModel& model, const QString& fileName, const QString& shownPath)
 {
     const QByteArray name = QFile::encodeName(fileName);
-    lxw_workbook* book = workbook_new(name.constData());
+    // Rows go out to the file as they are written, in order (texts inline):
+    // a large grid needs no shared-text table nor all its rows in memory.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* book = workbook_new_opt(name.constData(), &options);
     if (!book)
         return QStringLiteral("无法写入Excel文件 %1。").arg(shownPath);
     lxw_error error = LXW_NO_ERROR;
@@ -61,13 +73,17 @@ QString WriteWorkbook(const GridModel& model, const QString& fileName, const QSt
         for (int c = 1; c < cols && error == LXW_NO_ERROR; ++c)
             error = worksheet_set_column(sheet, lxw_col_t(c - 1), lxw_col_t(c - 1),
                                          model.ColWidth(c, s) / kPixelsPerExcelWidth, nullptr);
-        for (const Grid::Range& m : model.Merges(s)) {
-            if (error != LXW_NO_ERROR || m.row1 < 1 || m.col1 < 1)
-                continue;
-            error = worksheet_merge_range(sheet, lxw_row_t(m.row1 - 1), lxw_col_t(m.col1 - 1),
-                                          lxw_row_t(m.row2 - 1), lxw_col_t(m.col2 - 1), "", nullptr);
-        }
+        // Rows go out in order, so a merge is recorded when its first row is
+        // reached (it writes no cell: empty text, no format).
+        std::vector<Grid::Range> merges;
+        for (const Grid::Range& m : model.Merges(s))
+            if (m.row1 >= 1 && m.col1 >= 1)
+                merges.push_back(m);
+        std::stable_sort(merges.begin(), merges.end(), [](const Grid::Range& a, const Grid::Range& b) { return a.row1 < b.row1; });
+        auto merge = merges.begin();
         for (int r = 1; r < rows && error == LXW_NO_ERROR; ++r) {
+            for (; error == LXW_NO_ERROR && merge != merges.end() && merge->row1 == r; ++merge)
+                error = MergeRange(sheet, *merge);
             for (int c = 1; c < cols && error == LXW_NO_ERROR; ++c) {
                 const int kind = model.CellValueKind(c, r, s);
                 if (kind == Grid::kKindNumber) {
@@ -82,6 +98,8 @@ QString WriteWorkbook(const GridModel& model, const QString& fileName, const QSt
                 }
             }
         }
+        for (; error == LXW_NO_ERROR && merge != merges.end(); ++merge)
+            error = MergeRange(sheet, *merge);
     }
     const lxw_error closed = workbook_close(book);
     if (error != LXW_NO_ERROR)

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <string_view>
 #include <vector>
 
 class GridModel;
@@ -61,6 +63,7 @@ struct ReadResult {
     QString error;
     bool tooBig = false;  // refused for the grid's limits, not for damage
     QString detail;       // the error without its sentence
+    bool cancelled = false;  // the user cancelled the read
     std::vector<Sheet> sheets;
 };
 
@@ -100,31 +103,114 @@ ReadResult ReadXlsCells(const QString& path);
 // files through ReadXlsxInHelper; this is what the helper runs.
 ReadResult ReadXlsxCells(const QByteArray& bytes);
 
-// The bounded form in which the helper hands its cells back, and the check
-// of it: DecodeCells trusts nothing in the bytes (counts, positions, lengths
-// and the limits above are all checked) and fails with a detail.
+// Where the .xlsx reader puts what it reads, in the order it reads it: the
+// sheets' names first, then runs of cells, each run after the sheet it
+// belongs to is chosen; texts are UTF-8. Rows are counted as they are
+// reached against the rows the sheets declare (0: not declared).
+class XlsxCellSink {
+public:
+    virtual ~XlsxCellSink() = default;
+    virtual void AddSheet(std::string_view name) = 0;
+    virtual void ChooseSheet(int sheet) = 0;
+    virtual void Number(int row, int col, double value) = 0;
+    virtual void Text(int row, int col, std::string_view text) = 0;
+    virtual void Rows(qint64 done, qint64 declared) = 0;
+};
+// Reads into sink; a refusal comes back as the result (sheets empty), a
+// success as ok. What went into the sink before a refusal is void.
+ReadResult ReadXlsxCells(const QByteArray& bytes, XlsxCellSink& sink);
+
+// The hand-over: the helper writes records as it reads (length-prefixed,
+// typed cells), the program decodes them as they come. HandOverWriter is the
+// helper's sink; it ends with End (a success or a refusal).
+class HandOverWriter final : public XlsxCellSink {
+public:
+    // Whole records go to flush once at least flushBytes are buffered.
+    HandOverWriter(std::function<bool(const char* data, qint64 size)> flush, qint64 flushBytes = 1 << 20);
+    void AddSheet(std::string_view name) override;
+    void ChooseSheet(int sheet) override;
+    void Number(int row, int col, double value) override;
+    void Text(int row, int col, std::string_view text) override;
+    void Rows(qint64 done, qint64 declared) override;
+    // Writes the end record of result (ok or a refusal) and flushes; false
+    // when a flush failed at any time.
+    bool End(const ReadResult& result);
+
+private:
+    void Flush(bool always);
+    std::function<bool(const char*, qint64)> m_flush;
+    qint64 m_flushBytes;
+    QByteArray m_buffer;
+    bool m_failed = false;
+    qint64 m_reported = -1;
+};
+
+// Checks and decodes the hand-over as its bytes arrive. Nothing in them is
+// trusted: record kinds, counts, positions, lengths, UTF-8 and the limits
+// above are all checked, and a malformed hand-over fails with a detail.
+class HandOverDecoder {
+public:
+    HandOverDecoder();
+    // Decodes the whole records at the start of data; returns the bytes
+    // used (the rest waits for more), or -1 when the hand-over is malformed.
+    // It stops after each report of rows, so that each is seen.
+    qint64 Feed(const char* data, qint64 size);
+    // Whether a report of rows came since the last call.
+    bool TakeReport();
+    // The end record was read: TakeResult() is the answer.
+    bool Finished() const { return m_finished; }
+    const QString& Error() const { return m_error; }
+    ReadResult TakeResult();
+    // The helper's latest count of rows reached, and the rows declared.
+    qint64 RowsDone() const { return m_rowsDone; }
+    qint64 RowsDeclared() const { return m_rowsDeclared; }
+
+private:
+    qint64 Fail(const QString& why);
+    ReadResult m_result;
+    int m_sheet = -1;
+    qint64 m_cells = 0;
+    qint64 m_seen = 0;
+    bool m_started = false;
+    bool m_finished = false;
+    QString m_error;
+    qint64 m_rowsDone = 0;
+    qint64 m_rowsDeclared = 0;
+    bool m_reported = false;
+};
+
+// The hand-over of a whole result, and the check of a whole hand-over
+// (bytes past the end record are malformed too).
 QByteArray EncodeCells(const ReadResult& result);
 bool DecodeCells(const QByteArray& bytes, ReadResult& out, QString* detail);
 
+// Progress of a read: rows reached of the rows declared (0: not known).
+// Returning false cancels the read.
+using ReadProgress = std::function<bool(qint64 done, qint64 total)>;
+
 // How the .xlsx helper process runs: its program (empty: vellix-xlsx-reader
 // next to this program, else the one in the build tree), its address-space
-// limit and the time it gets before it is killed.
+// limit and the processor time it gets before it is stopped (a loop on a
+// hostile file); the time the machine is busy elsewhere does not count.
 struct XlsxReaderOptions {
     QString program;
     qint64 memoryBytes = 2LL * 1024 * 1024 * 1024;
-    int timeoutMs = 60'000;
-    // Added for each whole MiB of the file: a large valid workbook on a busy
-    // machine must not run out of time.
-    int timeoutPerMiBMs = 10'000;
+    int cpuMs = 60'000;
+    // Added for each whole MiB of the file.
+    int cpuPerMiBMs = 10'000;
+    // Called at least ten times a second while the helper runs; there is no
+    // limit of waiting time, a user ends a long read here.
+    ReadProgress progress;
 };
-// The time the helper gets for a file of fileBytes: timeoutMs plus
-// timeoutPerMiBMs for each whole MiB, at most a day.
-qint64 XlsxReadTimeoutMs(const XlsxReaderOptions& options, qint64 fileBytes);
+// The processor time the helper gets for a file of fileBytes: cpuMs plus
+// cpuPerMiBMs for each whole MiB, at most a day.
+qint64 XlsxReadCpuMs(const XlsxReaderOptions& options, qint64 fileBytes);
 // The helper program's path (options.program when given); empty when none is found.
 QString XlsxReaderProgram(const XlsxReaderOptions& options = {});
 // Reads an .xlsx file in the helper process. A helper that fails in any way
-// (aborted, killed by a signal or a limit, timed out, output that does not
-// check) makes the file count as damaged.
+// (aborted, killed by a signal or a limit, an answer that does not check)
+// makes the file count as damaged; a read cancelled through the progress
+// callback comes back cancelled.
 ReadResult ReadXlsxInHelper(const QString& path, const XlsxReaderOptions& options = {});
 
 // Checks the sheets against the grid's limits, then builds a fresh grid of
@@ -141,6 +227,7 @@ GridDocumentResult ImportText(const QString& path, int separatorKind, const QStr
 
 // Reads an Excel workbook (.xls through FreeXL, .xlsx through liborcus in a
 // helper process, told apart by their first bytes), one sheet per worksheet.
+// A cancelled read (options.progress) leaves target as it was.
 GridDocumentResult ImportExcel(const QString& path, GridModel& target, const XlsxReaderOptions& options = {});
 
 }  // namespace GridImport

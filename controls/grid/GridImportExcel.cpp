@@ -715,36 +715,95 @@ QByteArray ReadablePackage(const QByteArray& bytes)
     return got < 0 ? bytes : out;
 }
 
+// The rows the worksheets declare (their <dimension> element, near the
+// start of each part), for progress only: nothing else trusts it.
+qint64 DeclaredRows(const QByteArray& bytes)
+{
+    zip_source_t* raw = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, nullptr);
+    if (!raw)
+        return 0;
+    std::unique_ptr<zip_t, ZipCloser> archive(zip_open_from_source(raw, ZIP_RDONLY, nullptr));
+    if (!archive) {
+        zip_source_free(raw);
+        return 0;
+    }
+    qint64 rows = 0;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive.get(), zip_uint64_t(i), ZIP_FL_ENC_RAW);
+        if (!name || std::strncmp(name, "xl/worksheets/", 14) != 0 || std::strchr(name + 14, '/') ||
+            !QByteArray(name).endsWith(".xml"))
+            continue;
+        std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive.get(), zip_uint64_t(i), 0));
+        char head[4096];
+        const zip_int64_t got = file ? zip_fread(file.get(), head, sizeof head) : -1;
+        if (got <= 0)
+            continue;
+        const QByteArray start(head, qsizetype(got));
+        qsizetype at = start.indexOf("<dimension ref=\"");
+        if (at < 0)
+            continue;
+        at += 16;
+        const qsizetype end = start.indexOf('"', at);
+        if (end < 0)
+            continue;
+        const QByteArray ref = start.mid(at, end - at);
+        const QByteArray last = ref.mid(ref.lastIndexOf(':') + 1);
+        // The row number ends the address ("T100001").
+        qsizetype digits = 0;
+        while (digits < last.size() && std::isdigit(static_cast<unsigned char>(last[last.size() - 1 - digits])))
+            ++digits;
+        rows += std::min<qint64>(last.right(digits).toLongLong(), kMaxXlsxRows);
+    }
+    return rows;
+}
+
 // Every cell read passes here: its position is checked against the format
-// and the grid's limits, and the cells of the whole workbook are counted.
+// and the grid's limits, the cells of the whole workbook are counted, and
+// the rows reached are told to the sink.
 class Cells {
 public:
-    void Add(Sheet& sheet, Cell cell)
+    Cells(XlsxCellSink& sink, qint64 declaredRows) : m_sink(sink), m_declared(declaredRows) {}
+
+    void Add(const QString& sheetName, int sheet, long row, long col)
     {
-        if (cell.row < 0 || cell.col < 0 || cell.row >= kMaxXlsxRows || cell.col >= kMaxXlsxCols)
+        if (row < 0 || col < 0 || row >= kMaxXlsxRows || col >= kMaxXlsxCols)
             throw DamagedError{QStringLiteral("工作表“%1”有单元格在不存在的位置（第 %2 行第 %3 列）。")
-                                   .arg(sheet.name).arg(qint64(cell.row) + 1).arg(qint64(cell.col) + 1)};
-        if (cell.row >= kMaxRows || cell.col >= kMaxCols)
+                                   .arg(sheetName).arg(qint64(row) + 1).arg(qint64(col) + 1)};
+        if (row >= kMaxRows || col >= kMaxCols)
             throw TooBigError{QStringLiteral("工作表“%1”有单元格在第 %2 行第 %3 列。%4")
-                                  .arg(sheet.name).arg(cell.row + 1).arg(cell.col + 1).arg(SheetLimitsText())};
+                                  .arg(sheetName).arg(row + 1).arg(col + 1).arg(SheetLimitsText())};
         if (++m_count > kMaxCells)
             throw TooBigError{QStringLiteral("单元格超过 %1 个。").arg(kMaxCells)};
-        sheet.rows = std::max(sheet.rows, cell.row + 1);
-        sheet.cols = std::max(sheet.cols, cell.col + 1);
-        sheet.cells.push_back(std::move(cell));
+        if (sheet != m_sheet) {
+            m_sheet = sheet;
+            m_row = -1;
+            m_sink.ChooseSheet(sheet);
+        }
+        if (row != m_row) {
+            m_row = row;
+            m_sink.Rows(++m_rows, m_declared);
+        }
     }
+    XlsxCellSink& Sink() { return m_sink; }
 
 private:
+    XlsxCellSink& m_sink;
+    qint64 m_declared;
     qint64 m_count = 0;
+    qint64 m_rows = 0;
+    int m_sheet = -1;
+    long m_row = -1;
 };
 
+// Kept as UTF-8: the sink takes texts as they are in the file.
 class SharedStrings final : public ss::iface::import_shared_strings {
 public:
-    std::vector<QString> strings;
+    std::vector<std::string> strings;
 
     size_t append(std::string_view s) override
     {
-        strings.push_back(QString::fromUtf8(s.data(), qsizetype(s.size())));
+        strings.emplace_back(s);
         return strings.size() - 1;
     }
     size_t add(std::string_view s) override { return append(s); }
@@ -754,76 +813,90 @@ public:
     void set_segment_font_name(std::string_view) override {}
     void set_segment_font_size(double) override {}
     void set_segment_font_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
-    void append_segment(std::string_view s) override { m_segments += QString::fromUtf8(s.data(), qsizetype(s.size())); }
+    void append_segment(std::string_view s) override { m_segments += s; }
     size_t commit_segments() override
     {
-        strings.push_back(m_segments);
+        strings.push_back(std::move(m_segments));
         m_segments.clear();
         return strings.size() - 1;
     }
 
 private:
-    QString m_segments;
+    std::string m_segments;
 };
 
 // A formula cell keeps the result the workbook stored with it.
 class XlsxFormula final : public ss::iface::import_formula {
 public:
-    XlsxFormula(Sheet& sheet, Cells& cells) : m_sheet(sheet), m_cells(cells) {}
+    XlsxFormula(const QString& name, int sheet, Cells& cells) : m_name(name), m_sheet(sheet), m_cells(cells) {}
     void set_position(ss::row_t row, ss::col_t col) override
     {
-        m_cell = Cell{int(row), int(col), false, 0, {}};
-        m_has = false;
+        m_row = row;
+        m_col = col;
+        m_kind = None;
     }
     void set_formula(ss::formula_grammar_t, std::string_view) override {}
     void set_shared_formula_index(size_t) override {}
     void set_result_string(std::string_view value) override
     {
-        m_cell.text = QString::fromUtf8(value.data(), qsizetype(value.size()));
-        m_has = true;
+        m_text.assign(value);
+        m_kind = Text;
     }
     void set_result_value(double value) override
     {
-        m_cell.isNumber = true;
-        m_cell.number = value;
-        m_has = std::isfinite(value);
+        m_number = value;
+        m_kind = std::isfinite(value) ? Number : None;
     }
     void set_result_bool(bool value) override { set_result_value(value ? 1 : 0); }
     void set_result_empty() override {}
     void commit() override
     {
-        if (m_has)
-            m_cells.Add(m_sheet, m_cell);
-        m_has = false;
+        if (m_kind == None)
+            return;
+        m_cells.Add(m_name, m_sheet, m_row, m_col);
+        if (m_kind == Number)
+            m_cells.Sink().Number(int(m_row), int(m_col), m_number);
+        else
+            m_cells.Sink().Text(int(m_row), int(m_col), m_text);
+        m_kind = None;
     }
 
 private:
-    Sheet& m_sheet;
+    enum Kind { None, Number, Text };
+    const QString& m_name;
+    int m_sheet;
     Cells& m_cells;
-    Cell m_cell;
-    bool m_has = false;
+    long m_row = 0, m_col = 0;
+    Kind m_kind = None;
+    double m_number = 0;
+    std::string m_text;
 };
 
 class XlsxSheet final : public ss::iface::import_sheet {
 public:
-    XlsxSheet(Sheet& sheet, const SharedStrings& strings, Cells& cells)
-        : m_sheet(sheet), m_strings(strings), m_cells(cells), m_formula(sheet, cells) {}
+    XlsxSheet(QString name, int index, const SharedStrings& strings, Cells& cells)
+        : m_name(std::move(name)), m_index(index), m_strings(strings), m_cells(cells), m_formula(m_name, index, cells) {}
 
+    const QString& Name() const { return m_name; }
     ss::iface::import_formula* get_formula() override { return &m_formula; }
     void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override
     {
-        Add(row, col, false, 0, QString::fromUtf8(s.data(), qsizetype(s.size())));
+        m_cells.Add(m_name, m_index, row, col);
+        m_cells.Sink().Text(int(row), int(col), s);
     }
     void set_string(ss::row_t row, ss::col_t col, ss::string_id_t index) override
     {
         if (index >= m_strings.strings.size())
-            throw DamagedError{QStringLiteral("工作表“%1”引用了不存在的共享文本 %2。").arg(m_sheet.name).arg(index)};
-        Add(row, col, false, 0, m_strings.strings[index]);
+            throw DamagedError{QStringLiteral("工作表“%1”引用了不存在的共享文本 %2。").arg(m_name).arg(index)};
+        m_cells.Add(m_name, m_index, row, col);
+        m_cells.Sink().Text(int(row), int(col), m_strings.strings[index]);
     }
     void set_value(ss::row_t row, ss::col_t col, double value) override
     {
-        if (std::isfinite(value))
-            Add(row, col, true, value, {});
+        if (!std::isfinite(value))
+            return;
+        m_cells.Add(m_name, m_index, row, col);
+        m_cells.Sink().Number(int(row), int(col), value);
     }
     void set_bool(ss::row_t row, ss::col_t col, bool value) override { set_value(row, col, value ? 1 : 0); }
     void set_date_time(ss::row_t row, ss::col_t col, int year, int month, int day, int hour, int minute,
@@ -834,7 +907,9 @@ public:
         if (hour || minute || second > 0)
             text += QStringLiteral(" %1:%2:%3").arg(hour, 2, 10, QLatin1Char('0'))
                         .arg(minute, 2, 10, QLatin1Char('0')).arg(int(second), 2, 10, QLatin1Char('0'));
-        Add(row, col, false, 0, text);
+        m_cells.Add(m_name, m_index, row, col);
+        const QByteArray utf8 = text.toUtf8();
+        m_cells.Sink().Text(int(row), int(col), std::string_view(utf8.constData(), size_t(utf8.size())));
     }
     void set_format(ss::row_t, ss::col_t, size_t) override {}
     void set_format(ss::row_t, ss::col_t, ss::row_t, ss::col_t, size_t) override {}
@@ -842,19 +917,13 @@ public:
     ss::range_size_t get_sheet_size() const override { return {kMaxXlsxRows, kMaxXlsxCols}; }
 
 private:
-    void Add(ss::row_t row, ss::col_t col, bool isNumber, double number, QString text)
-    {
-        m_cells.Add(m_sheet, Cell{int(row), int(col), isNumber, number, std::move(text)});
-    }
-
-    Sheet& m_sheet;
+    QString m_name;
+    int m_index;
     const SharedStrings& m_strings;
     Cells& m_cells;
     XlsxFormula m_formula;
 };
 
-// Cell addresses of the "A1" kind, as the workbook's sheets name their
-// ranges ("$A$1", "B2:C3"); always on the first sheet.
 class Resolver final : public ss::iface::import_reference_resolver {
 public:
     ss::src_address_t resolve_address(std::string_view address) override
@@ -898,8 +967,11 @@ public:
     }
 };
 
+
 class Factory final : public ss::iface::import_factory {
 public:
+    Factory(XlsxCellSink& sink, qint64 declaredRows) : m_sink(sink), m_cells(sink, declaredRows) {}
+
     ss::iface::import_shared_strings* get_shared_strings() override { return &m_strings; }
     ss::iface::import_reference_resolver* get_reference_resolver(ss::formula_ref_context_t) override
     {
@@ -911,17 +983,17 @@ public:
             return nullptr;
         if (m_sheets.size() >= size_t(Grid::kMaxSheets))
             throw TooBigError{QStringLiteral("工作表超过 %1 个。").arg(Grid::kMaxSheets)};
-        Sheet& read = m_readSheets.emplace_back();
-        read.name = QString::fromUtf8(name.data(), qsizetype(name.size()));
-        m_sheets.push_back(std::make_unique<XlsxSheet>(read, m_strings, m_cells));
+        m_sink.AddSheet(name);
+        m_sheets.push_back(std::make_unique<XlsxSheet>(QString::fromUtf8(name.data(), qsizetype(name.size())),
+                                                       int(index), m_strings, m_cells));
         return m_sheets.back().get();
     }
     ss::iface::import_sheet* get_sheet(std::string_view name) override
     {
         const QString wanted = QString::fromUtf8(name.data(), qsizetype(name.size()));
-        for (size_t i = 0; i < m_readSheets.size(); ++i)
-            if (m_readSheets[i].name == wanted)
-                return m_sheets[i].get();
+        for (const auto& sheet : m_sheets)
+            if (sheet->Name() == wanted)
+                return sheet.get();
         return nullptr;
     }
     ss::iface::import_sheet* get_sheet(ss::sheet_t index) override
@@ -930,26 +1002,20 @@ public:
     }
     void finalize() override {}
 
-    std::vector<Sheet> Take()
-    {
-        return {std::make_move_iterator(m_readSheets.begin()), std::make_move_iterator(m_readSheets.end())};
-    }
-
 private:
+    XlsxCellSink& m_sink;
     SharedStrings m_strings;
     Resolver m_resolver;
     Cells m_cells;
-    // A deque keeps each sheet where the importers point at it.
-    std::deque<Sheet> m_readSheets;
     std::vector<std::unique_ptr<XlsxSheet>> m_sheets;
 };
 
 }  // namespace
 
-ReadResult ReadXlsxCells(const QByteArray& bytes)
+ReadResult ReadXlsxCells(const QByteArray& bytes, XlsxCellSink& sink)
 {
-    Factory factory;
     try {
+        Factory factory(sink, DeclaredRows(bytes));
         orcus::orcus_xlsx reader(&factory);
         const QByteArray package = ReadablePackage(bytes);
         reader.read_stream(std::string_view(package.constData(), size_t(package.size())));
@@ -964,8 +1030,23 @@ ReadResult ReadXlsxCells(const QByteArray& bytes)
         return Damaged(what.isEmpty() ? QStringLiteral("文件内容不完整或结构有误。") : what);
     }
     ReadResult result;
-    result.sheets = factory.Take();
     result.ok = true;
+    return result;
+}
+
+ReadResult ReadXlsxCells(const QByteArray& bytes)
+{
+    // The same hand-over the helper writes, decoded as the program does.
+    QByteArray handOver;
+    HandOverWriter writer([&](const char* data, qint64 size) {
+        handOver.append(data, qsizetype(size));
+        return true;
+    });
+    writer.End(ReadXlsxCells(bytes, writer));
+    ReadResult result;
+    QString detail;
+    if (!DecodeCells(handOver, result, &detail))
+        return Damaged(detail);
     return result;
 }
 

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -834,29 +835,25 @@ TEST(GridImportExcel, AFailingHelperIsADamagedFileNeverASuccess)
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
     };
-    GridImport::XlsxReaderOptions abort, failed, slow, garbage, cut, refusal, starved;
+    GridImport::XlsxReaderOptions abort, failed, spinning, garbage, cut, refusal, starved;
     abort.program = script("abort.sh", "kill -ABRT $$");
     failed.program = script("failed.sh", "exit 3");
-    // A good answer that comes too late: waited for, it would be taken.
-    GridImport::ReadResult late;
-    late.ok = true;
-    late.sheets.resize(1);
-    late.sheets[0].cells = {{0, 0, false, 0, QStringLiteral("迟到")}};
-    ASSERT_TRUE(WriteBytes(dir.filePath("late.bin"), GridImport::EncodeCells(late)));
-    slow.program = script("slow.sh", "sleep 5; cat '" + dir.filePath("late.bin").toUtf8() + "'");
-    slow.timeoutMs = 300;
+    // A loop on a hostile file: stopped by its processor time, not waited for.
+    spinning.program = script("spin.sh", "printf 'VXC2'; while :; do :; done");
+    spinning.cpuMs = 500;
+    spinning.cpuPerMiBMs = 0;
     garbage.program = script("garbage.sh", "echo hello");
-    // A good start (status ok, one sheet) and nothing after it.
-    cut.program = script("cut.sh", "printf 'VXC1\\000\\001\\000\\000\\000'");
-    // A refusal whose count claims more bytes than follow.
-    refusal.program = script("refusal.sh", "printf 'VXC1\\001\\377\\377\\377\\377END1'");
+    // A good start (a sheet) and no end record after it.
+    cut.program = script("cut.sh", "printf 'VXC2S\\000\\000\\000\\000'");
+    // A refusal whose length claims more bytes than a detail may have.
+    refusal.program = script("refusal.sh", "printf 'VXC2D\\377\\377\\377\\377'");
     // The real helper with too little address space to even start.
     starved.memoryBytes = 16 * 1024 * 1024;
     const struct {
         const char* name;
         GridImport::XlsxReaderOptions options;
     } rows[] = {
-        {"aborted", abort},       {"exits with an error", failed}, {"out of time", slow},
+        {"aborted", abort},       {"exits with an error", failed}, {"loops without end", spinning},
         {"prints garbage", garbage}, {"output cut short", cut},  {"a refusal longer than its output", refusal},
         {"out of memory", starved},
     };
@@ -897,49 +894,49 @@ TEST(GridImportExcel, TheHelpersAnswerIsCheckedWhole)
         EXPECT_EQ(back.sheets[0].cols, 3);
         EXPECT_TRUE(back.sheets[1].cells.empty());
     }
-    // Offsets into the good answer: "VXC1", status, sheet count, then sheet 0:
-    // name length and name, cell count, then its first cell.
-    const int sheets = 5;
-    const int name0 = sheets + 4;
-    const int count0 = name0 + 4 + int(QStringLiteral("工资").toUtf8().size());
-    const int cell0 = count0 + 4;
-    auto with = [&](int at, const QByteArray& bytes) {
-        QByteArray b = good;
-        b.replace(at, bytes.size(), bytes);
-        return b;
-    };
+    // Records written by hand: a kind byte and its fields.
     auto u32 = [](quint32 v) {
         QByteArray b;
         Put32(b, v);
         return b;
     };
-    QByteArray nan;
-    PutDouble(nan, std::nan(""));
+    auto u64 = [](quint64 v) {
+        char d[8];
+        qToLittleEndian(v, d);
+        return QByteArray(d, 8);
+    };
+    auto text = [&](const QByteArray& utf8) { return u32(quint32(utf8.size())) + utf8; };
+    auto textCell = [&](quint32 row, quint32 col, const QByteArray& utf8) { return "T" + u32(row) + u32(col) + text(utf8); };
+    auto numberCell = [&](quint32 row, quint32 col, double v) {
+        QByteArray b = "N" + u32(row) + u32(col);
+        PutDouble(b, v);
+        return b;
+    };
+    const QByteArray start = "VXC2S" + text("表") + "C" + u32(0);
+    QByteArray tooManySheets = "VXC2";
+    for (int i = 0; i <= Grid::kMaxSheets; ++i)
+        tooManySheets += "S" + text({});
     const struct {
         const char* name;
         QByteArray bytes;
     } rows[] = {
         {"empty", {}},
-        {"no start mark", with(0, "XXXX")},
-        {"no end mark", good.left(good.size() - 1)},
-        {"an unknown status", with(4, "\x07")},
-        {"more sheets than a grid holds", with(sheets, u32(Grid::kMaxSheets + 1))},
-        {"a sheet count past the sheets given", with(sheets, u32(3))},
-        {"a name longer than what follows", with(name0, u32(0x7FFFFFFF))},
-        {"a cell count past the bytes left", with(count0, u32(100'000'000))},
-        {"a row past the rows an import takes", with(cell0, u32(GridImport::kMaxRows))},
-        {"a column past the columns an import takes", with(cell0 + 4, u32(GridImport::kMaxCols))},
-        {"an unknown cell kind", with(cell0 + 8, "\x09")},
-        {"a text that is not UTF-8", with(cell0 + 13, "\xFF\xFE")},
-        {"a number that is not a number", [&] {
-             QByteArray b = good;
-             // The first cell: row, column, kind, text length, 9 bytes of text;
-             // then the second cell's row, column and kind before its value.
-             const int number = cell0 + 4 + 4 + 1 + 4 + 9 + 4 + 4 + 1;
-             b.replace(number, 8, nan);
-             return b;
-         }()},
-        {"bytes after the last sheet", good.left(good.size() - 4) + "x" + good.right(4)},
+        {"no start mark", "VXC1" + good.mid(4)},
+        {"no end record", good.left(good.size() - 1)},
+        {"an unknown record", start + "Q" + "E"},
+        {"more sheets than a grid holds", tooManySheets + "E"},
+        {"a cell of a sheet not given", "VXC2S" + text("a") + "C" + u32(1) + numberCell(0, 0, 1) + "E"},
+        {"a cell before a sheet is chosen", "VXC2S" + text("a") + numberCell(0, 0, 1) + "E"},
+        {"a name longer than a name may be", "VXC2S" + text(QByteArray(5000, 'a')) + "E"},
+        {"a text longer than a cell holds", start + "T" + u32(0) + u32(0) + u32(0x7FFFFFFF)},
+        {"an empty text", start + textCell(0, 0, {}) + "E"},
+        {"a row past the rows an import takes", start + numberCell(GridImport::kMaxRows, 0, 1) + "E"},
+        {"a column past the columns an import takes", start + textCell(0, GridImport::kMaxCols, "a") + "E"},
+        {"a text that is not UTF-8", start + textCell(0, 0, "\xFF\xFE") + "E"},
+        {"a number that is not a number", start + numberCell(0, 0, std::nan("")) + "E"},
+        {"rows reached past any count", start + "R" + u64(quint64(GridImport::kMaxCells) + 1) + u64(0) + "E"},
+        {"bytes after the end", good + "x"},
+        {"a second end", good + "E"},
     };
     for (const auto& row : rows) {
         GridImport::ReadResult back;
@@ -947,6 +944,38 @@ TEST(GridImportExcel, TheHelpersAnswerIsCheckedWhole)
         EXPECT_FALSE(GridImport::DecodeCells(row.bytes, back, &detail)) << row.name;
         EXPECT_FALSE(back.ok) << row.name;
         EXPECT_FALSE(detail.isEmpty()) << row.name;
+    }
+    // The hand-over as written, then cut at every length: a cut answer is never taken.
+    {
+        GridImport::ReadResult back;
+        QString detail;
+        ASSERT_TRUE(GridImport::DecodeCells(start + numberCell(1, 2, 3) + "E", back, &detail)) << qPrintable(detail);
+        ASSERT_EQ(back.sheets.size(), 1u);
+        EXPECT_EQ(back.sheets[0].name, QStringLiteral("表"));
+        ASSERT_EQ(back.sheets[0].cells.size(), 1u);
+        EXPECT_DOUBLE_EQ(back.sheets[0].cells[0].number, 3);
+    }
+    for (int n = 0; n < good.size(); ++n) {
+        GridImport::ReadResult back;
+        EXPECT_FALSE(GridImport::DecodeCells(good.left(n), back, nullptr)) << "cut at " << n;
+    }
+    // Garbage: bytes of the good answer changed at random. Whatever is taken
+    // stays within the limits.
+    std::mt19937 random(32);
+    for (int trial = 0; trial < 5000; ++trial) {
+        QByteArray bytes = good;
+        for (int changes = 1 + int(random() % 3); changes > 0; --changes)
+            bytes[int(random() % quint32(bytes.size()))] = char(random() & 0xFF);
+        GridImport::ReadResult back;
+        if (!GridImport::DecodeCells(bytes, back, nullptr))
+            continue;
+        ASSERT_LE(back.sheets.size(), size_t(Grid::kMaxSheets)) << trial;
+        for (const GridImport::Sheet& sheet : back.sheets)
+            for (const GridImport::Cell& c : sheet.cells) {
+                ASSERT_TRUE(c.row >= 0 && c.row < GridImport::kMaxRows && c.col >= 0 && c.col < GridImport::kMaxCols) << trial;
+                ASSERT_TRUE(c.isNumber ? std::isfinite(c.number) : !c.text.isEmpty()) << trial;
+                ASSERT_TRUE(c.row < sheet.rows && c.col < sheet.cols) << trial;
+            }
     }
     // A refusal keeps its kind; control characters do not reach the message.
     GridImport::ReadResult refused;
@@ -961,13 +990,13 @@ TEST(GridImportExcel, TheHelpersAnswerIsCheckedWhole)
 
 }  // namespace
 
-// The helper's time grows with the file: a large valid workbook on a busy
-// machine is not cut off at the fixed limit, and a small file keeps it.
-TEST(GridImportExcel, TheReadersTimeGrowsWithTheFile)
+// The helper's processor time grows with the file: a large valid workbook
+// is not cut off at the fixed limit, and a small file keeps it.
+TEST(GridImportExcel, TheReadersProcessorTimeGrowsWithTheFile)
 {
     constexpr qint64 kMiB = 1024 * 1024;
     GridImport::XlsxReaderOptions defaults, tight;
-    tight.timeoutMs = 300;
+    tight.cpuMs = 300;
     const struct {
         const char* name;
         const GridImport::XlsxReaderOptions& options;
@@ -981,5 +1010,157 @@ TEST(GridImportExcel, TheReadersTimeGrowsWithTheFile)
         {"at most a day", defaults, 1'000'000 * kMiB, 24LL * 60 * 60 * 1000},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(GridImport::XlsxReadTimeoutMs(row.options, row.bytes), row.ms) << row.name;
+        EXPECT_EQ(GridImport::XlsxReadCpuMs(row.options, row.bytes), row.ms) << row.name;
+}
+
+namespace {
+
+// A workbook of rows x 3 written by the grid's own export: a text, a number
+// and a text in each row.
+void WriteRowsBook(const QString& path, int rows)
+{
+    GridModel source;
+    source.SetRows(rows + 1, 0);
+    source.SetCols(4, 0);
+    for (int r = 1; r <= rows; ++r) {
+        source.SetCellText(1, r, 0, QStringLiteral("收款人%1").arg(r));
+        source.SetCellNumber(2, r, 0, r * 0.5);
+        source.SetCellText(3, r, 0, QStringLiteral("用途%1").arg(r % 7));
+    }
+    const GridDocumentResult written = GridExport::ExportExcel(source, path);
+    ASSERT_TRUE(written.ok) << qPrintable(written.error);
+}
+
+}  // namespace
+
+// The reader reports the rows it reaches against the rows the sheet
+// declares; 取消 at any report ends the read and the grid keeps what it held.
+TEST(GridImportExcel, AReadReportsItsRowsAndCanBeCancelledMidway)
+{
+    QTemporaryDir dir;
+    const QString book = dir.filePath("rows.xlsx");
+    constexpr int kRows = 3000;
+    WriteRowsBook(book, kRows);
+
+    // Read to the end: the reports rise to every row declared.
+    std::vector<std::pair<qint64, qint64>> reports;
+    GridImport::XlsxReaderOptions watched;
+    watched.progress = [&](qint64 done, qint64 total) {
+        reports.emplace_back(done, total);
+        return true;
+    };
+    GridModel whole;
+    ASSERT_TRUE(GridImport::ImportExcel(book, whole, watched).ok);
+    EXPECT_EQ(whole.CellText(1, kRows, 0), QStringLiteral("收款人%1").arg(kRows));
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), std::make_pair(qint64(kRows), qint64(kRows)));
+    for (size_t i = 1; i < reports.size(); ++i)
+        EXPECT_LE(reports[i - 1].first, reports[i].first) << i;
+    const bool midway = std::any_of(reports.begin(), reports.end(), [](const auto& r) { return r.first > 0 && r.first < r.second; });
+    ASSERT_TRUE(midway) << "no report between the first and the last row";
+
+    // 取消 at the first report past the first row and before the last.
+    const struct {
+        const char* name;
+        std::function<bool(qint64, qint64)> cancelAt;
+    } rows[] = {
+        {"midway", [](qint64 done, qint64 total) { return done > 0 && done < total; }},
+        {"at once", [](qint64, qint64) { return true; }},
+    };
+    for (const auto& row : rows) {
+        int asked = 0;
+        qint64 cancelledAt = -1;
+        GridImport::XlsxReaderOptions options;
+        options.progress = [&](qint64 done, qint64 total) {
+            ++asked;
+            if (!row.cancelAt(done, total))
+                return true;
+            cancelledAt = done;
+            return false;
+        };
+        GridModel m;
+        HoldOneCell(m);
+        const GridDocumentResult result = GridImport::ImportExcel(book, m, options);
+        EXPECT_FALSE(result.ok) << row.name;
+        EXPECT_GE(cancelledAt, 0) << row.name;
+        EXPECT_EQ(m.CellText(1, 2, 0), QStringLiteral("kept")) << row.name;
+        EXPECT_EQ(m.Rows(0), 3) << row.name;
+        const GridImport::ReadResult read = GridImport::ReadXlsxInHelper(book, options);
+        EXPECT_TRUE(read.cancelled) << row.name;
+        EXPECT_TRUE(read.sheets.empty()) << row.name;
+    }
+}
+
+// A helper that stops answering is ended by 取消; nothing of it is taken.
+TEST(GridImportExcel, AStalledReaderIsEndedByCancel)
+{
+    QTemporaryDir dir;
+    const QString book = dir.filePath("book.xlsx");
+    ASSERT_TRUE(WriteBytes(book, XlsxBook({SheetXml({{QStringLiteral("A1"), QStringLiteral("1")}})})));
+    const QString stalled = dir.filePath("stalled.sh");
+    // A sheet and a cell, then silence.
+    ASSERT_TRUE(WriteBytes(stalled, "#!/bin/sh\nprintf 'VXC2S\\000\\000\\000\\000C\\000\\000\\000\\000'\nexec sleep 600\n"));
+    QFile::setPermissions(stalled, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    GridImport::XlsxReaderOptions options;
+    options.program = stalled;
+    int asked = 0;
+    options.progress = [&](qint64, qint64) { return ++asked < 5; };
+    GridModel m;
+    HoldOneCell(m);
+    const GridImport::ReadResult read = GridImport::ReadXlsxInHelper(book, options);
+    EXPECT_TRUE(read.cancelled);
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(asked, 5);
+    const GridDocumentResult result = GridImport::ImportExcel(book, m, options);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(m.CellText(1, 2, 0), QStringLiteral("kept"));
+}
+
+// The export writes rows as it goes (texts inline): merged ranges above
+// later cells, texts, numbers and dates still read back the same in our
+// reader and in openpyxl.
+TEST(GridImportExcel, ExportedRowsAndMergesReadBackInOursAndOpenpyxl)
+{
+    GridModel source;
+    source.SetRows(8, 0);
+    source.SetCols(5, 0);
+    source.SetCellText(1, 1, 0, QStringLiteral("银行对账单"));
+    source.MergeCells(Grid::Range{1, 1, 4, 1}, 0);   // A1:D1
+    source.MergeCells(Grid::Range{2, 2, 3, 5}, 0);   // B2:C5 begins above the cells beside it
+    source.SetCellText(2, 2, 0, QStringLiteral("合并"));
+    source.SetCellNumber(1, 3, 0, 1.5);
+    source.SetCellText(4, 4, 0, QStringLiteral("<乙&>"));
+    source.SetCellNumber(4, 7, 0, -20);
+    source.ChangeStyle(1, 7, 0, [](Grid::CellStyle& st) { st.numType = Grid::kTypeDate; });
+    source.SetCellNumber(1, 7, 0, 45292);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.xlsx");
+    const GridDocumentResult written = GridExport::ExportExcel(source, path);
+    ASSERT_TRUE(written.ok) << qPrintable(written.error);
+
+    GridModel back;
+    const GridDocumentResult readBack = GridImport::ImportExcel(path, back);
+    ASSERT_TRUE(readBack.ok) << qPrintable(readBack.error);
+    for (int r = 1; r < source.Rows(0); ++r)
+        for (int c = 1; c < source.Cols(0); ++c) {
+            EXPECT_EQ(back.CellText(c, r, 0), source.CellText(c, r, 0)) << r << "," << c;
+            EXPECT_DOUBLE_EQ(back.CellNumber(c, r, 0), source.CellNumber(c, r, 0)) << r << "," << c;
+        }
+
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral(R"(
+import sys, json, datetime, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+cells = {c.coordinate: (c.value.date().isoformat() if isinstance(c.value, datetime.datetime) else c.value)
+         for row in ws.iter_rows() for c in row if c.value is not None}
+print(json.dumps({'cells': cells, 'merged': sorted(str(m) for m in ws.merged_cells.ranges)}))
+)"), path});
+    ASSERT_TRUE(python.waitForFinished(120'000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QJsonObject read = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    const QJsonObject expected{{"A1", QStringLiteral("银行对账单")}, {"B2", QStringLiteral("合并")}, {"A3", 1.5},
+                               {"D4", QStringLiteral("<乙&>")},  {"D7", -20},  {"A7", QStringLiteral("2024-01-01")}};
+    EXPECT_EQ(read.value("cells").toObject(), expected);
+    EXPECT_EQ(read.value("merged").toArray(), (QJsonArray{QStringLiteral("A1:D1"), QStringLiteral("B2:C5")}));
 }
