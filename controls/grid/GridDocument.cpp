@@ -2,6 +2,7 @@
 
 #include "controls/grid/GridModel.h"
 
+#include <QBuffer>
 #include <QCborStreamReader>
 #include <QCborStreamWriter>
 #include <QFile>
@@ -74,7 +75,8 @@ void WriteStyle(QCborStreamWriter& w, const CellStyle& s)
 // Only the looks cells use are written, renumbered in table order.
 using StyleMap = std::vector<std::uint32_t>;
 
-void WriteColumn(QCborStreamWriter& w, const GridSheet::Column& col, const StyleMap& map)
+void WriteColumn(QCborStreamWriter& w, const GridSheet::Column& col, const GridSheet::StringPool& strings,
+                 const StyleMap& map)
 {
     const int rows = col.Size();
     w.startMap(7);
@@ -113,7 +115,7 @@ void WriteColumn(QCborStreamWriter& w, const GridSheet::Column& col, const Style
             bits = qToLittleEndian(bits);
             numbers.append(reinterpret_cast<const char*>(&bits), sizeof bits);
         } else if (k == GridSheet::kCellText || k == GridSheet::kCellFormula) {
-            const QString& text = col.text[size_t(r)];
+            const QString& text = strings.At(col.text[size_t(r)]);
             const qsizetype at = texts.size();
             texts.resize(at + utf8.requiredSpace(text.size()));
             char* end = utf8.appendToBuffer(texts.data() + at, text);
@@ -177,7 +179,7 @@ void WriteSheet(QCborStreamWriter& w, const GridSheet& s, const StyleMap& map)
     w.append(QLatin1String("columns"));
     w.startArray(quint64(s.Cols()));
     for (int c = 0; c < s.Cols(); ++c)
-        WriteColumn(w, s.ColumnAt(c), map);
+        WriteColumn(w, s.ColumnAt(c), s.Strings(), map);
     w.endArray();
     w.endMap();
 }
@@ -188,7 +190,7 @@ void WriteSheet(QCborStreamWriter& w, const GridSheet& s, const StyleMap& map)
 // fails too, so each loop ends at the first bad byte.
 class Reader {
 public:
-    explicit Reader(const QByteArray& bytes) : m_r(bytes) {}
+    explicit Reader(QIODevice* device) : m_r(device) {}
 
     bool Failed() const { return m_failed || m_r.lastError() != QCborError::NoError; }
     bool Fail()
@@ -364,7 +366,7 @@ bool ReadStyle(Reader& in, CellStyle& s)
     return in.Leave();
 }
 
-bool ReadColumn(Reader& in, int rows, size_t styleCount, GridSheet::Column& col)
+bool ReadColumn(Reader& in, int rows, size_t styleCount, GridSheet::StringPool& strings, GridSheet::Column& col)
 {
     bool haveKinds = false, haveStyles = false, haveNumbers = false, haveTexts = false, haveLengths = false;
     QByteArray numbers, texts, lengths;
@@ -450,6 +452,8 @@ bool ReadColumn(Reader& in, int rows, size_t styleCount, GridSheet::Column& col)
         col.number.assign(size_t(rows), 0.0);
     if (textCount)
         col.text.resize(size_t(rows));
+    // A column repeats its texts: each distinct one is decoded once.
+    QHash<QByteArrayView, std::uint32_t> seen;
     size_t n = 0, t = 0;
     qsizetype offset = 0;
     for (int r = 0; r < rows; ++r) {
@@ -471,7 +475,17 @@ bool ReadColumn(Reader& in, int rows, size_t styleCount, GridSheet::Column& col)
             ++t;
             if (length == 0 || length > quint64(texts.size() - offset))
                 return in.Fail();
-            col.text[size_t(r)] = QString::fromUtf8(texts.constData() + offset, qsizetype(length));
+            const QByteArrayView bytes(texts.constData() + offset, qsizetype(length));
+            const auto it = seen.constFind(bytes);
+            std::uint32_t id = 0;
+            if (it != seen.cend()) {
+                id = it.value();
+                strings.Retain(id);
+            } else {
+                id = strings.Add(QString::fromUtf8(bytes));
+                seen.insert(bytes, id);
+            }
+            col.text[size_t(r)] = id;
             offset += qsizetype(length);
         }
     }
@@ -488,6 +502,8 @@ bool ReadSheet(Reader& in, size_t styleCount, std::unique_ptr<GridSheet>& out)
     std::vector<GridSheet::Column> columns;
     int columnRows = -1;  // the row count the columns were checked against
     bool haveName = false;
+    // Made first: the columns' texts go straight into its pool.
+    auto sheet = std::make_unique<GridSheet>(1, 1);
     if (!in.EnterMap())
         return false;
     Keys keys;
@@ -526,7 +542,7 @@ bool ReadSheet(Reader& in, size_t styleCount, std::unique_ptr<GridSheet>& out)
                 if (int(columns.size()) >= cols)
                     return in.Fail();
                 GridSheet::Column col;
-                if (!ReadColumn(in, rows, styleCount, col))
+                if (!ReadColumn(in, rows, styleCount, sheet->Strings(), col))
                     return false;
                 columns.push_back(std::move(col));
             }
@@ -579,7 +595,7 @@ bool ReadSheet(Reader& in, size_t styleCount, std::unique_ptr<GridSheet>& out)
     if (fixed[0] >= cols || fixed[1] >= rows)
         return in.Fail();
 
-    out = std::make_unique<GridSheet>(1, 1);
+    out = std::move(sheet);
     out->ReplaceColumns(rows, std::move(columns), std::move(rowHeights));
     out->SetMerges(std::move(mergeList));
     out->name = name;
@@ -590,16 +606,17 @@ bool ReadSheet(Reader& in, size_t styleCount, std::unique_ptr<GridSheet>& out)
 
 } // namespace
 
-QByteArray GridDocument::Encode(const GridModel& model)
+namespace {
+
+// Written straight to where it goes: a large sheet is never held twice.
+void EncodeTo(QCborStreamWriter& w, const GridModel& model)
 {
-    QByteArray out;
-    QCborStreamWriter w(&out);
     w.append(QCborKnownTags::Signature);
     w.startMap(8);
     w.append(QLatin1String("format"));
     w.append(kFormatName);
     w.append(QLatin1String("version"));
-    w.append(qint64(kVersion));
+    w.append(qint64(GridDocument::kVersion));
     w.append(QLatin1String("palette"));
     w.startArray(model.Palette().size());
     for (COLORREF c : model.Palette())
@@ -649,12 +666,11 @@ QByteArray GridDocument::Encode(const GridModel& model)
         WriteSheet(w, *model.Sheet(s), map);
     w.endArray();
     w.endMap();
-    return out;
 }
 
-GridDocumentResult GridDocument::Decode(const QByteArray& bytes, GridModel& target)
+GridDocumentResult DecodeFrom(QIODevice* device, GridModel& target)
 {
-    Reader in(bytes);
+    Reader in(device);
     quint64 tag = 0;
     if (!in.Tag(tag) || tag != quint64(QCborKnownTags::Signature) || !in.EnterMap())
         return {false, CorruptError(NotAGridDetail())};
@@ -683,7 +699,7 @@ GridDocumentResult GridDocument::Decode(const QByteArray& bytes, GridModel& targ
         } else if (key == u"version") {
             if (!in.Int(version, 0, std::numeric_limits<qint64>::max()))
                 break;
-            if (version > kVersion)
+            if (version > GridDocument::kVersion)
                 return {false, VersionError(version)};
         } else if (version < 1 || format.isEmpty()) {
             return {false, CorruptError(NotAGridDetail())};
@@ -778,18 +794,39 @@ GridDocumentResult GridDocument::Decode(const QByteArray& bytes, GridModel& targ
     return {true, QString()};
 }
 
+} // namespace
+
+QByteArray GridDocument::Encode(const GridModel& model)
+{
+    QByteArray out;
+    QCborStreamWriter w(&out);
+    EncodeTo(w, model);
+    return out;
+}
+
+GridDocumentResult GridDocument::Decode(const QByteArray& bytes, GridModel& target)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return DecodeFrom(&buffer, target);
+}
+
 GridDocumentResult GridDocument::Save(const GridModel& model, const QString& path)
 {
     if (path.isEmpty())
         return {false, WriteError()};
-    const QByteArray bytes = Encode(model);
     // Replaced whole or not at all; commit() alone misses a short write of
     // the buffer (a full disk, a size limit), so the flush is checked first.
     QSaveFile file(path);
     bool saved = file.open(QIODevice::WriteOnly);
-    if (saved && (file.write(bytes) != bytes.size() || !file.flush())) {
-        file.cancelWriting();
-        saved = false;
+    if (saved) {
+        QCborStreamWriter w(&file);
+        EncodeTo(w, model);
+        if (file.error() != QFileDevice::NoError || !file.flush()) {
+            file.cancelWriting();
+            saved = false;
+        }
     }
     if (!saved || !file.commit())
         return {false, WriteError() + QStringLiteral("：") + QFileInfo(path).fileName()};
@@ -803,10 +840,9 @@ GridDocumentResult GridDocument::Load(const QString& path, GridModel& target)
         return {false, ReadError() + QStringLiteral("：") + QFileInfo(path).fileName()};
     if (file.size() > kMaxFileBytes)
         return {false, CorruptError(QStringLiteral("%1 大于表格文档的上限。").arg(QFileInfo(path).fileName()))};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    GridDocumentResult result = DecodeFrom(&file, target);
+    if (!result.ok && file.error() != QFileDevice::NoError)
         return {false, ReadError() + QStringLiteral("：") + QFileInfo(path).fileName()};
-    GridDocumentResult result = Decode(bytes, target);
     if (!result.ok)
         result.error += QStringLiteral("（%1）").arg(QFileInfo(path).fileName());
     return result;

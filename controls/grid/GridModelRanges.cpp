@@ -255,45 +255,111 @@ bool GridModel::SortRange(bool ascending, int keyCol, const Range& range, int sh
     if (!s || !s->IsCell(r.col1, r.row1) || !s->IsCell(r.col2, r.row2) || keyCol < 0 || keyCol >= s->Cols())
         return false;
 
-    enum Category { kNumber, kText, kBlank };
+    // Each row's key is worked out once, as a group and a number: numbers,
+    // texts and blanks fall into groups (texts first when descending, blanks
+    // last either way) and a text's number is its rank in Chinese collation
+    // among the block's distinct texts, so that the sort compares numbers only.
+    enum Group : int { kFirst, kSecond, kBlank };
+    const int numberGroup = ascending ? kFirst : kSecond;
+    const int textGroup = ascending ? kSecond : kFirst;
     struct Key {
-        Category category = kBlank;
-        double number = 0;
-        int text = -1;  // index into textKeys
+        int group;
+        int row;  // within the block; ties keep their order
+        double value;
     };
-    static const QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
     std::vector<Key> keys(size_t(r.Rows()));
-    std::vector<QCollatorSortKey> textKeys;
+    // Distinct texts: stored texts by their pool number, formula results by value.
+    std::vector<int> slotOfId;
+    QHash<QString, int> slotOfResult;
+    std::vector<QString> distinct;
+    std::vector<int> textSlot(keys.size(), -1);
+    auto slotFor = [&](const QString& text) {
+        const auto it = slotOfResult.constFind(text);
+        if (it != slotOfResult.cend())
+            return it.value();
+        const int slot = int(distinct.size());
+        distinct.push_back(text);
+        slotOfResult.insert(text, slot);
+        return slot;
+    };
+    const GridSheet::Column& column = s->ColumnAt(keyCol);
     for (int row = r.row1; row <= r.row2; ++row) {
-        Key& k = keys[size_t(row - r.row1)];
-        FormulaValue v = CellValue(*s, keyCol, row, 0);
-        if (v.kind == FormulaValue::Error)
-            v = FormulaValue::FromText(v.ToText());
-        if (v.kind == FormulaValue::Number) {
-            k.category = kNumber;
-            k.number = v.number;
-        } else if (v.kind == FormulaValue::Text && !v.text.isEmpty()) {
-            k.category = kText;
-            k.text = int(textKeys.size());
-            textKeys.push_back(collator.sortKey(v.text));
+        const size_t i = size_t(row - r.row1);
+        Key& k = keys[i];
+        k.row = int(i);
+        k.group = kBlank;
+        k.value = 0;
+        switch (s->Kind(keyCol, row)) {
+        case GridSheet::kCellNumber:
+            k.group = numberGroup;
+            k.value = column.number[size_t(row)];
+            break;
+        case GridSheet::kCellText: {
+            const std::uint32_t id = column.text[size_t(row)];
+            if (slotOfId.empty())
+                slotOfId.assign(s->Strings().Limit(), -1);
+            int& slot = slotOfId[id];
+            if (slot < 0) {
+                slot = int(distinct.size());
+                distinct.push_back(s->Strings().At(id));
+            }
+            k.group = textGroup;
+            textSlot[i] = slot;
+            break;
+        }
+        case GridSheet::kCellFormula: {
+            FormulaValue v = CellValue(*s, keyCol, row, 0);
+            if (v.kind == FormulaValue::Error)
+                v = FormulaValue::FromText(v.ToText());
+            if (v.kind == FormulaValue::Number) {
+                k.group = numberGroup;
+                k.value = v.number;
+            } else if (v.kind == FormulaValue::Text && !v.text.isEmpty()) {
+                k.group = textGroup;
+                textSlot[i] = slotFor(v.text);
+            }
+            break;
+        }
+        default: break;
         }
     }
-    std::vector<int> order(keys.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const Key& x = keys[size_t(a)];
-        const Key& y = keys[size_t(b)];
-        if (x.category == kBlank || y.category == kBlank)
-            return x.category != kBlank && y.category == kBlank;  // blanks last either way
-        int cmp = 0;
-        if (x.category != y.category)
-            cmp = x.category == kNumber ? -1 : 1;
-        else if (x.category == kNumber)
-            cmp = x.number < y.number ? -1 : (x.number > y.number ? 1 : 0);
-        else
-            cmp = textKeys[size_t(x.text)].compare(textKeys[size_t(y.text)]);
-        return ascending ? cmp < 0 : cmp > 0;
+    if (!distinct.empty()) {
+        // A stored text and a formula's result may be the same text twice:
+        // equal texts compare equal, so they get the same rank either way.
+        static const QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+        std::vector<QCollatorSortKey> sortKeys;
+        sortKeys.reserve(distinct.size());
+        for (const QString& text : distinct)
+            sortKeys.push_back(collator.sortKey(text));
+        std::vector<int> byKey(distinct.size());
+        std::iota(byKey.begin(), byKey.end(), 0);
+        std::sort(byKey.begin(), byKey.end(),
+                  [&](int a, int b) { return sortKeys[size_t(a)].compare(sortKeys[size_t(b)]) < 0; });
+        std::vector<double> rank(distinct.size());
+        double current = 0;
+        for (size_t i = 0; i < byKey.size(); ++i) {
+            if (i > 0 && sortKeys[size_t(byKey[i - 1])].compare(sortKeys[size_t(byKey[i])]) != 0)
+                ++current;
+            rank[size_t(byKey[i])] = current;
+        }
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (textSlot[i] >= 0)
+                keys[i].value = rank[size_t(textSlot[i])];
+    }
+    if (!ascending)
+        for (Key& k : keys)
+            k.value = -k.value;
+    std::sort(keys.begin(), keys.end(), [](const Key& x, const Key& y) {
+        if (x.group != y.group)
+            return x.group < y.group;
+        if (x.group != kBlank && x.value != y.value)
+            return x.value < y.value;
+        return x.row < y.row;
     });
+    std::vector<int> order(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        order[i] = keys[i].row;
+    keys = {};
     ApplyRowOrder(*s, r, order);
     TouchCells(sheet);
     if (m_undo.IsRecording()) {

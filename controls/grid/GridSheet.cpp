@@ -56,6 +56,41 @@ bool ShrinkRange(int& lo, int& hi, int at, int count)
 
 } // namespace
 
+GridSheet::StringPool::StringPool() : m_strings(1), m_refs(1, 0) {}
+
+std::uint32_t GridSheet::StringPool::Add(const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    const auto it = m_index.constFind(text);
+    if (it != m_index.cend()) {
+        ++m_refs[it.value()];
+        return it.value();
+    }
+    std::uint32_t id = 0;
+    if (!m_free.empty()) {
+        id = m_free.back();
+        m_free.pop_back();
+        m_strings[id] = text;
+        m_refs[id] = 1;
+    } else {
+        id = std::uint32_t(m_strings.size());
+        m_strings.push_back(text);
+        m_refs.push_back(1);
+    }
+    m_index.insert(text, id);
+    return id;
+}
+
+void GridSheet::StringPool::Release(std::uint32_t id)
+{
+    if (id == 0 || --m_refs[id] != 0)
+        return;
+    m_index.remove(m_strings[id]);
+    m_strings[id] = QString();
+    m_free.push_back(id);
+}
+
 GridSheet::GridSheet(int rows, int cols) : m_rows(rows)
 {
     m_columns.reserve(size_t(cols));
@@ -82,7 +117,7 @@ const QString& GridSheet::Text(int c, int r) const
 {
     const Column& col = m_columns[c];
     const auto k = col.kind[r];
-    return (k == kCellText || k == kCellFormula) ? col.text[r] : kNoText;
+    return (k == kCellText || k == kCellFormula) ? m_strings.At(col.text[r]) : kNoText;
 }
 
 const QString& GridSheet::Tag(int c, int r) const
@@ -91,14 +126,45 @@ const QString& GridSheet::Tag(int c, int r) const
     return col.tag.empty() ? kNoText : col.tag[r];
 }
 
-void GridSheet::Clear(int c, int r)
+void GridSheet::DropText(Column& col, int r)
 {
-    Column& col = m_columns[c];
     const auto k = col.kind[r];
     if (k == kCellFormula)
         --col.formulas;
-    if (k == kCellText || k == kCellFormula)
-        col.text[r] = QString();
+    if (k == kCellText || k == kCellFormula) {
+        m_strings.Release(col.text[r]);
+        col.text[r] = 0;
+    }
+}
+
+void GridSheet::DetachTexts(Column& col)
+{
+    if (col.text.empty())
+        return;
+    col.heldText.resize(col.text.size());
+    for (size_t r = 0; r < col.text.size(); ++r) {
+        if (const std::uint32_t id = col.text[r]) {
+            col.heldText[r] = m_strings.At(id);
+            m_strings.Release(id);
+        }
+    }
+    col.text = {};
+}
+
+void GridSheet::AttachTexts(Column& col)
+{
+    if (col.heldText.empty())
+        return;
+    col.text.resize(col.heldText.size());
+    for (size_t r = 0; r < col.heldText.size(); ++r)
+        col.text[r] = m_strings.Add(col.heldText[r]);
+    col.heldText = {};
+}
+
+void GridSheet::Clear(int c, int r)
+{
+    Column& col = m_columns[c];
+    DropText(col, r);
     col.kind[r] = kCellEmpty;
 }
 
@@ -109,22 +175,20 @@ void GridSheet::SetText(int c, int r, const QString& text)
         return;
     }
     Column& col = m_columns[c];
-    if (col.kind[r] == kCellFormula)
-        --col.formulas;
+    // Counted before the old text is dropped: setting a cell to its own text
+    // must not drop the text on the way.
+    const std::uint32_t id = m_strings.Add(text);
+    DropText(col, r);
     if (col.text.empty())
         col.text.resize(size_t(m_rows));
-    col.text[r] = text;
+    col.text[r] = id;
     col.kind[r] = kCellText;
 }
 
 void GridSheet::SetNumber(int c, int r, double value)
 {
     Column& col = m_columns[c];
-    const auto k = col.kind[r];
-    if (k == kCellFormula)
-        --col.formulas;
-    if (k == kCellText || k == kCellFormula)
-        col.text[r] = QString();
+    DropText(col, r);
     if (col.number.empty())
         col.number.resize(size_t(m_rows));
     col.number[r] = value;
@@ -134,11 +198,12 @@ void GridSheet::SetNumber(int c, int r, double value)
 void GridSheet::SetFormula(int c, int r, const QString& formula)
 {
     Column& col = m_columns[c];
-    if (col.kind[r] != kCellFormula)
-        ++col.formulas;
+    const std::uint32_t id = m_strings.Add(formula);
+    DropText(col, r);
+    ++col.formulas;
     if (col.text.empty())
         col.text.resize(size_t(m_rows));
-    col.text[r] = formula;
+    col.text[r] = id;
     col.kind[r] = kCellFormula;
 }
 
@@ -199,7 +264,7 @@ std::vector<GridSheet::FormulaCell> GridSheet::Formulas() const
             continue;
         for (int r = 0; r < m_rows; ++r)
             if (col.kind[r] == kCellFormula)
-                out.push_back({c, r, col.text[r]});
+                out.push_back({c, r, m_strings.At(col.text[r])});
     }
     return out;
 }
@@ -210,8 +275,11 @@ void GridSheet::RewriteFormulas(const std::function<QString(const QString&)>& re
         if (col.formulas == 0)
             continue;
         for (int r = 0; r < col.Size(); ++r)
-            if (col.kind[r] == kCellFormula)
-                col.text[r] = rewrite(col.text[r]);
+            if (col.kind[r] == kCellFormula) {
+                const std::uint32_t old = col.text[r];
+                col.text[r] = m_strings.Add(rewrite(m_strings.At(old)));
+                m_strings.Release(old);
+            }
     }
 }
 
@@ -226,7 +294,7 @@ void GridSheet::InsertRows(int at, int count)
         col.kind.insert(col.kind.begin() + at, size_t(count), kCellEmpty);
         col.style.insert(col.style.begin() + at, size_t(count), col.defaultStyle);
         InsertInto(col.number, at, count, 0.0);
-        InsertInto(col.text, at, count, QString());
+        InsertInto(col.text, at, count, std::uint32_t(0));
         InsertInto(col.tag, at, count, QString());
     }
     InsertInto(m_heights, at, count, -1);
@@ -254,6 +322,7 @@ GridSheet::RowBlock GridSheet::TakeRows(int at, int count)
         cut.number = Cut(col.number, at, count);
         cut.text = Cut(col.text, at, count);
         cut.tag = Cut(col.tag, at, count);
+        DetachTexts(cut);
         CountFormulas(cut);
         col.formulas -= cut.formulas;
         block.columns.push_back(std::move(cut));
@@ -276,10 +345,11 @@ void GridSheet::RestoreRows(int at, RowBlock block)
     for (int c = 0; c < Cols(); ++c) {
         Column& col = m_columns[c];
         Column& cut = block.columns[c];
+        AttachTexts(cut);
         col.kind.insert(col.kind.begin() + at, cut.kind.begin(), cut.kind.end());
         col.style.insert(col.style.begin() + at, cut.style.begin(), cut.style.end());
         Splice(col.number, at, std::move(cut.number), count, m_rows, 0.0);
-        Splice(col.text, at, std::move(cut.text), count, m_rows, QString());
+        Splice(col.text, at, std::move(cut.text), count, m_rows, std::uint32_t(0));
         Splice(col.tag, at, std::move(cut.tag), count, m_rows, QString());
         col.formulas += cut.formulas;
     }
@@ -312,6 +382,8 @@ std::vector<GridSheet::Column> GridSheet::TakeCols(int at, int count)
     std::vector<Column> cut(std::make_move_iterator(m_columns.begin() + at),
                             std::make_move_iterator(m_columns.begin() + at + count));
     m_columns.erase(m_columns.begin() + at, m_columns.begin() + at + count);
+    for (Column& col : cut)
+        DetachTexts(col);
     std::vector<Range> kept;
     for (Range m : m_merges)
         if (ShrinkRange(m.col1, m.col2, at, count) && !m.IsSingleCell())
@@ -324,6 +396,8 @@ std::vector<GridSheet::Column> GridSheet::TakeCols(int at, int count)
 
 void GridSheet::RestoreCols(int at, std::vector<Column> columns)
 {
+    for (Column& col : columns)
+        AttachTexts(col);
     m_columns.insert(m_columns.begin() + at, std::make_move_iterator(columns.begin()), std::make_move_iterator(columns.end()));
     ClampCursor();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The cells of one sheet, stored by column: each column keeps one byte of
 // kind and one style index per row, and a number, a text and a hidden text
-// per row only once one of its cells holds such a value. 100,000 rows of 20
-// columns thus take tens of megabytes, not hundreds.
+// per row only once one of its cells holds such a value. Texts and formulas
+// are kept once per sheet in a pool of shared strings, and a cell holds the
+// string's number: a million rows of payees and purposes repeat a few
+// thousand texts, and take megabytes for them, not hundreds.
 //
 // The sheet checks nothing: callers (GridModel) pass cells inside it. Row
 // and column insertions and deletions keep merged ranges and the references
@@ -11,6 +13,7 @@
 #include "controls/grid/GridFormula.h"
 #include "controls/grid/GridTypes.h"
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -20,14 +23,38 @@
 
 class GridSheet {
 public:
+    // Each distinct text once, counted by the cells that hold it; number 0 is
+    // the empty text and is never counted.
+    class StringPool {
+    public:
+        StringPool();
+        // The text's number, counted once more; 0 for an empty text.
+        std::uint32_t Add(const QString& text);
+        void Retain(std::uint32_t id) { if (id) ++m_refs[id]; }
+        // One holder less; a text no cell holds any more is dropped.
+        void Release(std::uint32_t id);
+        const QString& At(std::uint32_t id) const { return m_strings[id]; }
+        // Distinct texts held (for tests and benchmarks).
+        int Count() const { return int(m_index.size()); }
+        // Numbers run below this.
+        std::uint32_t Limit() const { return std::uint32_t(m_strings.size()); }
+
+    private:
+        std::vector<QString> m_strings;
+        std::vector<std::uint32_t> m_refs;
+        std::vector<std::uint32_t> m_free;
+        QHash<QString, std::uint32_t> m_index;
+    };
+
     enum CellKind : std::uint8_t { kCellEmpty = 0, kCellText = 1, kCellNumber = 2, kCellFormula = 3 };
 
     struct Column {
         std::vector<std::uint8_t> kind;
         std::vector<std::uint32_t> style;
         std::vector<double> number;   // empty until a number is stored
-        std::vector<QString> text;    // texts and formulas; empty until one is stored
+        std::vector<std::uint32_t> text;  // pool numbers of texts and formulas; empty until one is stored
         std::vector<QString> tag;     // hidden texts; empty until one is stored
+        std::vector<QString> heldText;  // a cut column's texts while it is out of the sheet
         int width = -1;               // pixels; -1 the default width
         std::uint32_t defaultStyle = 0;  // the look of rows added later
         int formulas = 0;             // formula cells in the column
@@ -105,8 +132,12 @@ public:
     void RestoreRows(int at, RowBlock block);
     void RestoreCols(int at, std::vector<Column> columns);
 
+    // The sheet's texts; a column's text numbers are numbers in it.
+    const StringPool& Strings() const { return m_strings; }
+    StringPool& Strings() { return m_strings; }
+
     // Whole columns, in the stored layout, for loading a document; the
-    // columns must all be rows high.
+    // columns must all be rows high, their texts counted in Strings().
     void ReplaceColumns(int rows, std::vector<Column> columns, std::vector<int> heights);
 
     // Formula results, valid while formulaCacheGeneration equals generation.
@@ -119,7 +150,15 @@ private:
     void RewriteFormulas(const std::function<QString(const QString&)>& rewrite);
     void CountFormulas(Column& column) const;
 
+    // Drops a cell's text, if it holds one.
+    void DropText(Column& col, int r);
+    // A column leaving the sheet takes its texts along (the pool forgets
+    // them); one coming back counts them in again.
+    void DetachTexts(Column& col);
+    void AttachTexts(Column& col);
+
     int m_rows = 0;
+    StringPool m_strings;
     std::vector<Column> m_columns;
     std::vector<int> m_heights;  // empty until a height is set
     std::vector<Grid::Range> m_merges;

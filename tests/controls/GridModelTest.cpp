@@ -3,10 +3,15 @@
 #include "controls/grid/GridDocument.h"
 #include "controls/grid/GridModel.h"
 
+#include <QCollator>
+#include <QLocale>
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 using Grid::CellStyle;
 using Grid::Range;
@@ -449,6 +454,178 @@ TEST(GridModelSort, OrderBlanksStabilityAndColumns)
     ASSERT_TRUE(m.SortRange(false, 2, Range{1, 1, 2, 6}, 0));
     EXPECT_EQ(Column(m, 2), (QStringList{"张", "李", "李", "10", "2", ""})) << "descending keeps blanks last";
     EXPECT_FALSE(m.SortRange(true, 9, Range{1, 1, 2, 6}, 0));
+}
+
+namespace {
+
+// One row per key: "n<number>" a number, "t<text>" a text, "f<formula>" a
+// formula, "" an empty cell. Column 1 holds each row's place before the sort,
+// column 2 the key, column 4 (outside the sorted block) texts formulas name.
+void SortKeys(GridModel& m, const std::vector<std::string>& keys)
+{
+    m.SetRows(int(keys.size()) + 1, 0);
+    m.SetCols(5, 0);
+    m.SetCellText(4, 1, 0, "李");
+    m.SetCellText(4, 2, 0, "甲");
+    for (int r = 1; r <= int(keys.size()); ++r) {
+        const QString key = QString::fromStdString(keys[size_t(r - 1)]);
+        m.SetCellNumber(1, r, 0, r);
+        if (key.startsWith('n'))
+            m.SetCellNumber(2, r, 0, key.mid(1).toDouble());
+        else if (key.startsWith('t'))
+            m.SetCellText(2, r, 0, key.mid(1));
+        else if (key.startsWith('f'))
+            m.SetCellFormula(2, r, 0, key.mid(1));
+    }
+}
+
+std::vector<int> SortedPlaces(const GridModel& m)
+{
+    std::vector<int> out;
+    for (int r = 1; r < m.Rows(0); ++r)
+        out.push_back(int(m.CellNumber(1, r, 0)));
+    return out;
+}
+
+} // namespace
+
+TEST(GridModelSort, EqualKeysMixedTypesAndEmptyCellsFollowTheRule)
+{
+    struct Case { const char* what; bool ascending; std::vector<std::string> keys; std::vector<int> expected; };
+    const Case cases[] = {
+        {"equal numbers keep their order", true, {"n3", "n1", "n3", "n1"}, {2, 4, 1, 3}},
+        {"equal numbers keep their order descending", false, {"n3", "n1", "n3", "n1"}, {1, 3, 2, 4}},
+        {"zero and minus zero are equal", true, {"n0", "n-0", "n-1", "n0"}, {3, 1, 2, 4}},
+        {"numbers before texts", true, {"t甲", "n2", "t乙", "n1"}, {4, 2, 1, 3}},
+        {"texts before numbers descending", false, {"t甲", "n2", "t乙", "n1"}, {3, 1, 2, 4}},
+        {"empty cells last, in their order", true, {"", "n1", "", "t张"}, {2, 4, 1, 3}},
+        {"empty cells last descending too", false, {"", "n1", "", "t张"}, {4, 2, 1, 3}},
+        {"equal texts keep their order", true, {"t李", "t张", "t李", "t张"}, {1, 3, 2, 4}},
+        {"equal texts keep their order descending", false, {"t李", "t张", "t李", "t张"}, {2, 4, 1, 3}},
+        {"Chinese texts in pinyin order", true, {"t张", "t王", "t李", "t陈"}, {4, 3, 2, 1}},
+        {"a numeric text is a text", true, {"t9", "n10", "t1"}, {2, 3, 1}},
+        {"a formula sorts by its number", true, {"n3", "f2*2", "n5", "f1+0.5"}, {4, 1, 2, 3}},
+        {"a formula's text equals a stored text", true, {"fD1", "t李", "t甲", "fD2"}, {3, 4, 1, 2}},
+        {"a formula's text equals a stored text descending", false, {"t李", "fD1", "fD2", "t甲"}, {1, 2, 3, 4}},
+        {"all empty stays as it is", false, {"", "", ""}, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        GridModel m;
+        SortKeys(m, c.keys);
+        ASSERT_TRUE(m.SortRange(c.ascending, 2, Range{1, 1, 2, int(c.keys.size())}, 0)) << c.what;
+        EXPECT_EQ(SortedPlaces(m), c.expected) << c.what;
+    }
+}
+
+// Many rows of few distinct keys: every neighbouring pair after the sort must
+// stand in the rule's order, and pairs of equal keys in their old order.
+TEST(GridModelSort, ManyRowsOfFewKeysStandInTheRulesOrder)
+{
+    const char* const texts[] = {"张", "李", "王", "陈", "甲", "乙", "10", "9"};
+    std::vector<std::string> keys;
+    std::uint32_t x = 12345;
+    for (int i = 0; i < 600; ++i) {
+        x = x * 1103515245u + 12345u;
+        const int pick = int((x >> 16) % 20);
+        if (pick < 8)
+            keys.push_back(std::string("t") + texts[pick]);
+        else if (pick < 16)
+            keys.push_back("n" + std::to_string(pick % 5 - 2));
+        else if (pick < 18)
+            keys.push_back("");
+        else
+            keys.push_back(pick == 18 ? "fD1" : "f1+1");
+    }
+    QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+    for (bool ascending : {true, false}) {
+        GridModel m;
+        SortKeys(m, keys);
+        ASSERT_TRUE(m.SortRange(ascending, 2, Range{1, 1, 2, int(keys.size())}, 0));
+        // Group: numbers, texts, empty (numbers and texts swap places descending).
+        auto group = [&](int r) {
+            const int kind = m.CellValueKind(2, r, 0);
+            if (kind == Grid::kKindEmpty)
+                return 2;
+            return (kind == Grid::kKindNumber) == ascending ? 0 : 1;
+        };
+        for (int r = 2; r < m.Rows(0); ++r) {
+            const int ga = group(r - 1), gb = group(r);
+            ASSERT_LE(ga, gb) << "row " << r << (ascending ? " ascending" : " descending");
+            if (ga != gb)
+                continue;
+            int cmp = 0;
+            if (m.CellValueKind(2, r, 0) == Grid::kKindNumber) {
+                const double a = m.CellNumber(2, r - 1, 0), b = m.CellNumber(2, r, 0);
+                cmp = a < b ? -1 : (a > b ? 1 : 0);
+            } else if (ga != 2) {
+                cmp = collator.compare(m.CellText(2, r - 1, 0), m.CellText(2, r, 0));
+            }
+            if (!ascending)
+                cmp = -cmp;
+            ASSERT_LE(cmp, 0) << "row " << r << (ascending ? " ascending" : " descending");
+            if (cmp == 0)
+                ASSERT_LT(m.CellNumber(1, r - 1, 0), m.CellNumber(1, r, 0)) << "equal keys out of order at row " << r;
+        }
+    }
+}
+
+// --- The sheet's shared texts ---
+
+namespace {
+
+// The distinct texts and formulas the cells of a sheet hold.
+int DistinctTexts(const GridModel& m, int sheet)
+{
+    const GridSheet& s = *m.Sheet(sheet);
+    QSet<QString> seen;
+    for (int c = 0; c < s.Cols(); ++c)
+        for (int r = 0; r < s.Rows(); ++r)
+            if (!s.Text(c, r).isEmpty())
+                seen.insert(s.Text(c, r));
+    return int(seen.size());
+}
+
+} // namespace
+
+TEST(GridModelTexts, EachTextIsKeptOnceAndGoesWithItsLastCell)
+{
+    struct Case { const char* what; std::function<void(GridModel&)> edit; };
+    const Case cases[] = {
+        {"a text set again", [](GridModel& m) { m.SetCellText(1, 1, 0, m.CellText(1, 1, 0)); }},
+        {"a text overwritten by a number", [](GridModel& m) { m.SetCellNumber(3, 1, 0, 7); }},
+        {"every copy of a text cleared", [](GridModel& m) { m.ClearRange(Range{1, 1, 3, 4}, 0); }},
+        {"rows deleted", [](GridModel& m) { m.DeleteRows(3, 2, 0); }},
+        {"fewer rows", [](GridModel& m) { m.SetRows(2, 0); }},
+        {"columns deleted", [](GridModel& m) { m.DeleteCols(1, 2, 0); }},
+        {"a formula rewritten by an inserted row", [](GridModel& m) { m.InsertRows(1, 1, 0); }},
+        {"a formula overwritten", [](GridModel& m) { m.SetCellText(4, 4, 0, "甲"); }},
+        {"sorted", [](GridModel& m) { m.SortRange(false, 1, Range{1, 1, 4, 4}, 0); }},
+        {"pasted over", [](GridModel& m) { m.CopyRange(Range{1, 1, 1, 1}, 0); m.PasteRange(3, 1, 0, Grid::kPasteAll); }},
+    };
+    for (bool undo : {false, true}) {
+        for (const Case& c : cases) {
+            GridModel m;
+            m.SetRows(5, 0);
+            m.SetCols(5, 0);
+            const char* const words[] = {"甲", "乙", "丙", "丁"};
+            for (int r = 1; r <= 4; ++r) {
+                m.SetCellText(1, r, 0, words[(r - 1) % 2]);
+                m.SetCellText(2, r, 0, QStringLiteral("收款人%1").arg(r));
+                m.SetCellText(3, r, 0, words[2 + (r == 1)]);
+            }
+            m.SetCellFormula(4, 4, 0, "SUM(A1:A3)");
+            m.EnableUndo(undo);
+            const QByteArray before = GridDocument::Encode(m);
+            ASSERT_EQ(m.Sheet(0)->Strings().Count(), DistinctTexts(m, 0));
+            c.edit(m);
+            EXPECT_EQ(m.Sheet(0)->Strings().Count(), DistinctTexts(m, 0)) << c.what << (undo ? " (undo on)" : "");
+            if (!undo)
+                continue;
+            ASSERT_TRUE(m.Undo()) << c.what;
+            EXPECT_EQ(GridDocument::Encode(m), before) << c.what << " undone";
+            EXPECT_EQ(m.Sheet(0)->Strings().Count(), DistinctTexts(m, 0)) << c.what << " undone";
+        }
+    }
 }
 
 // --- Fill ---
