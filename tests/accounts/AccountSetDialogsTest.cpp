@@ -348,13 +348,13 @@ TEST_F(Management, SaveFailureIsReported)
     MakeDescribedSet(QStringLiteral("甲"), QString());
     CAccountSetManageModel model;
     model.Open();
+    CAccountSetManageDlg dialog;
     // A folder where the description file belongs.
     const QString info = m_program.Home() + "/帐套/甲/ZTInfo.ini";
     ASSERT_TRUE(QFile::remove(info));
     ASSERT_TRUE(QDir().mkpath(info));
     EXPECT_EQ(model.SaveChanges(model.Fields()), kSaveFailed);
     // The dialog tells it as an error.
-    CAccountSetManageDlg dialog;
     MessageLog log;
     dialog.SaveButton()->click();
     ASSERT_EQ(log.Messages().size(), 1);

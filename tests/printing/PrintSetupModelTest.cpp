@@ -84,8 +84,7 @@ TEST_F(PrintSetup, WithoutAnyPrinterOnlyTheListIsFilledAfterAMessage)
 TEST_F(PrintSetup, TheDialogTellsWhatTheModelReturns)
 {
     m_default.clear();
-    CPrintSetupDlg dialog;
-    dialog.OnInitDialog();
+    CPrintSetupDlg dialog;  // opens on the model
     EXPECT_EQ(m_messages.Texts(), QStringList{QStringLiteral("请确认默认打印机连接正确！")});
     m_messages.Clear();
     dialog.OnApply(IDOK);
