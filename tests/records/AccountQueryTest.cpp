@@ -441,7 +441,7 @@ TEST_F(AccountQueryTest, TheJournalsAccountIsShownAndGatheredOnOk)
     TwoBills(probe);
     CAccountBillsModel bills;
     bills.ShowAccount(account);
-    ASSERT_TRUE(bills.AddBill(db.TemplatePath(kTransfer)));
+    ASSERT_EQ(bills.AddBill(db.TemplatePath(kTransfer)), std::nullopt);
 
     int rows = 0;
     bool postEnabled = false;

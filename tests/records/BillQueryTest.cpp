@@ -489,7 +489,7 @@ TEST_F(BillQuery, CloseStoresEachShownColumnsWidth)
     CGridlet2000 again;
     CBillQueryModel reloaded(again);
     reloaded.SetBillPath(t.Path());
-    ASSERT_TRUE(reloaded.Load());
+    ASSERT_EQ(reloaded.Load(), std::nullopt);
     EXPECT_EQ(again.GetColWidth(1, reloaded.HeadingColumn("收款人"), 0), grid.GetColWidth(1, payee, 0));
 }
 
@@ -693,11 +693,13 @@ TEST_F(Reprint, TheOldRecordGoesOnlyOnceTheNewPrintReachedThePrinter)
     // The scheduler refuses the job: the record stays, nothing new is recorded.
     EXPECT_EQ(model.ReprintRefusal(), std::nullopt);
     {
+        MessageLog messages;  // the print tells the printer's refusal itself
         ModalLog dialogs(PrintOn(QString::fromLatin1(CupsServer::kRefusingQueue)));
         EXPECT_EQ(model.Reprint(CBillQueryModel::OldRecord::Delete), CBillQueryModel::kNotPrinted);
         EXPECT_EQ(dialogs.Dialogs(), QStringList{"COverprintDlg"});
         EXPECT_EQ(RecordDatabase::Count(t.Table()), 1);
         EXPECT_TRUE(newRows.isEmpty());
+        EXPECT_FALSE(messages.Texts().contains(CBillQueryModel::kNotPrinted));
     }
     // The bill took the record's values.
     EXPECT_EQ(doc.GetFormDoc().FindObject("收款人")->GetText(), "甲公司");
@@ -773,7 +775,10 @@ TEST_F(Reprint, TheWindowAsksHowToTreatTheOldRecordAndTellsWhenNothingWasPrinted
         MessageLog messages(IDNO);
         ModalLog dialogs(PrintOn(QString::fromLatin1(CupsServer::kRefusingQueue)));
         dialog.OnCommand(CBillQueryDlg::ID_REPRINT);
-        EXPECT_EQ(messages.Texts(), (QStringList{CBillQueryModel::kReprintQuestion, "票据没有打印，原票据记录保持不变。"}));
+        // The question, the printer's refusal from the print, then the dialog's word.
+        ASSERT_GE(messages.Texts().size(), 2);
+        EXPECT_EQ(messages.Texts().first(), CBillQueryModel::kReprintQuestion);
+        EXPECT_EQ(messages.Texts().last(), "票据没有打印，原票据记录保持不变。");
         EXPECT_EQ(messages.Messages().last().flags, unsigned(MB_ICONINFORMATION));
         EXPECT_EQ(t.Stored(a, "Col4"), "否");
     }
