@@ -3,7 +3,6 @@
 #include "accounts/CAccountSetInfo.h"
 #include "accounts/ListBoxOrder.h"
 #include "accounts/UserStore.h"
-#include "platform/Messages.h"
 
 #include <algorithm>
 
@@ -99,14 +98,12 @@ void AccountSetUsersModel::RemoveAll()
     m_currentRow = 0;
 }
 
-bool AccountSetUsersModel::Save(QWidget* parent)
+std::optional<QString> AccountSetUsersModel::Save()
 {
     QList<AccountSetUser> users;
     for (const Row& row : std::as_const(m_rows))
         users.append({row.name, MaskFromColumns(row.columns)});
-    if (!WriteAccountSetUserList(m_strAccountSet, users)) {
-        ShowMessage(QStringLiteral("账套用户信息保存失败"), QStringLiteral("错误"), MB_OK | MB_ICONWARNING, parent);
-        return false;
-    }
-    return true;
+    if (!WriteAccountSetUserList(m_strAccountSet, users))
+        return QStringLiteral("账套用户信息保存失败");
+    return std::nullopt;
 }

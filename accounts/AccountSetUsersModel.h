@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
+#include <optional>
 
 class AccountSetUsersModel {
 public:
@@ -61,9 +61,9 @@ public:
     // "<<": every row goes back into the list; its first entry is selected.
     void RemoveAll();
 
-    // "确认": each row's mask from its columns, written as Users and Levels.
-    // A failed write is shown and gives false (the dialog stays open).
-    bool Save(QWidget* parent = nullptr);
+    // "确认": each row's mask from its columns, written as Users and Levels:
+    // nullopt. A failed write gives what the dialog shows (it stays open).
+    std::optional<QString> Save();
 
 private:
     QString m_strAccountSet;

@@ -1,5 +1,6 @@
 #include "accounts/CAccountSetManageDlg.h"
 
+#include "accounts/AccountSetCreation.h"
 #include "accounts/AccountSetUsersLauncher.h"
 #include "accounts/CNewAccountSetDlg.h"
 #include "controls/CExtButton.h"
@@ -75,11 +76,23 @@ void CAccountSetManageDlg::OnNew()
 
 void CAccountSetManageDlg::OnSave()
 {
-    m_model.SaveChanges(m_edits.Fields());
+    const CAccountSetFields fields = m_edits.Fields();
+    const std::optional<QString> problem = m_model.SaveChanges(fields);
+    if (!problem)
+        return;
+    // An unsafe name is told plainly; a folder or file that failed as an error.
+    if (*problem == AccountSetNameProblem(fields.Name))
+        ShowMessage(*problem);
+    else
+        ShowMessage(*problem, CAccountSetManageModel::kErrorCaption, MB_OK | MB_ICONWARNING);
 }
 
 void CAccountSetManageDlg::OnDelete()
 {
+    if (const std::optional<QString> refusal = m_model.DeleteRefusal()) {
+        ShowMessage(*refusal);
+        return;
+    }
     if (m_model.Delete())
         ShowModel();
 }

@@ -2,12 +2,12 @@
 
 #include "accounts/AccountSetCreation.h"
 #include "core/Paths.h"
-#include "platform/Messages.h"
 
 #include <algorithm>
 
+const QString CAccountSetManageModel::kErrorCaption = QStringLiteral("错误");
+
 namespace {
-const QString kErrorCaption = QStringLiteral("错误");
 const QString kCurrentSetCannotGo = QStringLiteral("当前账套不能删除！");
 constexpr int kMovedToRecycleFolder = 1;
 } // namespace
@@ -57,35 +57,32 @@ void CAccountSetManageModel::AfterNew(const QString& newName)
     SelectIndex(index);
 }
 
-bool CAccountSetManageModel::SaveChanges(const CAccountSetFields& fields)
+std::optional<QString> CAccountSetManageModel::SaveChanges(const CAccountSetFields& fields)
 {
     // The name shown comes from the description file: it must not lead elsewhere.
     const QString problem = AccountSetNameProblem(fields.Name);
-    if (!problem.isEmpty()) {
-        ShowMessage(problem);
-        return false;
-    }
+    if (!problem.isEmpty())
+        return problem;
     QString error;
-    if (!CreateAccountSetFolders(fields.Name, &error)) {
-        ShowMessage(error, kErrorCaption, MB_OK | MB_ICONWARNING);
-        return false;
-    }
-    if (!m_info.WriteInfo(fields)) {
-        ShowMessage(kAccountSetSaveFailed, kErrorCaption, MB_OK | MB_ICONWARNING);
-        return false;
-    }
+    if (!CreateAccountSetFolders(fields.Name, &error))
+        return error;
+    if (!m_info.WriteInfo(fields))
+        return kAccountSetSaveFailed;
     m_fields = fields;
-    return true;
+    return std::nullopt;
+}
+
+std::optional<QString> CAccountSetManageModel::DeleteRefusal() const
+{
+    if (!m_names.isEmpty() && m_nSelection >= 0 && SameNameIgnoringLatinCase(m_strSelected, GetAccountSetName()))
+        return kCurrentSetCannotGo;
+    return std::nullopt;
 }
 
 bool CAccountSetManageModel::Delete()
 {
-    if (m_names.isEmpty() || m_nSelection < 0)
+    if (m_names.isEmpty() || m_nSelection < 0 || DeleteRefusal())
         return false;
-    if (SameNameIgnoringLatinCase(m_strSelected, GetAccountSetName())) {
-        ShowMessage(kCurrentSetCannotGo);
-        return false;
-    }
     // Only a set that really went to the recycle folder leaves the list.
     if (m_info.DeleteAccountSet(m_names.at(m_nSelection)) != kMovedToRecycleFolder)
         return false;

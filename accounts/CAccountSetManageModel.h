@@ -1,12 +1,15 @@
 #pragma once
 // What the account-set management dialog shows and does, without the window:
 // the sorted list of account sets, the selected one and its description, and
-// saving, deleting and listing again after a new set. Messages go through
-// ShowMessage; nothing is cached between calls beyond what is shown.
+// saving, deleting and listing again after a new set. It shows no message:
+// what went wrong is returned for the dialog to show; nothing is cached
+// between calls beyond what is shown.
 
 #include "accounts/CAccountSetInfo.h"
 
 #include <QStringList>
+
+#include <optional>
 
 class CAccountSetManageModel {
 public:
@@ -17,11 +20,15 @@ public:
     // A new set was created: lists again and selects it.
     void AfterNew(const QString& newName);
     // "保存修改": creates the set's folders where missing and writes the
-    // description under fields.Name (the name shown). False, with the
-    // reason shown, when the name is unsafe or a folder or the file fails.
-    bool SaveChanges(const CAccountSetFields& fields);
-    // "删除": true when the selected set was moved to the recycle folder and
-    // left the list. The current set and a set whose move failed stay.
+    // description under fields.Name (the name shown): nullopt. Else why not:
+    // the name is unsafe (AccountSetNameProblem), or a folder or the file
+    // failed (the dialog shows these under kErrorCaption).
+    static const QString kErrorCaption;  // "错误"
+    std::optional<QString> SaveChanges(const CAccountSetFields& fields);
+    // "删除": refused ("当前账套不能删除！") for the current set; else true when
+    // the selected set was moved to the recycle folder and left the list. A
+    // set whose move failed stays.
+    std::optional<QString> DeleteRefusal() const;
     bool Delete();
 
     // The names in list order (sorted).

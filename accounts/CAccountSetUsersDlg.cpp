@@ -260,6 +260,9 @@ void CAccountSetUsersDlg::OnOK()
 {
     for (int row = 1; row <= m_model.Rows().size(); ++row)
         m_model.SetColumns(row, ReadRow(row));
-    if (m_model.Save(this))
-        accept();
+    if (const std::optional<QString> problem = m_model.Save()) {
+        ShowMessage(*problem, QStringLiteral("错误"), MB_OK | MB_ICONWARNING, this);
+        return;
+    }
+    accept();
 }

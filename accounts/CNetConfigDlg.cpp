@@ -4,6 +4,7 @@
 #include "controls/CExtEdit.h"
 #include "controls/CExtGroupBox.h"
 #include "controls/CExtRadioButton.h"
+#include "platform/Messages.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -97,12 +98,16 @@ void CNetConfigDlg::SaveControls()
 void CNetConfigDlg::OnTestConnection()
 {
     SaveControls();
-    m_model.TestConnection();
+    if (m_model.TestConnection())
+        ShowMessage(CNetConfigModel::kConnected, QStringLiteral("提示"), MB_OK | MB_ICONINFORMATION);
 }
 
 void CNetConfigDlg::OnOK()
 {
     SaveControls();
-    if (m_model.Save())
-        accept();
+    if (const std::optional<QString> problem = m_model.Save()) {
+        ShowMessage(*problem, QString(), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    accept();
 }

@@ -3,7 +3,6 @@
 #include "core/CSqlServerConnection.h"
 #include "core/ConnectionSettings.h"
 #include "core/StoredSecret.h"
-#include "platform/Messages.h"
 
 void CNetConfigModel::Load()
 {
@@ -15,39 +14,31 @@ void CNetConfigModel::Load()
     m_strPassword = server.dbpw;
 }
 
+const QString CNetConfigModel::kConnected = QStringLiteral("数据库连接成功.");
+
 bool CNetConfigModel::TestConnection() const
 {
     CSqlServerConnection connection;
     connection.SetDriver(ReadServerSettings().driver);
     if (!connection.Open(m_strServer, kNoteServerDatabase, m_strLogin, m_strPassword))
         return false;
-    ShowMessage(QStringLiteral("数据库连接成功."), QStringLiteral("提示"), MB_OK | MB_ICONINFORMATION);
     connection.Close();
     return true;
 }
 
-bool CNetConfigModel::Save() const
+std::optional<QString> CNetConfigModel::Save() const
 {
     // The password is protected before anything is written, so a missing key
     // leaves both files as they were.
-    if (!ProtectSecret(m_strPassword)) {
-        ShowMessage(QStringLiteral("网络配置保存失败：登录密码无法加密保存，请检查密钥文件 %1 能否创建和读取。")
-                        .arg(StoredSecretKeyPath()),
-                    QString(), MB_OK | MB_ICONWARNING);
-        return false;
-    }
+    if (!ProtectSecret(m_strPassword))
+        return QStringLiteral("网络配置保存失败：登录密码无法加密保存，请检查密钥文件 %1 能否创建和读取。")
+            .arg(StoredSecretKeyPath());
     HostSettings host;
     host.HostName = m_strSiteName;
     host.SynMode = m_nSynMode;
-    if (!WriteHostSettings(host)) {
-        ShowMessage(QStringLiteral("网络配置保存失败：无法写入文件 %1。").arg(HostIniPath()), QString(),
-                    MB_OK | MB_ICONWARNING);
-        return false;
-    }
-    if (!WriteNoteServerSettings(m_strServer, m_strLogin, m_strPassword)) {
-        ShowMessage(QStringLiteral("网络配置保存失败：无法写入文件 %1。").arg(ServerIniPath()), QString(),
-                    MB_OK | MB_ICONWARNING);
-        return false;
-    }
-    return true;
+    if (!WriteHostSettings(host))
+        return QStringLiteral("网络配置保存失败：无法写入文件 %1。").arg(HostIniPath());
+    if (!WriteNoteServerSettings(m_strServer, m_strLogin, m_strPassword))
+        return QStringLiteral("网络配置保存失败：无法写入文件 %1。").arg(ServerIniPath());
+    return std::nullopt;
 }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class CNetConfigModel {
 public:
     static constexpr int kSynModeRealTime = 0;   // "实时"
@@ -14,14 +16,17 @@ public:
     // default to "(local)", "sa" and an empty password.
     void Load();
 
+    // What the dialog tells when the test connection opened.
+    static const QString kConnected;  // "数据库连接成功."
+
     // Opens a connection of its own to the edited server (database "vellix5")
-    // and closes it again: "数据库连接成功." on success, the connection's own
-    // message on failure. True when it opened.
+    // and closes it again: true when it opened (the connection tells its own
+    // failure).
     bool TestConnection() const;
 
-    // Writes Host.ini and server.ini (the password protected). A failed write
-    // is reported in Chinese and gives false; the dialog then stays open.
-    bool Save() const;
+    // Writes Host.ini and server.ini (the password protected): nullopt. A
+    // failed write gives why, in Chinese, and the dialog stays open.
+    std::optional<QString> Save() const;
 
     QString m_strSiteName;
     // The stored mode; a value other than 0 and 1 checks neither radio button

@@ -97,6 +97,15 @@ void CUserManageDlg::OnDelete()
 {
     if (m_model.IsEmpty())
         return;
-    if (m_model.DeleteSelected(this) == 0)
+    if (const std::optional<QString> refusal = m_model.DeleteRefusal()) {
+        ShowMessage(*refusal, QString(), MB_OK, this);
+        return;
+    }
+    if (ShowMessage(m_model.DeleteQuestion(), QStringLiteral("删除用户"), MB_OKCANCEL | MB_ICONWARNING, this) != IDOK)
+        return;
+    const UserManageModel::Deleted deleted = m_model.DeleteSelected();
+    if (!deleted.message.isEmpty())
+        ShowMessage(deleted.message, QStringLiteral("错误"), MB_OK | MB_ICONWARNING, this);
+    if (deleted.removed)
         Refill();
 }

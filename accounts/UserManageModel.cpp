@@ -3,7 +3,6 @@
 #include "accounts/AccountSetUsers.h"
 #include "accounts/ListBoxOrder.h"
 #include "accounts/UserStore.h"
-#include "platform/Messages.h"
 
 #include <algorithm>
 
@@ -48,14 +47,26 @@ void UserManageModel::ReloadAfterModify()
     SelectName(remembered);
 }
 
-int UserManageModel::DeleteSelected(QWidget* owner)
+std::optional<QString> UserManageModel::DeleteRefusal() const
 {
-    if (m_names.isEmpty())
-        return -1;
+    if (!m_names.isEmpty() && m_selection < 0)
+        return QStringLiteral("用户信息错误");
+    return std::nullopt;
+}
+
+QString UserManageModel::DeleteQuestion() const
+{
+    const QString name = m_selection >= 0 ? m_names[m_selection] : QString();
+    return QStringLiteral("您确认删除用户") + name + QStringLiteral("吗？");
+}
+
+UserManageModel::Deleted UserManageModel::DeleteSelected()
+{
+    if (m_names.isEmpty() || DeleteRefusal())
+        return {};
     const int index = m_selection;
-    const QString name = index >= 0 ? m_names[index] : QString();
-    const int result = DeleteUser(owner, name);
-    if (result != 0)
+    const Deleted result = DeleteUser(m_names[index]);
+    if (!result.removed)
         return result;
     m_names.removeAt(index);
     m_selection = -1;
@@ -64,24 +75,15 @@ int UserManageModel::DeleteSelected(QWidget* owner)
     return result;
 }
 
-int UserManageModel::DeleteUser(QWidget* owner, const QString& name)
+UserManageModel::Deleted UserManageModel::DeleteUser(const QString& name)
 {
-    if (name.isEmpty()) {
-        ShowMessage(QStringLiteral("用户信息错误"), QString(), MB_OK, owner);
-        return -1;
-    }
-    const QString question = QStringLiteral("您确认删除用户") + name + QStringLiteral("吗？");
-    if (ShowMessage(question, QStringLiteral("删除用户"), MB_OKCANCEL | MB_ICONWARNING, owner) != IDOK)
-        return -1;
-    if (!RemoveUser(name)) {
-        ShowMessage(QStringLiteral("用户信息保存失败"), QStringLiteral("错误"), MB_OK | MB_ICONWARNING, owner);
-        return -1;
-    }
+    if (name.isEmpty())
+        return {};
+    if (!RemoveUser(name))
+        return {false, QStringLiteral("用户信息保存失败")};
     // A user given this name later must not inherit the rights of this one.
     const QStringList failed = RemoveUserFromAccountSets(name);
-    if (!failed.isEmpty()) {
-        ShowMessage(QStringLiteral("用户已删除，但以下账套的用户权限保存失败：") + failed.join(QStringLiteral("、")),
-                    QStringLiteral("错误"), MB_OK | MB_ICONWARNING, owner);
-    }
-    return 0;
+    if (!failed.isEmpty())
+        return {true, QStringLiteral("用户已删除，但以下账套的用户权限保存失败：") + failed.join(QStringLiteral("、"))};
+    return {true, QString()};
 }

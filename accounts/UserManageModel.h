@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
+#include <optional>
 
 class UserManageModel {
 public:
@@ -30,15 +30,23 @@ public:
     // remembered name selected again.
     void ReloadAfterModify();
 
-    // "删除": the selected entry goes to DeleteUser; when removed it leaves the
-    // list and the selection stays at its index (or moves to the last entry).
-    // The result of DeleteUser.
-    int DeleteSelected(QWidget* owner = nullptr);
+    // What a deletion did: whether the user left the users file, and what
+    // the window is to tell (under "错误"; empty: nothing).
+    struct Deleted {
+        bool removed = false;
+        QString message;
+    };
+    // "删除": refused ("用户信息错误") when no entry is selected; else the
+    // window asks DeleteQuestion, and once the user agreed the selected entry
+    // goes to DeleteUser; when removed it leaves the list and the selection
+    // stays at its index (or moves to the last entry).
+    std::optional<QString> DeleteRefusal() const;
+    QString DeleteQuestion() const;
+    Deleted DeleteSelected();
 
-    // Asks, then removes the user from the users file and from every account
-    // set's users: 0 removed, -1 an empty name ("用户信息错误"), declined, or
-    // the users file could not be written (shown).
-    static int DeleteUser(QWidget* owner, const QString& name);
+    // Removes the user from the users file and from every account set's
+    // users (an empty name is not removed).
+    static Deleted DeleteUser(const QString& name);
 
 private:
     void SelectName(const QString& name);

@@ -200,6 +200,7 @@ void CChequeBookDlg::OnInitDialog()
 
 void CChequeBookDlg::LoadGrid()
 {
+    m_grid->SetFlagProp20(false);
     m_model.LoadColumns();
     if (!theDatabase.Open() || (!theDatabase.HasTable(kChequeBookFilterTable) && !ChequeBookFilter::CreateFilterTable())) {
         ShowMessage(QStringLiteral("无法为支票簿建立查询表"));
@@ -626,7 +627,9 @@ void CChequeBookDlg::OnCellEditEnd(QString& text, int& reject)
     int col = 0, row = 0;
     if (!m_grid->GetEditedCell(&col, &row))
         return;
-    if (!m_model.SaveEditedCell(col, row, text)) {
+    if (const std::optional<QString> refused = m_model.SaveEditedCell(col, row, text)) {
+        if (!refused->isEmpty())
+            ShowMessage(*refused);
         reject = 1;
         return;
     }

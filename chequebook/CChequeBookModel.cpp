@@ -2,9 +2,8 @@
 
 #include "chequebook/ChequeBook.h"
 #include "chequebook/ChequeBookFilter.h"
-#include "controls/CGridlet2000.h"
+#include "controls/grid/GridCells.h"
 #include "core/CAdoDatabase.h"
-#include "platform/Messages.h"
 #include "platform/OleDate.h"
 
 #include <QDateTime>
@@ -42,7 +41,7 @@ const QString CChequeBookModel::kTotals = QStringLiteral("合计");
 const QString CChequeBookModel::kPasswordMask = QStringLiteral("******");
 const QString CChequeBookModel::kDefaultQuery = QStringLiteral("默认查询");
 
-CChequeBookModel::CChequeBookModel(CGridlet2000& grid) : m_grid(grid) {}
+CChequeBookModel::CChequeBookModel(GridCells& grid) : m_grid(grid) {}
 
 CSql CChequeBookModel::RowsCondition(int accountId)
 {
@@ -59,13 +58,6 @@ bool CChequeBookModel::LoadColumns()
     LoadQueryColumns(kTable,
                      CSql(QStringLiteral("QueryName = ? AND Account = ?"), {kDefaultQuery, QStringLiteral("所有账户")}),
                      m_columns);
-    m_grid.SetColorProp10(RGB(255, 255, 255));
-    m_grid.SetColorProp9(RGB(255, 255, 225));
-    m_grid.SetFlagProp31(false);
-    m_grid.SetIntProp4(0);
-    m_grid.SetSheetFlag232(0, kSheet);
-    m_grid.InvokeSheetOp244(0);
-    m_grid.SetFlagProp20(false);
     SetupGridHeader(m_grid, m_columns.outerNames, m_columns.widths, 1);
     const int heading = m_grid.FindColorIndex(RGB(255, 255, 225), 1);
     for (int c = 1; c < m_grid.GetCols(kSheet); ++c)
@@ -262,19 +254,19 @@ void CChequeBookModel::RemoveRows(const QList<int>& ids)
     AddTotalsRow();
 }
 
-bool CChequeBookModel::SaveEditedCell(int col, int row, const QString& text)
+std::optional<QString> CChequeBookModel::SaveEditedCell(int col, int row, const QString& text)
 {
     const int id = RowId(row);
     const int entry = col - 1;
     if (id <= 0 || entry < 0 || entry >= m_columns.Count())
-        return false;
+        return QString();
     // The heading shows the name without the suffix kept in its hidden text.
     const QString heading = m_grid.GetCellText(col, kHeadingRow, kSheet) + m_grid.GetCellTag(col, kHeadingRow, kSheet);
     if (heading != m_columns.outerNames[entry])
-        return false;
+        return QString();
     const QString column = m_columns.innerNames.value(entry);
     if (column.isEmpty() || !theDatabase.Open())
-        return false;
+        return QString();
     QVariant value;
     switch (m_columns.kinds[std::size_t(entry)]) {
     case kFieldNumber:
@@ -282,8 +274,7 @@ bool CChequeBookModel::SaveEditedCell(int col, int row, const QString& text)
         bool ok = false;
         const double number = text.trimmed().toDouble(&ok);
         if (!text.trimmed().isEmpty() && !ok) {
-            ShowMessage(QStringLiteral("“%1”不是有效的数字。").arg(text));
-            return false;
+            return QStringLiteral("“%1”不是有效的数字。").arg(text);
         }
         value = text.trimmed().isEmpty() ? QVariant(QVariant::fromValue(nullptr))
                                           : QVariant(QString::number(number, 'f', m_columns.digits[std::size_t(entry)]).toDouble());
@@ -300,8 +291,7 @@ bool CChequeBookModel::SaveEditedCell(int col, int row, const QString& text)
         if (!date.isValid())
             date = QDateTime::fromString(text.trimmed(), kDateFormat);
         if (!date.isValid()) {
-            ShowMessage(QStringLiteral("“%1”不是有效的日期。").arg(text));
-            return false;
+            return QStringLiteral("“%1”不是有效的日期。").arg(text);
         }
         value = date.toString(kDateFormat);
         break;
@@ -309,7 +299,7 @@ bool CChequeBookModel::SaveEditedCell(int col, int row, const QString& text)
     default:
         // The mask stands for the stored password, never for a new one.
         if (column == kPasswordColumn && text == kPasswordMask)
-            return true;
+            return std::nullopt;
         value = text;
         break;
     }
@@ -317,7 +307,9 @@ bool CChequeBookModel::SaveEditedCell(int col, int row, const QString& text)
                                                      .arg(CAdoDatabase::QuoteName(column)),
                                                  {value, id}),
                                             true) == 0;
-    return stored;
+    if (!stored)
+        return QString();
+    return std::nullopt;
 }
 
 void CChequeBookModel::SaveColumnWidths()

@@ -3,7 +3,9 @@
 // headings from the register's display rows, one row per cheque (its ID in
 // the hidden text of its label), a totals row, colours by state, and the
 // steps of the window on the rows the grid has selected. The payment
-// password never reaches the grid: its cells show a mask.
+// password never reaches the grid: its cells show a mask. It fills the grid's
+// cells (GridCells), never its window, and shows no message: what went wrong
+// is returned for the window to show.
 
 #include "records/RecordGrid.h"
 
@@ -12,7 +14,7 @@
 
 #include <optional>
 
-class CGridlet2000;
+class GridCells;
 
 class CChequeBookModel {
 public:
@@ -37,7 +39,7 @@ public:
     static const QString kPasswordMask; // "******"
     static const QString kDefaultQuery; // "默认查询"
 
-    explicit CChequeBookModel(CGridlet2000& grid);
+    explicit CChequeBookModel(GridCells& grid);
 
     // Reads the display columns and lays out the headings; false (and the
     // grid left without rows) when the register has no display rows.
@@ -79,9 +81,10 @@ public:
     // Removes the grid rows of these IDs.
     void RemoveRows(const QList<int>& ids);
 
-    // A cell edited in the grid: written at once to its row. False when it
-    // cannot be stored (the grid then keeps the stored value).
-    bool SaveEditedCell(int col, int row, const QString& text);
+    // A cell edited in the grid: written at once to its row. nullopt when
+    // stored; else it cannot be stored (the grid then keeps the stored value)
+    // and the text says why, empty when there is nothing to tell the user.
+    std::optional<QString> SaveEditedCell(int col, int row, const QString& text);
 
     // Writes the grid's column widths to the display rows.
     void SaveColumnWidths();
@@ -104,7 +107,7 @@ private:
     void FillRow(int row, int id);
     void DrawBorders();
 
-    CGridlet2000& m_grid;
+    GridCells& m_grid;
     QueryColumns m_columns;
     int m_accountId = -1;
 };

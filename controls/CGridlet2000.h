@@ -4,16 +4,14 @@
 // the names, argument order and meanings the program's windows call; the
 // grid's events are Qt signals with the same arguments in the same order.
 //
-// Positions are (column, row, sheet), all from 0; column 0 is the row-label
-// column and row 0 the column-label row; counts include them. Colours are
-// palette indexes (FindColorIndex), fonts font-table indexes (FindFontIndex).
-// A member given a cell, row, column or sheet outside the grid does nothing
-// and returns 0, an empty text or false.
+// The members on cells, rows, sheets and the selection come from GridCells
+// (window-free, so that a dialog's model can fill a grid without the window);
+// positions, colours and fonts as GridCells says.
 //
 // Members that tuned the look of the component this grid stands in for, and
 // whose effect no caller relies on, are accepted and do nothing; each says so.
 
-#include "controls/grid/GridModel.h"
+#include "controls/grid/GridCells.h"
 #include "controls/grid/GridPrint.h"
 #include "platform/Geometry.h"
 
@@ -27,7 +25,7 @@ class GridView;
 class QPrinter;
 class QTabBar;
 
-class CGridlet2000 : public QWidget, private GridObserver {
+class CGridlet2000 : public QWidget, public GridCells, private GridObserver {
     Q_OBJECT
 public:
     // Flags of AddPopupMenuItem.
@@ -46,8 +44,6 @@ public:
     bool Create(const QString& windowName, bool visible, const CRect& rect, QWidget* parent, int id);
     int ControlId() const { return m_id; }
 
-    GridModel& Model() { return *m_model; }
-    const GridModel& Model() const { return *m_model; }
     GridView* View() const { return m_view; }
     // Why the last OpenFile or SaveFile failed.
     QString LastFileError() const { return m_lastFileError; }
@@ -72,97 +68,11 @@ public:
     void SetFlagProp31(bool flag);         // look only: no effect
     void SetLocaleId(int lcid);            // the grid is always Chinese (2052): no effect
 
-    // --- Rows, columns and sheets ---
-    void SetCols(int count, int sheet);
-    int GetCols(int sheet) const;
-    int GetCols() const;  // of the current sheet
-    void SetRows(int count, int sheet);
-    int GetRows(int sheet) const;
-    int GetRows() const;
-    void InsertCols(int col, int count, int sheet);
-    void InsertRows(int row, int count, int sheet);
-    void DeleteCols(int col, int count, int sheet);
-    void DeleteRows(int row, int count, int sheet);
-    void InsertSheets(int index, int count);
-    void DeleteSheets(int index, int count);
-    int GetSheetCount() const;
-    void SetSheetName(int sheet, const QString& name);
-    QString GetSheetName(int sheet) const;
-    void SetCurrentSheet(int sheet);
-    int GetCurrentSheet() const;
-    // Unit 1 pixels, unit 2 twips.
-    void SetColWidth(int unit, int width, int col, int sheet);
-    int GetColWidth(int unit, int col, int sheet) const;
-    // Title columns and rows; returns 1.
-    int GetFixedRowsCols(int* cols, int* rows) const;
-
-    // --- Values ---
-    void SetCellText(int col, int row, int sheet, const QString& text);
-    void SetCellTextAlt(int col, int row, int sheet, const QString& text);
-    void SetCellNumber(int col, int row, int sheet, double value);
-    void SetCellNumberAlt(int col, int row, int sheet, double value);
-    QString GetCellText(int col, int row, int sheet) const;
-    double GetCellNumber(int col, int row, int sheet) const;
-    // 0 empty, 1 text, 2 number.
-    int GetCellValueKind(int col, int row, int sheet) const;
-    QString GetCellDisplayText(int col, int row, int sheet) const;
-    // Returns 1 when the formula was stored.
-    int SetCellFormula(int col, int row, int sheet, const QString& formula);
-    // The formula's value in the context of a cell; error gets 0 or a
-    // Grid::FormulaError code (the text is then empty, the number 0).
-    QString EvaluateFormulaText(const QString& formula, int col, int row, int sheet, int* error) const;
-    double EvaluateFormulaNumber(const QString& formula, int col, int row, int sheet, int* error) const;
-    // "C8"; columns past Z go on with AA, AB, ...
-    QString GetCellName(int col, int row) const;
-    void SetCellTag(int col, int row, int sheet, const QString& text);
-    QString GetCellTag(int col, int row, int sheet) const;
-
-    // --- Looks (column -1: the whole row; row -1: the whole column) ---
-    void SetCellAlign(int col, int row, int sheet, int align);
-    void SetRangeAlign(int col1, int row1, int col2, int row2, int sheet, int align);
-    // 0 general, 1 number, 2 money, 3 date, 7 text.
-    void SetCellNumType(int col, int row, int sheet, int type);
-    int GetCellNumType(int col, int row, int sheet) const;
-    void SetCellNumberDigits(int col, int row, int sheet, int digits);
-    void SetCellMoneyDigits(int col, int row, int sheet, int digits);
-    void SetCellMoneyStyle(int col, int row, int sheet, int style);
-    void SetCellMoneyOption(int col, int row, int sheet, int option);
-    void SetCellDateStyle(int col, int row, int sheet, int style);
-    void SetCellTextColor(int col, int row, int sheet, int colorIndex);
-    int GetCellTextColor(int col, int row, int sheet) const;
-    void SetCellBackColor(int col, int row, int sheet, int colorIndex);
-    int GetCellBackColor(int col, int row, int sheet) const;
-    void SetCellFont(int col, int row, int sheet, int fontIndex);
-    void SetCellFontStyle(int col, int row, int sheet, int style);
-    void SetCellFontSize(int col, int row, int sheet, float size);
-    // 5 read-only, 0 editable.
-    void SetCellInputMode(int col, int row, int sheet, int mode);
-    int GetCellInputMode(int col, int row, int sheet) const;
     // Options that no caller reads back: no effect here.
     void SetCellOption90(int col, int row, int sheet, int value);
     void SetCellOption579(int col, int row, int sheet, int value);
-    // Items each followed by "\n".
-    void SetCellComboList(int col, int row, int sheet, const QString& items, int style);
-    void SetCellCheckBox(int col, int row, int sheet, const QString& text, int style);
-    void SetCellPasswordChar(int col, int row, int sheet, const QString& mask);
-    // Input limit in GB18030 bytes.
-    void SetCellMaxLength(int col, int row, int sheet, int length);
-    // Borders of a block of the current sheet: side 0 every edge, 1 to 4 one
-    // outer edge (left, top, right, bottom), 5 the outline; style 0 to 4.
-    void SetRangeBorder(int col1, int row1, int col2, int row2, int side, int style, int colorIndex);
-    void MergeCells(int col1, int row1, int col2, int row2);  // of the current sheet
-
-    int FindColorIndex(COLORREF color, int add);
-    COLORREF GetPaletteColor(int index) const;
-    int FindFontIndex(const QString& face, int add);
-    void SetDefaultFont(int fontIndex, int size);
 
     // --- Current cell, selection, copy, paste, sort, fill ---
-    int GetCurrentCol() const;
-    int GetCurrentRow() const;
-    void MoveToCell(int col, int row);
-    void SelectRange(int col1, int row1, int col2, int row2);
-    void GetSelectedRange(int* col1, int* row1, int* col2, int* row2) const;
     // During CellEditEnd: the cell whose edit it reports (the selection may
     // already be elsewhere); false outside the notification.
     bool GetEditedCell(int* col, int* row) const;
@@ -287,9 +197,7 @@ private:
 
     void UpdateTabs();
     void OpenMenu(int col, int row, int place, const QPoint& globalPos);
-    void ChangeStyle(int col, int row, int sheet, const std::function<void(Grid::CellStyle&)>& edit);
 
-    std::shared_ptr<GridModel> m_model;  // shared with the view
     GridView* m_view = nullptr;   // child widget
     QTabBar* m_tabs = nullptr;    // child widget
     QList<MenuItem> m_menuItems;

@@ -4,6 +4,7 @@
 #include "controls/CExtComboBox.h"
 #include "controls/CExtEdit.h"
 #include "core/CSqlServerConnection.h"
+#include "platform/Messages.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -79,7 +80,15 @@ CLinkSettingsDlg::CLinkSettingsDlg(QWidget* parent, CSqlServerConnection& link) 
     connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     m_model.Load();
+    TellNotices();
     ShowModel();
+}
+
+void CLinkSettingsDlg::TellNotices()
+{
+    for (const LinkNotice& notice : m_model.TakeNotices())
+        ShowMessage(notice.text, notice.warning ? QStringLiteral("提示") : QString(),
+                    notice.warning ? unsigned(MB_ICONWARNING) : unsigned(MB_OK));
 }
 
 CLinkSettingsDlg::~CLinkSettingsDlg() = default;
@@ -123,6 +132,7 @@ void CLinkSettingsDlg::OnSelChangeSystem()
 {
     SaveControls();
     m_model.SelectSystem(m_comboSystem->currentIndex());
+    TellNotices();
     ShowModel();
 }
 
@@ -130,6 +140,7 @@ void CLinkSettingsDlg::OnConnectServer()
 {
     SaveControls();
     m_model.ConnectServer();
+    TellNotices();
     ShowModel();
     ApplyFocus();
 }
@@ -138,6 +149,7 @@ void CLinkSettingsDlg::OnOK()
 {
     SaveControls();
     const bool stored = m_model.Store();
+    TellNotices();
     ShowModel();
     if (stored)
         accept();

@@ -49,6 +49,7 @@ public:
 private:
     void SaveControls();
     void ShowModel();
+    void TellNotices();
     void ApplyFocus();
 
     bool m_bShowing = false;

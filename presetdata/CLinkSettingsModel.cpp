@@ -5,7 +5,6 @@
 #include "core/OutsideLink.h"
 #include "core/Paths.h"
 #include "core/SafeNames.h"
-#include "platform/Messages.h"
 
 #include <QDir>
 #include <QSqlQuery>
@@ -15,7 +14,6 @@
 #include <utility>
 
 namespace {
-const QString kPrompt = QStringLiteral("提示");
 const QString kLocalServer = QStringLiteral("(local)");
 const QString kNorvikSystemDatabase = QStringLiteral("KvSystem");
 const QString kKisProSystemDatabase = QStringLiteral("master");
@@ -83,6 +81,10 @@ QString NorvikDataDatabase(const QString& id, int year) { return QStringLiteral(
 
 CLinkSettingsModel::CLinkSettingsModel(CSqlServerConnection& link) : m_link(link) {}
 
+void CLinkSettingsModel::Tell(const QString& text, bool warning) { m_notices.append(LinkNotice{text, warning}); }
+
+QList<LinkNotice> CLinkSettingsModel::TakeNotices() { return std::exchange(m_notices, {}); }
+
 void CLinkSettingsModel::Load()
 {
     const UpLinkSettings s = ReadUpLinkSettings(GetAccountSetPath());
@@ -145,13 +147,13 @@ void CLinkSettingsModel::UpdateControlStates()
 bool CLinkSettingsModel::CheckServerAndLogin(bool messageForLogin)
 {
     if (m_strServer.trimmed().isEmpty()) {
-        ShowMessage(kServerEmpty);
+        Tell(kServerEmpty, false);
         m_focus = Focus::Login;
         return false;
     }
     if (m_strLogin.trimmed().isEmpty()) {
         if (messageForLogin)
-            ShowMessage(kLoginEmpty);
+            Tell(kLoginEmpty, false);
         m_focus = Focus::Login;
         return false;
     }
@@ -171,7 +173,7 @@ bool CLinkSettingsModel::ConnectServer()
     CSqlServerConnection server;
     server.SetDriver(m_strDriver);
     if (!server.Open(m_strServer, norvik ? kNorvikSystemDatabase : kKisProSystemDatabase, m_strLogin, m_strPassword)) {
-        ShowMessage(kLoginFailed, kPrompt, MB_ICONWARNING);
+        Tell(kLoginFailed, true);
         return false;
     }
     const QSqlDatabase db = server.GetConnection();
@@ -183,7 +185,7 @@ bool CLinkSettingsModel::ConnectServer()
         query.setForwardOnly(true);
         if (!query.exec(norvik ? QStringLiteral("SELECT * FROM QZ_Account")
                                : QStringLiteral("SELECT * FROM t_kdaccount_gl"))) {
-            ShowMessage(kServerError);
+            Tell(kServerError, false);
             return false;
         }
         while (query.next())
@@ -227,10 +229,10 @@ void CLinkSettingsModel::FillKisAccountFiles()
     }
     if (files.isEmpty()) {
         // Where the folder was never set, say where it is set.
-        ShowMessage(folder.isEmpty() ? kNoAccountFiles + QStringLiteral("\n未设置账套文件所在的文件夹（程序文件夹中 %1 的 DataFolder）。")
-                                                             .arg(kKisLinkIniFile)
-                                     : kNoAccountFiles,
-                    kPrompt, MB_ICONWARNING);
+        Tell(folder.isEmpty() ? kNoAccountFiles + QStringLiteral("\n未设置账套文件所在的文件夹（程序文件夹中 %1 的 DataFolder）。")
+                                                      .arg(kKisLinkIniFile)
+                              : kNoAccountFiles,
+             true);
         m_accounts.clear();
         m_strAccount.clear();
         return;
@@ -263,7 +265,7 @@ bool CLinkSettingsModel::StoreServerLink()
     if (!CheckServerAndLogin(true))
         return false;
     if (m_strAccount.trimmed().isEmpty()) {
-        ShowMessage(kChooseAccount, kPrompt, MB_ICONWARNING);
+        Tell(kChooseAccount, true);
         m_focus = Focus::Account;
         return false;
     }
@@ -281,7 +283,7 @@ bool CLinkSettingsModel::StoreServerLink()
         server.SetDriver(m_strDriver);
         if (!server.Open(m_strServer, norvik ? kNorvikSystemDatabase : kKisProSystemDatabase, m_strLogin,
                          m_strPassword)) {
-            ShowMessage(kServerError + QStringLiteral("。"), kPrompt, MB_ICONWARNING);
+            Tell(kServerError + QStringLiteral("。"), true);
             return false;
         }
         QSqlQuery query(server.GetConnection());
@@ -296,7 +298,7 @@ bool CLinkSettingsModel::StoreServerLink()
             query.addBindValue(m_strAccount);
         }
         if (!ok || !query.exec()) {
-            ShowMessage(kServerError);
+            Tell(kServerError, false);
             return false;
         }
         if (!query.next())
@@ -309,7 +311,7 @@ bool CLinkSettingsModel::StoreServerLink()
     m_link.Close();
     m_link.SetDriver(m_strDriver);
     if (!m_link.Open(m_strServer, dataDatabase, m_strLogin, m_strPassword)) {
-        ShowMessage(kServerError);
+        Tell(kServerError, false);
         return false;
     }
     m_strDatabase = dataDatabase;
@@ -319,13 +321,12 @@ bool CLinkSettingsModel::StoreServerLink()
 bool CLinkSettingsModel::StoreKisStandardLink()
 {
     if (m_strAccount.trimmed().isEmpty()) {
-        ShowMessage(kChooseAccount, kPrompt, MB_ICONWARNING);
+        Tell(kChooseAccount, true);
         m_focus = Focus::Account;
         return false;
     }
     if (!IsSafeName(m_strAccount)) {
-        ShowMessage(QStringLiteral("账套文件名“%1”不合法：只能是账套文件夹中的一个文件名。").arg(m_strAccount), kPrompt,
-                    MB_ICONWARNING);
+        Tell(QStringLiteral("账套文件名“%1”不合法：只能是账套文件夹中的一个文件名。").arg(m_strAccount), true);
         m_focus = Focus::Account;
         return false;
     }
@@ -349,8 +350,8 @@ bool CLinkSettingsModel::WriteSettings(const QString& database, const QString& l
     const QString folder = GetAccountSetPath();
     if (WriteUpLinkSettings(folder, s))
         return true;
-    ShowMessage(QStringLiteral("挂接设置保存失败：无法写入“%1”，或无法加密保存密码。")
-                    .arg(QDir::toNativeSeparators(UpLinkIniPath(folder))),
-                kPrompt, MB_ICONWARNING);
+    Tell(QStringLiteral("挂接设置保存失败：无法写入“%1”，或无法加密保存密码。")
+             .arg(QDir::toNativeSeparators(UpLinkIniPath(folder))),
+         true);
     return false;
 }

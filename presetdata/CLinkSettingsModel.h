@@ -12,6 +12,7 @@
 // Settings are written only after the link opened with them, so a stored
 // link is always one that worked; a failure leaves UpLink.ini as it was.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -48,7 +49,15 @@ std::optional<OutsideAccountEntry> ParseOutsideAccountEntry(const QString& entry
 // The data database of a Norvik account set and year.
 QString NorvikDataDatabase(const QString& id, int year);
 
-// What the dialog's controls show and allow; the dialog copies it.
+// Something the dialog is to tell the user: a warning under "提示", or a
+// plain message.
+struct LinkNotice {
+    QString text;
+    bool warning = false;
+};
+
+// What the dialog's controls show and allow; the dialog copies it. The model
+// shows no message: what a step has to tell waits in TakeNotices, in order.
 class CLinkSettingsModel {
 public:
     // Where the dialog should put the focus after a refused step.
@@ -56,19 +65,22 @@ public:
 
     explicit CLinkSettingsModel(CSqlServerConnection& link);
 
+    // What the steps since the last call have to tell, oldest first.
+    QList<LinkNotice> TakeNotices();
+
     // Opening: reads UpLink.ini, lists the outside account sets of a stored
     // server link, applies the control states and shows the stored account.
     void Load();
     // A change of the system list.
     void SelectSystem(int system);
-    // "连接服务器": lists the account sets of the server; false (after its
-    // message) when the server could not be read.
+    // "连接服务器": lists the account sets of the server; false (with a
+    // notice) when the server could not be read.
     bool ConnectServer();
     // Lists the Jet account files of the data folder.
     void FillKisAccountFiles();
     // "确定": opens the link and stores the settings; false when the dialog
-    // stays open (a message has then been shown, except when the chosen
-    // account set is not on the server any more).
+    // stays open (with a notice, except when the chosen account set is not
+    // on the server any more).
     bool Store();
 
     int m_nSystem = LINK_NONE;
@@ -86,6 +98,7 @@ public:
     Focus m_focus = Focus::None;
 
 private:
+    void Tell(const QString& text, bool warning);
     void UpdateControlStates();
     bool CheckServerAndLogin(bool messageForLogin);
     bool StoreServerLink();
@@ -94,4 +107,5 @@ private:
 
     CSqlServerConnection& m_link;
     QString m_strDriver;  // UpLink.ini's Driver
+    QList<LinkNotice> m_notices;
 };

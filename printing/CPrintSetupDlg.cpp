@@ -100,8 +100,16 @@ CPrintSetupDlg::CPrintSetupDlg(QWidget* parent)
 
 void CPrintSetupDlg::OnInitDialog()
 {
-    m_model.Open();
+    const std::optional<QString> problem = m_model.Open();
+    Tell(problem);
     ShowModel();
+}
+
+void CPrintSetupDlg::Tell(const std::optional<QString>& problem)
+{
+    if (!problem)
+        return;
+    ShowMessage(*problem, *problem == PrintSetupModel::kNoPrinterChosen ? PrintSetupModel::kErrorCaption : QString());
 }
 
 void CPrintSetupDlg::ShowModel()
@@ -146,7 +154,8 @@ void CPrintSetupDlg::OnPrinterChanged(int index)
     if (m_filling)
         return;
     ReadControls();
-    m_model.SelectPrinter(index);
+    const std::optional<QString> problem = m_model.SelectPrinter(index);
+    Tell(problem);
     ShowModel();
 }
 
@@ -163,6 +172,9 @@ void CPrintSetupDlg::OnApply(int result)
 {
     ReadControls();
     m_choice = m_model.Apply();
-    if (m_choice)
-        done(result);
+    if (!m_choice) {
+        Tell(PrintSetupModel::kNoPrinterChosen);
+        return;
+    }
+    done(result);
 }

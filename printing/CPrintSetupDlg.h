@@ -45,6 +45,7 @@ public:
 
 private:
     void ShowModel();
+    void Tell(const std::optional<QString>& problem);
     void ReadControls();
     void OnPrinterChanged(int index);
     void OnPaperChanged(int index);

@@ -152,8 +152,11 @@ void CPrinterConfigDlg::UpdateData(bool saveAndValidate)
 void CPrinterConfigDlg::OnOK()
 {
     UpdateData(true);
-    if (m_model.Save())
-        accept();
+    if (const std::optional<QString> problem = m_model.Save()) {
+        ShowMessage(*problem, QString(), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    accept();
 }
 
 void CPrinterConfigDlg::OnAdvanced()

@@ -1,7 +1,6 @@
 #include "printing/CPrinterConfigModel.h"
 
 #include "core/PrinterSettings.h"
-#include "platform/Messages.h"
 #include "printing/DialogFields.h"
 #include "printing/PrinterSettingsFile.h"
 
@@ -104,7 +103,7 @@ void CPrinterConfigModel::Load(const QString& section, const QString& printerNam
     }
 }
 
-bool CPrinterConfigModel::Save()
+std::optional<QString> CPrinterConfigModel::Save()
 {
     struct Field {
         const QString* text;
@@ -121,9 +120,7 @@ bool CPrinterConfigModel::Save()
     for (const Field& f : fields) {
         const FieldCheck check = CheckNumberField(*f.text);
         if (!check.ok()) {
-            ShowMessage(QStringLiteral("%1不是一个数字，请输入以毫米为单位的数字，例如 20.0。").arg(QString::fromUtf8(f.name)),
-                        QString(), MB_OK | MB_ICONWARNING);
-            return false;
+            return QStringLiteral("%1不是一个数字，请输入以毫米为单位的数字，例如 20.0。").arg(QString::fromUtf8(f.name));
         }
         *f.target = OffsetFromDisplay(*check.value);
     }
@@ -132,11 +129,9 @@ bool CPrinterConfigModel::Save()
     p.horzFormfeed = m_nHorzFormfeed;
     p.paper = m_nPaperCode;
     p.adjustLen = m_nAdjustLen;
-    if (!WritePrinterParams(m_strSection, p)) {
-        ShowMessage(QStringLiteral("无法保存打印机配置。"), QString(), MB_OK | MB_ICONWARNING);
-        return false;
-    }
-    return true;
+    if (!WritePrinterParams(m_strSection, p))
+        return QStringLiteral("无法保存打印机配置。");
+    return std::nullopt;
 }
 
 void CPrinterConfigModel::ApplyAdvanced(int paperKind, int a3Code, int adjustLen)

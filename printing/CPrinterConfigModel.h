@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Paper kinds of the dialog and their PAPER codes.
 inline constexpr int kPaperKindA4 = 0;
 inline constexpr int kPaperKindA3 = 1;
@@ -29,10 +31,10 @@ public:
     void Load(const QString& section, const QString& printerName);
 
     // "确定": writes all nine keys of the section, offsets as the shown
-    // numbers minus 20.0. An offset that is not a number is refused with a
-    // message naming it and nothing is written. False then or when the file
-    // could not be written (reported too).
-    bool Save();
+    // numbers minus 20.0: nullopt. An offset that is not a number is refused
+    // and nothing is written; then, and when the file could not be written,
+    // the text says why for the dialog to show.
+    std::optional<QString> Save();
 
     // "打印范围" closed with OK: the chosen paper and fine-tune, kept until Save.
     void ApplyAdvanced(int paperKind, int a3Code, int adjustLen);

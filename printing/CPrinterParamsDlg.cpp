@@ -230,7 +230,8 @@ void CPrinterParamsDlg::OnSelectionChanged()
 void CPrinterParamsDlg::OnSave()
 {
     UpdateData(true);
-    m_model.Save();
+    if (const std::optional<QString> problem = m_model.Save(); problem && !problem->isEmpty())
+        ShowMessage(*problem, QString(), MB_OK | MB_ICONWARNING);
 }
 
 void CPrinterParamsDlg::OnAdd()
@@ -238,8 +239,11 @@ void CPrinterParamsDlg::OnAdd()
     CPrinterListDlg list(this);
     if (list.DoModal() != IDOK || list.m_strName.isEmpty())
         return;
-    if (!m_model.Add(list.m_strName))
+    if (const std::optional<QString> problem = m_model.Add(list.m_strName)) {
+        if (!problem->isEmpty())
+            ShowMessage(*problem, QString(), MB_OK | MB_ICONWARNING);
         return;
+    }
     // The new model joins the selection already there and becomes current.
     m_arrModels = CPrinterParamsModel::LibraryModels();
     const int row = int(m_arrModels.indexOf(list.m_strName));
@@ -294,12 +298,19 @@ void CPrinterParamsDlg::OnExport()
     CPrinterParamsModel::ExportFile(path, SelectedModels());
 }
 
+bool CPrinterParamsDlg::AskOverwrite(const QString& name)
+{
+    return ShowMessage(QStringLiteral("内置参数中已有%1，覆盖吗？").arg(name), QString(), MB_OKCANCEL) == IDOK;
+}
+
 void CPrinterParamsDlg::OnImport()
 {
     const QString path = AskFile(false);
     if (path.isEmpty())
         return;
-    CPrinterParamsModel::ImportFile(path, &CPrinterParamsModel::AskOverwrite);
+    const CPrinterParamsModel::Imported imported = CPrinterParamsModel::ImportFile(path, &AskOverwrite);
+    if (!imported.message.isEmpty())
+        ShowMessage(imported.message, QString(), MB_OK | MB_ICONWARNING);
     OnInitDialog();
 }
 

@@ -22,6 +22,8 @@ class CPrinterParamsDlg : public CExtDialog {
 public:
     static constexpr int IDD = 312;
     static const QString kFileFilter;
+    // "内置参数中已有…，覆盖吗？" for a model an import would overwrite; true for OK.
+    static bool AskOverwrite(const QString& name);
 
     explicit CPrinterParamsDlg(QWidget* parent = nullptr);
     ~CPrinterParamsDlg() override;

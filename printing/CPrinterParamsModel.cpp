@@ -2,7 +2,6 @@
 
 #include "core/PrinterSettings.h"
 #include "platform/Folders.h"
-#include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "printing/DialogFields.h"
 #include "printing/PrinterSettingsFile.h"
@@ -136,18 +135,16 @@ void CPrinterParamsModel::ShowModel(const QString& model)
     m_strHorzBmp = LibraryText(model, kKeyHorzBmp);
 }
 
-bool CPrinterParamsModel::Save()
+std::optional<QString> CPrinterParamsModel::Save()
 {
     if (m_strModel.isEmpty())
-        return false;
+        return QString();
     double offsets[4] = {};
     const QString* texts[4] = {&m_strVertLeft, &m_strVertTop, &m_strHorzLeft, &m_strHorzTop};
     for (int i = 0; i < 4; ++i) {
         const FieldCheck check = CheckNumberField(*texts[i]);
-        if (!check.ok()) {
-            ShowMessage(check.message, QString(), MB_OK | MB_ICONWARNING);
-            return false;
-        }
+        if (!check.ok())
+            return check.message;
         offsets[i] = OffsetFromDisplay(*check.value);
     }
     BuiltInParams p;
@@ -160,17 +157,15 @@ bool CPrinterParamsModel::Save()
     p.horzTopEdge = offsets[3];
     p.vertBmp = m_strVertBmp;
     p.horzBmp = m_strHorzBmp;
-    if (!WriteBuiltInParams(m_strModel, p)) {
-        ShowMessage(kWriteFailedText, QString(), MB_OK | MB_ICONWARNING);
-        return false;
-    }
-    return true;
+    if (!WriteBuiltInParams(m_strModel, p))
+        return kWriteFailedText;
+    return std::nullopt;
 }
 
-bool CPrinterParamsModel::Add(const QString& name)
+std::optional<QString> CPrinterParamsModel::Add(const QString& name)
 {
     if (name.isEmpty())
-        return false;
+        return QString();
     m_strModel = name;
     m_nBox = GetPrinterFeedBox(name);
     m_nVertFormfeed = GetPrinterFormfeed(name, false);
@@ -192,11 +187,9 @@ bool CPrinterParamsModel::Add(const QString& name)
     p.vertTopEdge = vt;
     p.horzLeftEdge = hl;
     p.horzTopEdge = ht;
-    if (!WriteBuiltInParams(name, p)) {
-        ShowMessage(kWriteFailedText, QString(), MB_OK | MB_ICONWARNING);
-        return false;
-    }
-    return true;
+    if (!WriteBuiltInParams(name, p))
+        return kWriteFailedText;
+    return std::nullopt;
 }
 
 bool CPrinterParamsModel::SetPicture(bool sideways, const QString& pictureName)
@@ -253,22 +246,18 @@ bool CPrinterParamsModel::ExportFile(const QString& path, const QStringList& mod
     return file.commit();
 }
 
-int CPrinterParamsModel::ImportFile(const QString& path, const ConfirmOverwrite& confirm)
+CPrinterParamsModel::Imported CPrinterParamsModel::ImportFile(const QString& path, const ConfirmOverwrite& confirm)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    if (file.size() > kMaxPprFileBytes) {
-        ShowMessage(kDamagedFileText, QString(), MB_OK | MB_ICONWARNING);
-        return -1;
-    }
+        return {};
+    if (file.size() > kMaxPprFileBytes)
+        return {-1, kDamagedFileText};
     const QByteArray image = file.readAll();
     file.close();
     const std::optional<QList<PprRecord>> records = DecodePprFile(image);
-    if (!records) {
-        ShowMessage(kDamagedFileText, QString(), MB_OK | MB_ICONWARNING);
-        return -1;
-    }
+    if (!records)
+        return {-1, kDamagedFileText};
     int stored = 0;
     for (const PprRecord& r : *records) {
         // Whole names only: a model whose name merely begins like a listed
@@ -286,16 +275,9 @@ int CPrinterParamsModel::ImportFile(const QString& path, const ConfirmOverwrite&
         // A picture of the same name as another model's is never replaced.
         p.vertBmp = StoreImportedPicture(r.vertBmp, r.vertPicture, r.name, QString());
         p.horzBmp = StoreImportedPicture(r.horzBmp, r.horzPicture, r.name, p.vertBmp);
-        if (!WriteBuiltInParams(r.name, p)) {
-            ShowMessage(kWriteFailedText, QString(), MB_OK | MB_ICONWARNING);
-            return stored;
-        }
+        if (!WriteBuiltInParams(r.name, p))
+            return {stored, kWriteFailedText};
         ++stored;
     }
-    return stored;
-}
-
-bool CPrinterParamsModel::AskOverwrite(const QString& name)
-{
-    return ShowMessage(QStringLiteral("内置参数中已有%1，覆盖吗？").arg(name), QString(), MB_OKCANCEL) == IDOK;
+    return {stored, QString()};
 }

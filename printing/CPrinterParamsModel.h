@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // Feed alignment and text direction indexes of the combo boxes that mean
 // "未配置"; stored unchanged, read back as 0.
@@ -29,15 +30,15 @@ public:
     void ShowModel(const QString& model);
 
     // Writes the shown values into the current model's section: the offsets
-    // are the shown numbers minus 20.0. A text that is not a number is
-    // refused with a message and nothing is written. False then, or when the
-    // file could not be written (reported too).
-    bool Save();
+    // are the shown numbers minus 20.0: nullopt. A text that is not a number
+    // is refused and nothing is written; then, and when the file could not be
+    // written, the text says why (empty: no model is shown).
+    std::optional<QString> Save();
 
     // Adds a printer configured in printer.ini to the library under its own
     // name, with its alignment, text directions and offsets and no pictures,
-    // and shows it. False when the library could not be written.
-    bool Add(const QString& name);
+    // and shows it: nullopt. Else why not (kWriteFailedText; empty: no name).
+    std::optional<QString> Add(const QString& name);
 
     // Stores a picture name as the current model's VertBmp (sideways false)
     // or HorzBmp.
@@ -54,21 +55,25 @@ public:
     // the file cannot be written.
     static bool ExportFile(const QString& path, const QStringList& models);
 
-    // Asks whether an existing model may be overwritten ("内置参数中已有…，覆盖吗？");
-    // true for OK.
+    // Whether an existing model may be overwritten: the dialog asks
+    // "内置参数中已有…，覆盖吗？"; true for OK.
     using ConfirmOverwrite = std::function<bool(const QString& name)>;
+    // What an import did: the models stored, -1 when the file was refused or
+    // could not be read; and what the dialog tells (kDamagedFileText,
+    // kWriteFailedText; empty: nothing).
+    struct Imported {
+        int stored = -1;
+        QString message;
+    };
     // Reads a .ppr file into the library. The whole file is checked first: a
-    // damaged or unsafe file is refused with a message and changes nothing.
+    // damaged or unsafe file is refused and changes nothing.
     // A model whose name equals a listed one (letter case ignored) is stored
     // only when confirmed. Pictures are written into the picture folder; one
     // that cannot be written is skipped. A picture whose name another model
     // already shows with other bytes is kept beside it as "name(2).bmp" (the
     // first such name free or holding the same bytes), and the imported model
-    // names that copy. Returns the number of models stored, or -1 when the
-    // file was refused or could not be read.
-    static int ImportFile(const QString& path, const ConfirmOverwrite& confirm);
-    // The standard question, answered through a message box.
-    static bool AskOverwrite(const QString& name);
+    // names that copy.
+    static Imported ImportFile(const QString& path, const ConfirmOverwrite& confirm);
 
     QString m_strModel;
     int m_nBox = -1;

@@ -1,14 +1,11 @@
 #include "printing/PrintSetupModel.h"
 
 #include "core/PrinterSettings.h"
-#include "platform/Messages.h"
 
-namespace {
-const QString kNoDefaultPrinter = QStringLiteral("请确认默认打印机连接正确！");
-const QString kNoPrinterChosen = QStringLiteral("请先选择打印机！");
-const QString kPrinterNotFound = QStringLiteral("找不到打印机，请确认打印机连接正确！");
-const QString kErrorCaption = QStringLiteral("错误");
-} // namespace
+const QString PrintSetupModel::kNoDefaultPrinter = QStringLiteral("请确认默认打印机连接正确！");
+const QString PrintSetupModel::kNoPrinterChosen = QStringLiteral("请先选择打印机！");
+const QString PrintSetupModel::kPrinterNotFound = QStringLiteral("找不到打印机，请确认打印机连接正确！");
+const QString PrintSetupModel::kErrorCaption = QStringLiteral("错误");
 
 int PrintSetupModel::IndexOf(const QList<PaperItem>& papers, int number)
 {
@@ -26,14 +23,12 @@ int PrintSetupModel::IndexOf(const QList<SourceItem>& sources, int number)
     return sources.isEmpty() ? -1 : 0;
 }
 
-void PrintSetupModel::Open()
+std::optional<QString> PrintSetupModel::Open()
 {
     m_printers = EnumPrinterNames();
     const std::optional<PrinterChoice> defaults = ProgramPrinter::Defaults();
-    if (!defaults) {
-        ShowMessage(kNoDefaultPrinter);
-        return;
-    }
+    if (!defaults)
+        return kNoDefaultPrinter;
     m_nFeed = defaults->orientation == PrinterChoice::kLandscape ? kFeedSideways : kFeedUpright;
     m_nPaperWidth = defaults->paperWidth;
     m_nPaperHeight = defaults->paperLength;
@@ -41,10 +36,10 @@ void PrintSetupModel::Open()
     for (int i = 0; i < m_printers.size() && index < 0; ++i)
         if (!defaults->printerName.isEmpty() && m_printers[i].startsWith(defaults->printerName))
             index = i;
-    SelectPrinter(index);
+    const std::optional<QString> problem = SelectPrinter(index);
     m_nCopies = 1;
     if (!m_held)
-        return;
+        return problem;
     SelectPaper(IndexOf(m_papers, defaults->paperNumber));
     // The user's own size shows what was typed: applying it upright exchanged
     // width and length, so opening again exchanges them back (else every OK
@@ -55,14 +50,13 @@ void PrintSetupModel::Open()
         m_nPaperHeight = upright ? defaults->paperWidth : defaults->paperLength;
     }
     m_sourceIndex = IndexOf(m_sources, defaults->source);
+    return std::nullopt;
 }
 
-void PrintSetupModel::SelectPrinter(int index)
+std::optional<QString> PrintSetupModel::SelectPrinter(int index)
 {
-    if (index < 0 || index >= m_printers.size()) {
-        ShowMessage(kNoPrinterChosen, kErrorCaption);
-        return;
-    }
+    if (index < 0 || index >= m_printers.size())
+        return kNoPrinterChosen;
     m_printerIndex = index;
     const QString name = m_printers[index];
     const std::optional<PrinterCapabilities> caps = ProgramPrinter::Capabilities(name);
@@ -70,15 +64,14 @@ void PrintSetupModel::SelectPrinter(int index)
         m_driverName = caps->driverName;
     m_held.reset();
     std::optional<PrinterChoice> held = ProgramPrinter::DefaultsOf(name);
-    if (!caps || !held) {
-        ShowMessage(kPrinterNotFound);
-        return;
-    }
+    if (!caps || !held)
+        return kPrinterNotFound;
     m_held = held;
     m_sources = caps->sources;
     m_papers = caps->papers;
     SelectPaper(IndexOf(m_papers, held->paperNumber));
     m_sourceIndex = IndexOf(m_sources, held->source);
+    return std::nullopt;
 }
 
 void PrintSetupModel::SelectPaper(int index)
@@ -101,10 +94,8 @@ void PrintSetupModel::SelectPaper(int index)
 std::optional<PrinterChoice> PrintSetupModel::Apply()
 {
     // Nothing is handed back without a printer's settings to put it in.
-    if (!m_held) {
-        ShowMessage(kNoPrinterChosen, kErrorCaption);
+    if (!m_held)
         return std::nullopt;
-    }
     PrinterChoice choice = *m_held;
     choice.orientation = m_nFeed == kFeedSideways ? PrinterChoice::kLandscape : PrinterChoice::kPortrait;
     if (m_sourceIndex >= 0 && m_sourceIndex < m_sources.size())

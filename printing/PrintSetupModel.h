@@ -1,8 +1,8 @@
 #pragma once
 // What the print setup dialog shows and does, without a window: the printer
 // list, the chosen printer's papers and sources, the paper size, feed
-// direction and copies, and the settings it hands back. Messages go through
-// ShowMessage.
+// direction and copies, and the settings it hands back. It shows no message:
+// what went wrong is returned for the dialog to show.
 
 #include "printing/ProgramPrinter.h"
 
@@ -20,21 +20,27 @@ public:
     // Feed directions.
     static constexpr int kFeedUpright = 0;    // 纵向进纸
     static constexpr int kFeedSideways = 1;   // 横向进纸
+    // What went wrong; the dialog shows kNoPrinterChosen under kErrorCaption.
+    static const QString kNoDefaultPrinter;
+    static const QString kNoPrinterChosen;
+    static const QString kPrinterNotFound;
+    static const QString kErrorCaption;
 
     // Fills the printer list and takes the program's printer: its queue,
-    // paper, source and feed direction. Without one, says so and fills
-    // nothing else.
-    void Open();
+    // paper, source and feed direction. Without one, fills nothing else and
+    // says why.
+    std::optional<QString> Open();
 
     // A printer picked in the list (-1: none); its papers and sources replace
-    // the lists, with its own default paper and source selected.
-    void SelectPrinter(int index);
+    // the lists, with its own default paper and source selected. When it
+    // cannot be taken the lists stay and the text says why.
+    std::optional<QString> SelectPrinter(int index);
     // A paper picked; the user's own size makes the size editable, any other
     // paper shows its size.
     void SelectPaper(int index);
     void SelectSource(int index) { m_sourceIndex = index; }
 
-    // The settings chosen; nullopt (after a message) when no printer is held.
+    // The settings chosen; nullopt when no printer is held (kNoPrinterChosen).
     std::optional<PrinterChoice> Apply();
 
     const QStringList& Printers() const { return m_printers; }

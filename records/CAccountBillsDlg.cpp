@@ -86,8 +86,12 @@ void CAccountBillsDlg::OnAdd()
     CPickTemplateDlg pick(this);
     if (RunModal(pick) != IDOK || pick.m_strPath.isEmpty())
         return;
-    if (m_model.AddBill(pick.m_strPath))
-        FillList();
+    if (const std::optional<QString> problem = m_model.AddBill(pick.m_strPath)) {
+        if (!problem->isEmpty())
+            ShowMessage(*problem, QStringLiteral("提示"), MB_ICONINFORMATION);
+        return;
+    }
+    FillList();
 }
 
 void CAccountBillsDlg::OnRemove()

@@ -1,7 +1,6 @@
 #include "records/CAccountBillsModel.h"
 
 #include "core/CAdoDatabase.h"
-#include "platform/Messages.h"
 #include "records/AccountBookLookups.h"
 #include "records/RecordTables.h"
 
@@ -20,24 +19,22 @@ void CAccountBillsModel::ShowAccount(int accountId)
     LoadAccountBills(m_shownName, m_bills);
 }
 
-bool CAccountBillsModel::AddBill(const QString& templatePath)
+std::optional<QString> CAccountBillsModel::AddBill(const QString& templatePath)
 {
     const QString name = GetTemplateName(templatePath);
     if (!CanEdit() || name.isEmpty() || !theDatabase.Open())
-        return false;
-    if (m_bills.contains(name)) {
-        ShowMessage(QStringLiteral("该账户的票据中已有“%1”。").arg(name), QStringLiteral("提示"), MB_ICONINFORMATION);
-        return false;
-    }
+        return QString();
+    if (m_bills.contains(name))
+        return QStringLiteral("该账户的票据中已有“%1”。").arg(name);
     const QString table = GetAccountBillsTableName(m_shownName);
     if (!TableExists(table))
         CreateAccountBillsTable(m_shownName);
     if (theDatabase.Execute(CSql(QStringLiteral("INSERT INTO %1 (ChequeName) VALUES (?)").arg(CAdoDatabase::QuoteName(table)),
                                  {name}),
                             true) != 0)
-        return false;
+        return QString();
     m_bills << name;
-    return true;
+    return std::nullopt;
 }
 
 bool CAccountBillsModel::RemoveBill(const QString& billName)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class CAccountBillsModel {
 public:
     // The account whose list is shown (AccountBookInfo ID; 0 none). Reads its
@@ -25,9 +27,10 @@ public:
     }
 
     // Adds the template of a path (its name without folder and ".che") to the
-    // shown account's list; false (told) when the list holds it already or it
-    // cannot be stored; the list shows only what is stored.
-    bool AddBill(const QString& templatePath);
+    // shown account's list: nullopt. Else the list stays as stored, and the
+    // text says why for the dialog to tell ("该账户的票据中已有…" when the list
+    // holds it already; empty when there is nothing to tell).
+    std::optional<QString> AddBill(const QString& templatePath);
     // Removes a name from the shown account's list; false when it stays.
     bool RemoveBill(const QString& billName);
 

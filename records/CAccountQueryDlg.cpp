@@ -133,6 +133,7 @@ void CAccountQueryDlg::OnInitDialog()
     if (m_initialised)
         return;
     m_initialised = true;
+    m_grid->SetSelectionMode(0, 2);
     m_model->LoadColumns();
     UpdateCommands();
 }
@@ -165,10 +166,13 @@ bool CAccountQueryDlg::OnChooseAccount()
     const int id = std::max(0, dialog.m_nChosenAccountId);
     m_model->SetAccount(id, dialog.m_strChosenAccountName, dialog.m_arrChosenBills);
     setWindowTitle(QStringLiteral("账户查询－%1").arg(dialog.m_strChosenAccountName));
+    QStringList failures;
     {
         WaitCursor wait;
-        m_model->Gather();
+        failures = m_model->Gather().failures;
     }
+    for (const QString& failure : failures)
+        ShowMessage(failure);
     UpdateCommands();
     return true;
 }
@@ -193,7 +197,7 @@ void CAccountQueryDlg::OnPostJournal()
             return;
         }
         if (dialog)
-            m_model->PostRowWithDialog(first, dialog);
+            PostRowWithDialog(first, dialog);
         else
             PostWithoutPrompts(first, last);
         return;
@@ -208,6 +212,14 @@ void CAccountQueryDlg::OnPostJournal()
         PostWithoutPrompts(first, last);
 }
 
+bool CAccountQueryDlg::PostRowWithDialog(int row, const JournalEntryDialog& dialog)
+{
+    const std::optional<QString> refused = m_model->PostRowWithDialog(row, dialog);
+    if (refused && !refused->isEmpty())
+        ShowMessage(*refused, QString(), MB_ICONERROR);
+    return !refused;
+}
+
 void CAccountQueryDlg::PostEachWithDialog(int first, int last, const JournalEntryDialog& dialog)
 {
     int count = 0;
@@ -215,7 +227,7 @@ void CAccountQueryDlg::PostEachWithDialog(int first, int last, const JournalEntr
         const AccountQueryEntry entry = m_model->ReadEntry(row);
         if (entry.recordId <= 0 || entry.shownPosted || m_model->IsSourcePosted(entry))
             continue;
-        if (m_model->PostRowWithDialog(row, dialog))
+        if (PostRowWithDialog(row, dialog))
             ++count;
     }
     ShowCount(count);

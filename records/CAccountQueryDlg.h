@@ -61,6 +61,8 @@ public:
 
 private:
     void PostWithoutPrompts(int first, int last);
+    // One row through the entry dialog, telling why it was not posted.
+    bool PostRowWithDialog(int row, const JournalEntryDialog& dialog);
     void PostEachWithDialog(int first, int last, const JournalEntryDialog& dialog);
     QAction* AddCommand(QMenu* menu, int id, const QString& text, std::function<void()> handler);
 

@@ -1,11 +1,10 @@
 #include "records/CAccountQueryModel.h"
 
-#include "controls/CGridlet2000.h"
+#include "controls/grid/GridCells.h"
 #include "core/CAdoDatabase.h"
 #include "core/CChequeTypeList.h"
 #include "core/SqlConnections.h"
 #include "platform/Geometry.h"
-#include "platform/Messages.h"
 #include "platform/OleDate.h"
 #include "records/AccountBookLookups.h"
 #include "records/QueryClauses.h"
@@ -100,15 +99,13 @@ QString SafeTableName(const QString& name)
     return safe;
 }
 
-CAccountQueryModel::CAccountQueryModel(CGridlet2000& grid) : m_grid(grid) {}
+CAccountQueryModel::CAccountQueryModel(GridCells& grid) : m_grid(grid) {}
 
 void CAccountQueryModel::LoadColumns()
 {
     m_columns = QueryColumns();
     LoadQueryColumns(WorkingTable(), QueryColumnsCondition(kDefaultQuery, kUseWhere), m_columns);
-    m_grid.SetSelectionMode(0, 2);
     m_grid.SetCurrentSheet(kSheet);
-    m_grid.SetRedraw(true);
     SetupGridHeader(m_grid, m_columns.outerNames, m_columns.widths, 1);
 }
 
@@ -132,10 +129,11 @@ void CAccountQueryModel::ClearRows()
         m_grid.DeleteRows(kFirstRow, rows - kFirstRow, kSheet);
 }
 
-void CAccountQueryModel::Gather()
+RowsDone CAccountQueryModel::Gather()
 {
+    RowsDone gathered;
     if (!theDatabase.Open())
-        return;
+        return gathered;
     ClearRows();
     const QString bankAccount = GetBankAccountById(m_accountId);
     {
@@ -144,23 +142,28 @@ void CAccountQueryModel::Gather()
         CAdoDatabase::Transaction transaction(theDatabase);
         // Rows of an earlier gathering left in place would be shown twice.
         if (theDatabase.Execute(CSql(QStringLiteral("DELETE FROM %1").arg(Quoted(WorkingTable()))), true) != 0)
-            return;
+            return gathered;
         for (const QString& bill : m_billNames) {
-            if (IsTemplateRegistered(bill))
-                CopyBillRecords(bill, bankAccount);
+            if (!IsTemplateRegistered(bill))
+                continue;
+            const RowsDone copied = CopyBillRecords(bill, bankAccount);
+            gathered.done += copied.done;
+            gathered.failures << copied.failures;
         }
         transaction.Commit();
     }
     Refill();
+    return gathered;
 }
 
-int CAccountQueryModel::CopyBillRecords(const QString& billName, const QString& bankAccount)
+RowsDone CAccountQueryModel::CopyBillRecords(const QString& billName, const QString& bankAccount)
 {
+    RowsDone copied;
     if (!theDatabase.Open())
-        return 0;
+        return copied;
     const QString table = GetRecordTableName(billName);
     if (table.isEmpty())
-        return 0;
+        return copied;
     struct Pair {
         WorkingColumn target;
         QString source;
@@ -171,8 +174,8 @@ int CAccountQueryModel::CopyBillRecords(const QString& billName, const QString& 
         query.setForwardOnly(true);
         if (!query.exec(QStringLiteral("SELECT OuterName, InnerName FROM %1 ORDER BY ID")
                             .arg(Quoted(GetFieldMapTableName(table))))) {
-            ShowMessage(DescribeSqlError(query.lastError()));
-            return -1;
+            copied.failures << DescribeSqlError(query.lastError());
+            return copied;
         }
         while (query.next()) {
             const QString outer = query.value(0).toString();
@@ -188,7 +191,7 @@ int CAccountQueryModel::CopyBillRecords(const QString& billName, const QString& 
         }
     }
     if (int(pairs.size()) < kMinimumCopiedFields)
-        return 0;
+        return copied;
 
     QStringList sourceColumns{QStringLiteral("ID")};
     for (const Pair& p : pairs)
@@ -199,8 +202,8 @@ int CAccountQueryModel::CopyBillRecords(const QString& billName, const QString& 
         query.setForwardOnly(true);
         if (!query.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY ID")
                             .arg(sourceColumns.join(QStringLiteral(", ")), Quoted(table)))) {
-            ShowMessage(DescribeSqlError(query.lastError()));
-            return -1;
+            copied.failures << DescribeSqlError(query.lastError());
+            return copied;
         }
         while (query.next()) {
             QVariantList values;
@@ -209,14 +212,13 @@ int CAccountQueryModel::CopyBillRecords(const QString& billName, const QString& 
             records.push_back(std::move(values));
         }
         if (query.lastError().isValid()) {
-            ShowMessage(DescribeSqlError(query.lastError()));
-            return -1;
+            copied.failures << DescribeSqlError(query.lastError());
+            return copied;
         }
     }
 
     const WorkingColumn bankColumn = WorkingColumnOf(kBankAccount);
     const WorkingColumn billColumn = WorkingColumnOf(kBillName);
-    int copied = 0;
     for (const QVariantList& record : records) {
         QStringList columns{QStringLiteral("ID")};
         QVariantList values{record[0].toLongLong()};
@@ -244,7 +246,7 @@ int CAccountQueryModel::CopyBillRecords(const QString& billName, const QString& 
                                               marks.join(QStringLiteral(", "))),
                                      values),
                                 true) == 0)
-            ++copied;
+            ++copied.done;
     }
     return copied;
 }
@@ -477,11 +479,11 @@ PostingResult CAccountQueryModel::PostRows(int first, int last, const CChequeTyp
     return result;
 }
 
-bool CAccountQueryModel::PostRowWithDialog(int row, const JournalEntryDialog& dialog)
+std::optional<QString> CAccountQueryModel::PostRowWithDialog(int row, const JournalEntryDialog& dialog)
 {
     const AccountQueryEntry e = ReadEntry(row);
     if (!dialog || !theDatabase.Open())
-        return false;
+        return QString();
     JournalEntryRequest request;
     request.accountId = m_accountId;
     request.bookType = kBankBook;
@@ -493,19 +495,18 @@ bool CAccountQueryModel::PostRowWithDialog(int row, const JournalEntryDialog& di
     request.credit = e.credit;
     CAdoDatabase::Transaction transaction(theDatabase);
     if (!transaction.IsActive())
-        return false;
+        return QString();
     if (!dialog(request))
-        return false;
+        return QString();
     if (!MarkSourcePosted(e)) {
-        ShowMessage(QStringLiteral("标记已记账失败，本条未记账：\n") + theDatabase.GetLastError(), QString(),
-                    MB_ICONERROR);
+        const QString why = QStringLiteral("标记已记账失败，本条未记账：\n") + theDatabase.GetLastError();
         transaction.Rollback();
-        return false;
+        return why;
     }
     if (!transaction.Commit())
-        return false;
+        return QString();
     ShowRowPosted(row);
-    return true;
+    return std::nullopt;
 }
 
 void CAccountQueryModel::SaveColumnWidths()

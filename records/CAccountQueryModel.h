@@ -17,10 +17,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CChequeTypeList;
-class CGridlet2000;
+class GridCells;
 
 // What a row of the grid gives a journal entry.
 struct AccountQueryEntry {
@@ -65,7 +66,7 @@ public:
     static constexpr int kUseWhere = kUseAccountQuery;
     static constexpr int kBankBook = 1;
 
-    explicit CAccountQueryModel(CGridlet2000& grid);
+    explicit CAccountQueryModel(GridCells& grid);
 
     // The shown columns of the saved query and the grid's heading row.
     void LoadColumns();
@@ -78,11 +79,12 @@ public:
     void SetAccount(int accountId, const QString& accountName, const QStringList& billNames);
 
     // Empties AcctChe, copies the records of every registered bill of the
-    // account into it and fills the grid from it.
-    void Gather();
-    // Copies the records of one bill into AcctChe: the number of rows
-    // copied, -1 when its records could not be read (the reason shown).
-    int CopyBillRecords(const QString& billName, const QString& bankAccount);
+    // account into it and fills the grid from it: the rows copied, and why
+    // a bill's records could not be read, for the window to tell.
+    RowsDone Gather();
+    // Copies the records of one bill into AcctChe: the rows copied, or the
+    // reason its records could not be read.
+    RowsDone CopyBillRecords(const QString& billName, const QString& bankAccount);
     // The grid again from the rows AcctChe holds, under the saved filter and order.
     void Refill();
     void MarkPostedRows();
@@ -99,8 +101,10 @@ public:
     // the marks are written in one transaction, so a failure posts nothing.
     PostingResult PostRows(int first, int last, const CChequeTypeList& types);
     // Posts one row through the entry dialog; the dialog's journal row and the
-    // marks stand or fall together. True when posted.
-    bool PostRowWithDialog(int row, const JournalEntryDialog& dialog);
+    // marks stand or fall together. nullopt when posted; else the text says
+    // why not ("标记已记账失败…"; empty: the dialog was cancelled or nothing
+    // could be begun).
+    std::optional<QString> PostRowWithDialog(int row, const JournalEntryDialog& dialog);
 
     // Stores the widths of the shown columns in the saved query.
     void SaveColumnWidths();
@@ -114,7 +118,7 @@ private:
     void ClearRows();
     void DrawBorders();
 
-    CGridlet2000& m_grid;
+    GridCells& m_grid;
     QueryColumns m_columns;
     int m_accountId = 0;
     QString m_accountName;

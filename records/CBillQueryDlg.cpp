@@ -26,6 +26,8 @@
 
 namespace {
 
+const QString kPrompt = QStringLiteral("提示");
+
 const QString kCaption = QStringLiteral("票据查询");
 constexpr int kLocaleChinese = 2052;
 constexpr QSize kButtonImage(16, 15);
@@ -140,8 +142,46 @@ void CBillQueryDlg::OnInitDialog()
 
 void CBillQueryDlg::LoadRecords()
 {
-    if (m_model.Load())
+    m_grid->SetRedraw(false);
+    const std::optional<QString> problem = m_model.Load();
+    m_grid->SetRedraw(true);
+    if (!problem)
         setWindowTitle(QStringLiteral("票据查询－%1").arg(m_model.TemplateName()));
+    else if (!problem->isEmpty())
+        ShowMessage(*problem);
+}
+
+void CBillQueryDlg::ReloadRecords()
+{
+    m_grid->SetRedraw(false);
+    m_model.Reload();
+    m_grid->SetRedraw(true);
+}
+
+void CBillQueryDlg::OnDeleteRows()
+{
+    if (const std::optional<QString> refusal = m_model.DeleteRefusal()) {
+        ShowMessage(*refusal, kPrompt, MB_ICONWARNING);
+        return;
+    }
+    const std::optional<QString> question = m_model.DeleteQuestion();
+    if (question && ShowMessage(*question, QStringLiteral("删除记录"), MB_OKCANCEL | MB_ICONWARNING) == IDOK)
+        m_model.DeleteSelected();
+}
+
+void CBillQueryDlg::OnVoid()
+{
+    if (ShowMessage(CBillQueryModel::kVoidQuestion, kPrompt, MB_OKCANCEL) == IDOK)
+        m_model.VoidSelected();
+}
+
+void CBillQueryDlg::OnUnvoid()
+{
+    if (const std::optional<QString> refusal = m_model.UnvoidRefusal()) {
+        ShowMessage(*refusal);
+        return;
+    }
+    m_model.UnvoidSelected();
 }
 
 bool CBillQueryDlg::OnCommand(int id)
@@ -157,9 +197,9 @@ bool CBillQueryDlg::OnCommand(int id)
     case ID_IMPORT_EXCEL: OnImportExcel(); return true;
     case ID_IMPORT_DATABASE: OnImportDatabase(); return true;
     case ID_IMPORT_3X: OnImport3x(); return true;
-    case ID_DELETE_ROWS: m_model.DeleteSelected(); return true;
-    case ID_VOID: m_model.VoidSelected(); return true;
-    case ID_UNVOID: m_model.UnvoidSelected(); return true;
+    case ID_DELETE_ROWS: OnDeleteRows(); return true;
+    case ID_VOID: OnVoid(); return true;
+    case ID_UNVOID: OnUnvoid(); return true;
     case ID_FILTER: OnFilter(); return true;
     case ID_SORT: OnSort(); return true;
     case ID_COLUMN_ORDER: OnColumnOrder(); return true;
@@ -198,8 +238,24 @@ void CBillQueryDlg::OnSelectBill()
 
 void CBillQueryDlg::OnReprint()
 {
-    if (m_model.Reprint())
-        done(IDOK);
+    if (const std::optional<QString> refusal = m_model.ReprintRefusal()) {
+        if (!refusal->isEmpty())
+            ShowMessage(*refusal, kPrompt, MB_ICONWARNING);
+        return;
+    }
+    const int choice = ShowMessage(CBillQueryModel::kReprintQuestion, kPrompt, MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (choice != IDYES && choice != IDNO)
+        return;
+    const auto old = choice == IDYES ? CBillQueryModel::OldRecord::Delete : CBillQueryModel::OldRecord::Void;
+    if (const std::optional<QString> problem = m_model.Reprint(old)) {
+        if (!problem->isEmpty())
+            ShowMessage(*problem, kPrompt, *problem == CBillQueryModel::kNotPrinted ? MB_ICONINFORMATION : MB_ICONWARNING);
+        return;
+    }
+    // The reprinted record alone is selected now.
+    if (old == CBillQueryModel::OldRecord::Void)
+        OnVoid();
+    done(IDOK);
 }
 
 void CBillQueryDlg::OnClose()
@@ -257,7 +313,7 @@ void CBillQueryDlg::OnFilter()
     dialog.Model().SetColumns(m_model.Columns().outerNames, m_model.Columns().kinds);
     dialog.LoadConditions(m_model.Table(), CBillQueryModel::kUseWhere, kDefaultQuery);
     if (RunModal(dialog) == IDOK)
-        m_model.Reload();
+        ReloadRecords();
 }
 
 void CBillQueryDlg::OnSort()
@@ -270,7 +326,7 @@ void CBillQueryDlg::OnSort()
     dialog.Model().SetColumns(m_model.Columns().outerNames);
     dialog.LoadSortItems(m_model.Table(), CBillQueryModel::kUseWhere, kDefaultQuery);
     if (RunModal(dialog) == IDOK)
-        m_model.Reload();
+        ReloadRecords();
 }
 
 void CBillQueryDlg::OnColumnOrder()

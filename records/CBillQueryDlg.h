@@ -82,6 +82,10 @@ private:
     void BuildToolBar();
     QAction* AddMenuItem(QMenu* menu, int id, const QString& text);
     void LoadRecords();
+    void ReloadRecords();
+    void OnDeleteRows();
+    void OnVoid();
+    void OnUnvoid();
     void OnCellEditEnd(QString& text, int& reject);
 
     CGridlet2000* m_grid;                 // children of the window

@@ -1,6 +1,6 @@
 #include "records/CBillQueryModel.h"
 
-#include "controls/CGridlet2000.h"
+#include "controls/grid/GridCells.h"
 #include "core/CAdoDatabase.h"
 #include "core/Paths.h"
 #include "model/CDateInputWnd.h"
@@ -8,7 +8,6 @@
 #include "model/CDesignObject.h"
 #include "model/CFormDoc.h"
 #include "model/DesignKinds.h"
-#include "platform/Messages.h"
 #include "platform/OleDate.h"
 #include "printing/CBillPrinter.h"
 #include "printing/PrintSequence.h"
@@ -52,51 +51,89 @@ const QString kVoidHeading = QStringLiteral("已作废");
 const QString kChequeNoHeading = QStringLiteral("支票号码");
 const QString kPrintDateHeading = QStringLiteral("打印日期");
 const QString kRemarkHeading = QStringLiteral("备注");
-const QString kPrompt = QStringLiteral("提示");
 
 bool IsNumberKind(int kind) { return kind == kFieldNumber || kind == kFieldMoney; }
 
 QString Quoted(const QString& name) { return CAdoDatabase::QuoteName(name); }
 
+// The view's bill takes the values of a grid row of the model (by part name).
+void FillBillFromRow(const CBillQueryModel& model, CChequeView& view, int row)
+{
+    const CFormDoc& form = view.GetDocument().GetFormDoc();
+    const GridCells& grid = model.Grid();
+    const QString fieldMap = GetFieldMapTableName(model.Table());
+    for (int i = 0; i < form.GetCount(); ++i) {
+        CDesignObject* part = form.GetObjectAt(i);
+        const int c = model.HeadingColumn(part->m_strName);
+        if (c == 0)
+            continue;
+        if (part->m_nType == kKindDate) {
+            auto* date = dynamic_cast<CDesignDate*>(part);
+            if (!date || !date->DateWindow())
+                continue;
+            const double day = grid.GetCellNumber(c, row, kSheet);
+            // A record without this date leaves the bill's date blank.
+            if (grid.GetCellValueKind(c, row, kSheet) == 0)
+                date->DateWindow()->SetBlank();
+            else
+                date->SetDate(FromOleDate(day));
+            date->DateWindow()->RefreshEdits();
+            view.PartChanged(part, QString::asprintf("%f", day));
+            continue;
+        }
+        QString text = grid.GetCellText(c, row, kSheet);
+        // The grid shows a mask; the bill takes the stored password.
+        if (model.PasswordHeadings().contains(part->m_strName)) {
+            const QString column = GetFieldInnerName(fieldMap, part->m_strName);
+            text = IsRecordColumnName(column)
+                       ? theDatabase.QueryValue(CSql(
+                             QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(Quoted(column), Quoted(model.Table())),
+                             {model.RecordId(row)}))
+                       : QString();
+        }
+        part->SetText(text);
+        view.PartChanged(part, text);
+    }
+}
+
 } // namespace
 
 const QString CBillQueryModel::kPasswordMask = QStringLiteral("******");
+const QString CBillQueryModel::kVoidQuestion = QStringLiteral("  确认要作废？");
+const QString CBillQueryModel::kReprintQuestion = QStringLiteral(
+    "重新打印票据.\n请选择对原票据的处理方法.\n\n选择[是]删除原票据.\n选择[否]作废原票据.\n选择[取消]取消打印.");
+const QString CBillQueryModel::kNoDeleteRight = QStringLiteral("对不起,你没有删除记录的权限.");
+const QString CBillQueryModel::kNotPrinted = QStringLiteral("票据没有打印，原票据记录保持不变。");
 
-CBillQueryModel::CBillQueryModel(CGridlet2000& grid) : m_grid(grid) {}
+CBillQueryModel::CBillQueryModel(GridCells& grid) : m_grid(grid) {}
 
 QString CBillQueryModel::TemplateName() const { return GetTemplateName(m_billPath); }
 
-bool CBillQueryModel::Load()
+std::optional<QString> CBillQueryModel::Load()
 {
     if (m_billPath.isEmpty())
-        return false;
+        return QString();
     const QString name = TemplateName();
     if (!IsTemplateRegistered(name) && !CreateCurrentTemplateTables(m_billPath)) {
-        ShowMessage(QStringLiteral("无法为票据%1建立数据表").arg(name));
-        return false;
+        return QStringLiteral("无法为票据%1建立数据表").arg(name);
     }
     const QString table = GetRecordTableName(m_billPath);
     if (table.isEmpty()) {
-        ShowMessage(QStringLiteral("无法为票据%1建立数据表").arg(name));
-        return false;
+        return QStringLiteral("无法为票据%1建立数据表").arg(name);
     }
     const QString queryTable = GetQueryTableName(table);
     if (TableExists(queryTable) != 1 && !CreateQueryTable(table)) {
-        ShowMessage(QStringLiteral("无法为票据%1建立查询表").arg(table));
-        return false;
+        return QStringLiteral("无法为票据%1建立查询表").arg(table);
     }
     if (!HasDefaultQuery(queryTable, kUseWhere) && !CreateDefaultQueryColumns(table, kUseWhere)) {
-        ShowMessage(QStringLiteral("无法为票据%1建立缺省查询").arg(table));
-        return false;
+        return QStringLiteral("无法为票据%1建立缺省查询").arg(table);
     }
     const QString sortTable = GetSortTableName(table);
     if (TableExists(sortTable) != 1 && !CreateSortTable(table)) {
-        ShowMessage(QStringLiteral("无法为票据%1建立排序表").arg(table));
-        return false;
+        return QStringLiteral("无法为票据%1建立排序表").arg(table);
     }
     if (!HasDefaultSort(sortTable, kUseWhere) && !CreateDefaultSort(table, kUseWhere)) {
-        ShowMessage(QStringLiteral("无法为票据%1建立缺省排序").arg(table));
-        return false;
+        return QStringLiteral("无法为票据%1建立缺省排序").arg(table);
     }
     m_table = table;
     m_columns = QueryColumns();
@@ -105,23 +142,15 @@ bool CBillQueryModel::Load()
     PrepareGrid();
     SetupGridHeader(m_grid, m_columns.outerNames, m_columns.widths, 1);
     FillRows();
-    return true;
+    return std::nullopt;
 }
 
 void CBillQueryModel::PrepareGrid()
 {
-    m_grid.SetColorProp10(kWhite);
     const int heading = m_grid.FindColorIndex(kHeadingBack, 1);
     for (int c = 1; c < m_grid.GetCols(kSheet); ++c)
         m_grid.SetCellBackColor(c, kHeadingRow, kSheet, heading);
-    m_grid.SetSheetFlag232(0, 0);
-    m_grid.InvokeSheetOp244(0);
-    m_grid.SetFlagProp2(false);
-    m_grid.SetFlagProp31(false);
-    m_grid.SetIntProp4(0);
     m_grid.SetCurrentSheet(kSheet);
-    m_grid.SetRedraw(false);
-    m_grid.SetColorProp9(kWhite);
 }
 
 void CBillQueryModel::FillRows()
@@ -136,7 +165,6 @@ void CBillQueryModel::Reload()
 {
     if (m_table.isEmpty())
         return;
-    m_grid.SetRedraw(false);
     const int rows = m_grid.GetRows(kSheet);
     if (rows > 1)
         m_grid.DeleteRows(1, rows - 1, kSheet);
@@ -151,7 +179,6 @@ void CBillQueryModel::FinishGrid()
     MarkVoidRows();
     m_grid.SetRangeBorder(1, 1, m_grid.GetCols(kSheet) - 1, m_grid.GetRows(kSheet) - 1, kBorderEverySide, kBorderStyle,
                           m_grid.FindColorIndex(kBorderColor, 1));
-    m_grid.SetRedraw(true);
 }
 
 int CBillQueryModel::HeadingColumn(const QString& text) const
@@ -298,7 +325,6 @@ void CBillQueryModel::SetRemarkEditability()
             m_grid.SetCellInputMode(c, row, kSheet,
                                     editable && record && c == remark ? kInputEditable : kInputReadOnly);
     }
-    m_grid.SetRedraw(true);
 }
 
 void CBillQueryModel::PaintRow(int row, bool voided)
@@ -338,17 +364,25 @@ bool CBillQueryModel::SaveRemark(int col, int row, const QString& text)
                true) == 0;
 }
 
-int CBillQueryModel::DeleteSelected()
+std::optional<QString> CBillQueryModel::DeleteRefusal() const
 {
-    if (!HasRight(kEditRight)) {
-        ShowMessage(QStringLiteral("对不起,你没有删除记录的权限."), kPrompt, MB_ICONWARNING);
-        return 0;
-    }
+    if (!HasRight(kEditRight))
+        return kNoDeleteRight;
+    return std::nullopt;
+}
+
+std::optional<QString> CBillQueryModel::DeleteQuestion() const
+{
     int first = 0, last = 0;
     if (m_table.isEmpty() || !SelectedRows(first, last))
-        return 0;
-    if (ShowMessage(QStringLiteral("您正准备删除第%1到第%2条记录\n如果删除的话将无法恢复，确实要删除吗？").arg(first).arg(last),
-                    QStringLiteral("删除记录"), MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+        return std::nullopt;
+    return QStringLiteral("您正准备删除第%1到第%2条记录\n如果删除的话将无法恢复，确实要删除吗？").arg(first).arg(last);
+}
+
+int CBillQueryModel::DeleteSelected()
+{
+    int first = 0, last = 0;
+    if (DeleteRefusal() || m_table.isEmpty() || !SelectedRows(first, last))
         return 0;
     if (!theDatabase.Open())
         return 0;
@@ -379,20 +413,10 @@ int CBillQueryModel::ChangeVoid(bool voided)
     int first = 0, last = 0;
     if (m_table.isEmpty() || !SelectedRows(first, last))
         return 0;
+    if (!voided && UnvoidRefusal())
+        return 0;
     const int v = HeadingColumn(kVoidHeading);
     const int n = HeadingColumn(kChequeNoHeading);
-    if (!voided) {
-        for (int row = first; row <= last; ++row) {
-            const int id = RecordId(row);
-            if (id <= 0)
-                continue;
-            const bool isVoid = v > 0 ? m_grid.GetCellText(v, row, kSheet) == kYes : IsStoredVoid(id);
-            if (!isVoid) {
-                ShowMessage(QStringLiteral("请选择已作废的票据"));
-                return 0;
-            }
-        }
-    }
     const QString column = GetFieldInnerName(GetFieldMapTableName(m_table), kVoidHeading);
     if (!IsRecordColumnName(column) || !theDatabase.Open())
         return 0;
@@ -413,15 +437,26 @@ int CBillQueryModel::ChangeVoid(bool voided)
         if (n > 0)
             ChequeBookLink::ChequeVoided(name, m_grid.GetCellText(n, row, kSheet), voided);
     }
-    m_grid.InvokeOp164();
     return changed;
 }
 
-int CBillQueryModel::VoidSelected(bool ask)
+int CBillQueryModel::VoidSelected() { return ChangeVoid(true); }
+
+std::optional<QString> CBillQueryModel::UnvoidRefusal() const
 {
-    if (ask && ShowMessage(QStringLiteral("  确认要作废？"), kPrompt, MB_OKCANCEL) != IDOK)
-        return 0;
-    return ChangeVoid(true);
+    int first = 0, last = 0;
+    if (m_table.isEmpty() || !SelectedRows(first, last))
+        return std::nullopt;
+    const int v = HeadingColumn(kVoidHeading);
+    for (int row = first; row <= last; ++row) {
+        const int id = RecordId(row);
+        if (id <= 0)
+            continue;
+        const bool isVoid = v > 0 ? m_grid.GetCellText(v, row, kSheet) == kYes : IsStoredVoid(id);
+        if (!isVoid)
+            return QStringLiteral("请选择已作废的票据");
+    }
+    return std::nullopt;
 }
 
 int CBillQueryModel::UnvoidSelected() { return ChangeVoid(false); }
@@ -464,103 +499,57 @@ void CBillQueryModel::RestoreTotalLabels()
     }
 }
 
-void CBillQueryModel::FillBillFromRow(CChequeView& view, int row) const
-{
-    const CFormDoc& form = view.GetDocument().GetFormDoc();
-    const QString fieldMap = GetFieldMapTableName(m_table);
-    for (int i = 0; i < form.GetCount(); ++i) {
-        CDesignObject* part = form.GetObjectAt(i);
-        const int c = HeadingColumn(part->m_strName);
-        if (c == 0)
-            continue;
-        if (part->m_nType == kKindDate) {
-            auto* date = dynamic_cast<CDesignDate*>(part);
-            if (!date || !date->DateWindow())
-                continue;
-            const double day = m_grid.GetCellNumber(c, row, kSheet);
-            // A record without this date leaves the bill's date blank.
-            if (m_grid.GetCellValueKind(c, row, kSheet) == 0)
-                date->DateWindow()->SetBlank();
-            else
-                date->SetDate(FromOleDate(day));
-            date->DateWindow()->RefreshEdits();
-            view.PartChanged(part, QString::asprintf("%f", day));
-            continue;
-        }
-        QString text = m_grid.GetCellText(c, row, kSheet);
-        // The grid shows a mask; the bill takes the stored password.
-        if (m_passwords.contains(part->m_strName)) {
-            const QString column = GetFieldInnerName(fieldMap, part->m_strName);
-            text = IsRecordColumnName(column)
-                       ? theDatabase.QueryValue(CSql(
-                             QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(Quoted(column), Quoted(m_table)),
-                             {RecordId(row)}))
-                       : QString();
-        }
-        part->SetText(text);
-        view.PartChanged(part, text);
-    }
-}
-
-bool CBillQueryModel::Reprint()
+std::optional<QString> CBillQueryModel::ReprintRefusal() const
 {
     CChequeView* view = GetChequeView();
     if (!view || m_table.isEmpty())
-        return false;
-    CChequeDoc& doc = view->GetDocument();
-    if (doc.GetFormDoc().m_bCheque) {
-        ShowMessage(QStringLiteral("支票类票据不能重新套打"), kPrompt, MB_ICONWARNING);
-        return false;
-    }
+        return QString();
+    if (view->GetDocument().GetFormDoc().m_bCheque)
+        return QStringLiteral("支票类票据不能重新套打");
     // The record's values go into the bill open in the main window; another
     // template's bill would print them in the wrong places.
-    if (GetTemplateName(doc.GetPathName()) != TemplateName()) {
-        ShowMessage(QStringLiteral("只能重新套打主窗口中打开的票据，请先打开票据%1").arg(TemplateName()), kPrompt,
-                    MB_ICONWARNING);
-        return false;
-    }
+    if (GetTemplateName(view->GetDocument().GetPathName()) != TemplateName())
+        return QStringLiteral("只能重新套打主窗口中打开的票据，请先打开票据%1").arg(TemplateName());
     int first = 0, last = 0;
-    if (!SelectedRows(first, last) || RecordId(first) <= 0) {
-        ShowMessage(QStringLiteral("请选择要重新套打的票据记录"), kPrompt, MB_ICONWARNING);
-        return false;
-    }
+    if (!SelectedRows(first, last) || RecordId(first) <= 0)
+        return QStringLiteral("请选择要重新套打的票据记录");
+    return std::nullopt;
+}
+
+std::optional<QString> CBillQueryModel::Reprint(OldRecord old)
+{
+    if (const std::optional<QString> refusal = ReprintRefusal())
+        return refusal;
+    CChequeView* view = GetChequeView();
+    int first = 0, last = 0;
+    SelectedRows(first, last);
     const int row = first;
     const int id = RecordId(row);
-    const int choice = ShowMessage(QStringLiteral("重新打印票据.\n请选择对原票据的处理方法.\n\n选择[是]删除原票据.\n"
-                                                  "选择[否]作废原票据.\n选择[取消]取消打印."),
-                                   kPrompt, MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (choice != IDYES && choice != IDNO)
-        return false;
     // Deleting the old record is a deletion like "删除行".
-    if (choice == IDYES && !HasRight(kEditRight)) {
-        ShowMessage(QStringLiteral("对不起,你没有删除记录的权限."), kPrompt, MB_ICONWARNING);
-        return false;
-    }
+    if (old == OldRecord::Delete && DeleteRefusal())
+        return kNoDeleteRight;
     if (view->GetViewMode() != kModeFill) {
         view->m_nViewMode = kModeFill;
         if (IMainFrameBars* bars = MainFrameBars())
             bars->SelectModeTab(kModeFill);
         view->SetViewMode();
         if (view->GetViewMode() != kModeFill)
-            return false;
+            return QString();
     }
-    FillBillFromRow(*view, row);
+    FillBillFromRow(*this, *view, row);
     // The old record goes only once its new print reached the printer: a
     // cancelled or failed print leaves it as it was.
     const bool printed =
         PrintSequence::ComputePaymentPassword(*view) == 0 && CBillPrinter(*view).PrintBill() == 1;
-    if (!printed) {
-        ShowMessage(QStringLiteral("票据没有打印，原票据记录保持不变。"), kPrompt, MB_ICONINFORMATION);
-        return false;
-    }
-    if (choice == IDYES) {
+    if (!printed)
+        return kNotPrinted;
+    if (old == OldRecord::Delete) {
         if (theDatabase.Open() &&
             theDatabase.Execute(CSql(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(Quoted(m_table)), {id}), true) == 0)
             m_grid.DeleteRows(row, 1, kSheet);
     } else {
         // Only the record that was printed again is voided.
         m_grid.SelectRange(1, row, m_grid.GetCols(kSheet) - 1, row);
-        VoidSelected(true);
     }
-    return true;
+    return std::nullopt;
 }

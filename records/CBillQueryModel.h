@@ -3,7 +3,9 @@
 // records of one template under the window's default query, with day, month
 // and year totals, void marks and the editable remark column, and the
 // commands that change records (void, unvoid, delete, remark, reprint) and
-// the stored column widths. CBillQueryDlg is a thin face over it.
+// the stored column widths. CBillQueryDlg is a thin face over it: the model
+// fills the grid's cells (GridCells), never its window, and shows no message;
+// it returns what went wrong, and says what the window is to ask.
 //
 // Grid layout (sheet 0): row 0 the headings; the label of a record row holds
 // the record's ID, a total row holds none, so every record operation leaves
@@ -15,8 +17,9 @@
 #include <QString>
 #include <QStringList>
 
-class CChequeView;
-class CGridlet2000;
+#include <optional>
+
+class GridCells;
 
 class CBillQueryModel {
 public:
@@ -26,8 +29,16 @@ public:
     static constexpr int kEditRight = 64;
     // How a payment password stands in the grid.
     static const QString kPasswordMask;
+    // What the window asks before a void, and before a reprint (是 deletes
+    // the old record, 否 voids it).
+    static const QString kVoidQuestion;
+    static const QString kReprintQuestion;
+    // Refusals the window shows as a warning, and the reprint that did not
+    // reach the printer, which it shows as information.
+    static const QString kNoDeleteRight;
+    static const QString kNotPrinted;
 
-    explicit CBillQueryModel(CGridlet2000& grid);
+    explicit CBillQueryModel(GridCells& grid);
 
     const QString& BillPath() const { return m_billPath; }
     void SetBillPath(const QString& path) { m_billPath = path; }
@@ -36,13 +47,13 @@ public:
     const QString& Table() const { return m_table; }
     QueryColumns& Columns() { return m_columns; }
     const QueryColumns& Columns() const { return m_columns; }
-    CGridlet2000& Grid() const { return m_grid; }
+    GridCells& Grid() const { return m_grid; }
 
     // Loads the records of the bill: the tables it lacks created, the shown
-    // columns of the default query, the grid laid out and filled. False (with
-    // the message shown) when the bill has no tables and none can be made;
-    // the grid is then as it was. Nothing happens without a bill path.
-    bool Load();
+    // columns of the default query, the grid laid out and filled: nullopt.
+    // Else the grid is as it was and the text says why: the bill has no
+    // tables and none can be made, or (empty text) there is no bill path.
+    std::optional<QString> Load();
     // The record rows again under the query's current condition and order,
     // after the filter or the sort changed.
     void Reload();
@@ -67,25 +78,39 @@ public:
     // False when the position is no remark of a record, the user may not
     // edit remarks, or the statement failed (the grid then keeps the old text).
     bool SaveRemark(int col, int row, const QString& text);
-    // "删除行": the right, the question, then each selected record; rows whose
-    // record could not be deleted stay. The number of grid rows removed.
+    // "删除行": the refusal when the user may not delete; else the question
+    // for the selected rows (nullopt when none is selected); then, once the
+    // user agreed, each selected record is deleted: rows whose record could
+    // not be deleted stay. The number of grid rows removed.
+    std::optional<QString> DeleteRefusal() const;
+    std::optional<QString> DeleteQuestion() const;
     int DeleteSelected();
-    // "作废" (with its question) and "取消作废" on the selected records; the
-    // register's cheque follows through ChequeBookLink. The number of records changed.
-    int VoidSelected(bool ask = true);
+    // "作废" (once the user agreed to kVoidQuestion) and "取消作废" on the
+    // selected records; the register's cheque follows through
+    // ChequeBookLink. The number of records changed. Unvoiding is refused
+    // (UnvoidRefusal says why) while a selected record is not void.
+    int VoidSelected();
+    std::optional<QString> UnvoidRefusal() const;
     int UnvoidSelected();
     // "关闭": each shown column's width into the default query.
     void StoreColumnWidths();
     // After the column order changed: the total labels back into column 1.
     void RestoreTotalLabels();
 
-    // "重新套打": fills the open bill from the first selected record and
+    // "重新套打": why the first selected record cannot be printed again in
+    // the bill open in the main window (empty text: no bill or no records to
+    // say it of); nullopt when it can. Then, with the user's answer to
+    // kReprintQuestion, Reprint fills the open bill from that record and
     // prints it; only once the print reached the printer is the old record
-    // deleted or voided, as the user chose. True when the window should close.
-    bool Reprint();
+    // deleted, or selected alone for the window to void. nullopt when it was
+    // printed (the window then closes); else what stopped it (empty text:
+    // the bill could not be put in fill mode).
+    enum class OldRecord { Delete, Void };
+    std::optional<QString> ReprintRefusal() const;
+    std::optional<QString> Reprint(OldRecord old);
 
-    // The view's bill takes the values of a grid row (by part name).
-    void FillBillFromRow(CChequeView& view, int row) const;
+    // The headings of the bill's payment passwords, masked in the grid.
+    const QStringList& PasswordHeadings() const { return m_passwords; }
 
 private:
     void PrepareGrid();
@@ -97,7 +122,7 @@ private:
     void PaintRow(int row, bool voided);
     QDate RowDate(int col, int row) const;
 
-    CGridlet2000& m_grid;
+    GridCells& m_grid;
     QString m_billPath;
     QString m_table;
     QueryColumns m_columns;

@@ -2,6 +2,7 @@
 
 #include "controls/CExtButton.h"
 #include "controls/CExtEdit.h"
+#include "controls/CGridlet2000.h"
 #include "platform/Messages.h"
 
 #include <QFileDialog>
@@ -146,7 +147,10 @@ void CExportDatabaseDlg::OnBrowse()
 
 void CExportDatabaseDlg::OnExport()
 {
-    switch (m_model->Export(m_table->text(), m_file->text())) {
+    const CExportDatabaseModel::Result result = m_model->Export(m_table->text(), m_file->text());
+    if (!result.message.isEmpty())
+        ShowMessage(result.message);
+    switch (result.outcome) {
     case CExportDatabaseModel::Outcome::NeedTableName:
     case CExportDatabaseModel::Outcome::NeedFileName: return;  // stays open
     default: done(IDOK); break;

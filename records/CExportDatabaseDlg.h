@@ -11,6 +11,7 @@
 
 class CExtButton;
 class CExtEdit;
+class CGridlet2000;
 class QListWidget;
 
 class CExportDatabaseDlg : public CExtDialog {

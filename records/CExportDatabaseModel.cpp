@@ -1,12 +1,11 @@
 #include "records/CExportDatabaseModel.h"
 
-#include "controls/CGridlet2000.h"
+#include "controls/grid/GridCells.h"
 #include "core/CAdoDatabase.h"
 #include "core/SqlConnections.h"
 #include "model/CDesignObject.h"
 #include "model/CFormDoc.h"
 #include "model/DesignKinds.h"
-#include "platform/Messages.h"
 #include "platform/OleDate.h"
 
 #include <QFile>
@@ -34,7 +33,7 @@ constexpr int kNumberDecimals = 6;
 
 const char* const kColumnTypes[] = {"Text", "Float", "Datetime"};
 
-QString Heading(const CGridlet2000& grid, int col) { return grid.GetCellText(col, kHeadingRow, kSheet).trimmed(); }
+QString Heading(const GridCells& grid, int col) { return grid.GetCellText(col, kHeadingRow, kSheet).trimmed(); }
 
 // One connection to the export file for the length of one export.
 class ExportConnection {
@@ -62,7 +61,7 @@ private:
     QString m_name;
 };
 
-QVariant CellValue(const CGridlet2000& grid, int col, int row, int kind)
+QVariant CellValue(const GridCells& grid, int col, int row, int kind)
 {
     const int valueKind = grid.GetCellValueKind(col, row, kSheet);
     if (valueKind == kValueEmpty)
@@ -93,7 +92,7 @@ QVariant CellValue(const CGridlet2000& grid, int col, int row, int kind)
 
 } // namespace
 
-CExportDatabaseModel::CExportDatabaseModel(const CGridlet2000& source, const QString& defaultTable,
+CExportDatabaseModel::CExportDatabaseModel(const GridCells& source, const QString& defaultTable,
                                            const QStringList& leftOut)
     : m_source(source), m_defaultTable(defaultTable)
 {
@@ -142,17 +141,15 @@ void CExportDatabaseModel::RemoveAll()
     SortNames(m_available);
 }
 
-CExportDatabaseModel::Outcome CExportDatabaseModel::Export(const QString& tableText, const QString& fileText)
+CExportDatabaseModel::Result CExportDatabaseModel::Export(const QString& tableText, const QString& fileText)
 {
     const QString table = tableText.trimmed();
     if (table.isEmpty()) {
-        ShowMessage(QStringLiteral("请输入表名"));
-        return Outcome::NeedTableName;
+        return {Outcome::NeedTableName, QStringLiteral("请输入表名")};
     }
     const QString file = fileText.trimmed();
     if (file.isEmpty()) {
-        ShowMessage(QStringLiteral("请输入数据库文件名"));
-        return Outcome::NeedFileName;
+        return {Outcome::NeedFileName, QStringLiteral("请输入数据库文件名")};
     }
 
     // Kinds by the first data row; the grid column of each chosen heading.
@@ -236,10 +233,9 @@ CExportDatabaseModel::Outcome CExportDatabaseModel::Export(const QString& tableT
             QFile::remove(file);
             QFile::remove(file + QStringLiteral("-journal"));
         }
-        ShowMessage(QStringLiteral("数据库错误: ") + error);
-        return Outcome::DatabaseError;
+        return {Outcome::DatabaseError, QStringLiteral("数据库错误: ") + error};
     }
-    return Outcome::Exported;
+    return {};
 }
 
 QStringList PaymentPasswordHeadings(const CFormDoc& form)

@@ -13,7 +13,7 @@
 #include <vector>
 
 class CFormDoc;
-class CGridlet2000;
+class GridCells;
 
 class CExportDatabaseModel {
 public:
@@ -24,12 +24,16 @@ public:
         NeedTableName,  // "请输入表名": the dialog stays open
         NeedFileName,   // "请输入数据库文件名": the dialog stays open
         Exported,
-        DatabaseError,  // "数据库错误: " and the reason shown; the file is as before
+        DatabaseError,  // "数据库错误: " and the reason; the file is as before
+    };
+    struct Result {
+        Outcome outcome = Outcome::Exported;
+        QString message;  // for the dialog to show; empty when exported
     };
 
     // source: the grid whose first sheet is exported (not owned).
     // leftOut: headings that are never offered nor exported (payment passwords).
-    CExportDatabaseModel(const CGridlet2000& source, const QString& defaultTable, const QStringList& leftOut = {});
+    CExportDatabaseModel(const GridCells& source, const QString& defaultTable, const QStringList& leftOut = {});
 
     const QStringList& Available() const { return m_available; }
     const QStringList& Chosen() const { return m_chosen; }
@@ -47,8 +51,7 @@ public:
 
     // Writes the chosen columns into a new table of the file, all or nothing:
     // a failure leaves an existing file as it was and a new file not made.
-    // Messages are shown here.
-    Outcome Export(const QString& tableText, const QString& fileText);
+    Result Export(const QString& tableText, const QString& fileText);
 
     // After Export: the kind of each chosen column in list order.
     const std::vector<int>& ColumnKinds() const { return m_kinds; }
@@ -56,7 +59,7 @@ public:
 private:
     static void SortNames(QStringList& names);
 
-    const CGridlet2000& m_source;
+    const GridCells& m_source;
     QString m_defaultTable;
     QStringList m_available;
     QStringList m_chosen;

@@ -4,6 +4,7 @@
 #include "controls/CExtComboBox.h"
 #include "controls/CExtGroupBox.h"
 #include "controls/CExtRadioButton.h"
+#include "controls/CGridlet2000.h"
 #include "platform/Messages.h"
 #include "records/DialogRows.h"
 
@@ -83,6 +84,12 @@ int CImportDatabaseDlg::DoModal()
     if (!m_initialised)
         OnInitDialog();
     return RunModal(*this);
+}
+
+void CImportDatabaseDlg::SetTargetGrid(CGridlet2000* target)
+{
+    m_target = target;
+    m_model.SetTarget(target);
 }
 
 void CImportDatabaseDlg::showEvent(QShowEvent* event)
@@ -179,7 +186,14 @@ void CImportDatabaseDlg::OnOK()
     const int mode = m_modes->checkedId();
     m_model.SetMode(mode < 0 ? kImportAppend : mode);
     QString error;
-    if (!m_model.Import(&error)) {
+    // The grid is painted once, after the rows are in.
+    const bool redraw = m_target && m_target->IsRedrawOn();
+    if (m_target)
+        m_target->SetRedraw(false);
+    const bool imported = m_model.Import(&error);
+    if (m_target)
+        m_target->SetRedraw(redraw);
+    if (!imported) {
         if (!m_model.Cancelled())
             ShowMessage(error, QString(), MB_ICONERROR, this);
         return;

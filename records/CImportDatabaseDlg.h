@@ -9,6 +9,7 @@
 #include "records/AccessReadWait.h"
 #include "records/CImportDatabaseModel.h"
 
+class CGridlet2000;
 class CExtButton;
 class CExtComboBox;
 class QButtonGroup;
@@ -19,7 +20,7 @@ public:
     explicit CImportDatabaseDlg(QWidget* parent = nullptr);
     ~CImportDatabaseDlg() override;
 
-    void SetTargetGrid(CGridlet2000* target) { m_model.SetTarget(target); }
+    void SetTargetGrid(CGridlet2000* target);
     void SetImportMode(int mode) { m_model.SetMode(mode); }
 
     // IDOK after an import; IDCANCEL after 取消.
@@ -58,6 +59,7 @@ private:
     void UpdateOk();
 
     CImportDatabaseModel m_model;
+    CGridlet2000* m_target = nullptr;  // the caller's grid
     AccessReadWait m_wait{this};
     CExtComboBox* m_tables = nullptr;  // children of the dialog
     CExtComboBox* m_targets = nullptr;

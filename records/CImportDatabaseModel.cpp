@@ -1,6 +1,6 @@
 #include "records/CImportDatabaseModel.h"
 
-#include "controls/CGridlet2000.h"
+#include "controls/grid/GridCells.h"
 
 #include <algorithm>
 
@@ -88,7 +88,7 @@ bool CImportDatabaseModel::Import(QString* error)
         return false;
     }
 
-    CGridlet2000& target = *m_target;
+    GridCells& target = *m_target;
     const int start = ImportTarget::StartRow(target, m_mode);
     const int rowsBefore = target.GetRows(0);
     int count = int(table->records.size());
@@ -101,8 +101,6 @@ bool CImportDatabaseModel::Import(QString* error)
             return false;
         }
     }
-    const bool redraw = target.IsRedrawOn();
-    target.SetRedraw(false);
     for (int i = 0; i < count; ++i) {
         const QStringList& record = table->records[size_t(i)];
         for (const auto& [t, v] : m_pairs) {
@@ -112,7 +110,6 @@ bool CImportDatabaseModel::Import(QString* error)
             target.SetCellText(t + 1, start + i, 0, record[v - 1]);
         }
     }
-    target.SetRedraw(redraw);
     m_outcome.firstRow = start;
     m_outcome.lastRow = start + count - 1;
     for (const auto& [t, v] : m_pairs)

@@ -15,14 +15,14 @@
 
 #include <map>
 
-class CGridlet2000;
+class GridCells;
 
 class CImportDatabaseModel {
 public:
     CImportDatabaseModel() = default;
 
-    void SetTarget(CGridlet2000* target) { m_target = target; }
-    CGridlet2000* Target() const { return m_target; }
+    void SetTarget(GridCells* target) { m_target = target; }
+    GridCells* Target() const { return m_target; }
     void SetMode(int mode) { m_mode = mode; }
     int Mode() const { return m_mode; }
 
@@ -61,7 +61,7 @@ public:
     const ImportOutcome& Outcome() const { return m_outcome; }
 
 private:
-    CGridlet2000* m_target = nullptr;
+    GridCells* m_target = nullptr;
     int m_mode = kImportAppend;
     AccessDatabase m_db;
     bool m_cancelled = false;

@@ -108,6 +108,12 @@ void CImportSheetDlg::OnMapChanged(int entry)
     UpdateOk();
 }
 
+void CImportSheetDlg::SetTargetGrid(CGridlet2000* target)
+{
+    m_target = target;
+    m_model->SetTarget(target);
+}
+
 void CImportSheetDlg::OnOK()
 {
     if (!m_model->CanImport() || !m_model->Target())
@@ -133,7 +139,12 @@ void CImportSheetDlg::OnOK()
         ShowMessage(CImportSheetModel::BadCellsMessage(bad), QString(), MB_ICONWARNING, this);
         return;
     }
-    if (!m_model->Import(range.FirstRow(), range.LastRow())) {
+    // The grid is painted once, after the rows are in.
+    const bool redraw = m_target->IsRedrawOn();
+    m_target->SetRedraw(false);
+    const bool imported = m_model->Import(range.FirstRow(), range.LastRow());
+    m_target->SetRedraw(redraw);
+    if (!imported) {
         ShowMessage(QStringLiteral("表格容纳不下这么多行，没有导入任何行。"), QString(), MB_ICONWARNING, this);
         return;
     }

@@ -24,7 +24,7 @@ public:
     ~CImportSheetDlg() override;
 
     // The grid that receives the rows (not owned); set before DoModal.
-    void SetTargetGrid(CGridlet2000* target) { m_model->SetTarget(target); }
+    void SetTargetGrid(CGridlet2000* target);
     // Typed import: kinds (1 text, 2 number, 3 date) and decimals of the
     // target's columns, entry c-1 for column c. Without it: text import.
     void SetTypedImport(std::vector<std::int16_t> kinds, std::vector<std::int16_t> digits)
@@ -70,6 +70,7 @@ protected:
     void ShowEntry(int entry);
 
     CGridlet2000* m_source = nullptr;  // child of the dialog
+    CGridlet2000* m_target = nullptr;  // the caller's grid
     std::unique_ptr<CImportSheetModel> m_model;
     CExtComboBox* m_combo = nullptr;  // children of the dialog
     CExtButton* m_ok = nullptr;

@@ -1,6 +1,6 @@
 #include "records/CImportSheetModel.h"
 
-#include "controls/CGridlet2000.h"
+#include "controls/grid/GridCells.h"
 #include "platform/OleDate.h"
 
 #include <QLocale>
@@ -32,7 +32,7 @@ QString NoneEntry() { return QStringLiteral("（无）"); }
 
 }  // namespace
 
-CImportSheetModel::CImportSheetModel(CGridlet2000& source) : m_source(source) {}
+CImportSheetModel::CImportSheetModel(GridCells& source) : m_source(source) {}
 
 void CImportSheetModel::SetTyped(std::vector<std::int16_t> kinds, std::vector<std::int16_t> digits)
 {
@@ -87,8 +87,6 @@ int CImportSheetModel::EntryOf(int sourceCol) const
 
 int CImportSheetModel::ClickColumn(int sourceCol)
 {
-    m_source.InvokeOp117();
-    m_source.InvokeOp164();
     const int rows = m_source.GetRows(m_source.GetCurrentSheet());
     if (sourceCol <= 0 || rows <= 0)
         return -1;
@@ -220,7 +218,7 @@ QString CImportSheetModel::BadCellsMessage(const std::vector<BadCell>& cells)
 
 void CImportSheetModel::WriteRow(int sourceRow, int targetRow, bool fresh)
 {
-    CGridlet2000& target = *m_target;
+    GridCells& target = *m_target;
     const int sheet = m_source.GetCurrentSheet();
     for (const auto& [src, dst] : m_map) {
         if (src <= 0 || dst <= 0)
@@ -269,7 +267,7 @@ bool CImportSheetModel::Import(int first, int last)
     // Only rows the source has: never its heading row.
     first = std::max(first, 1);
     last = std::min(last, LastSourceRow());
-    CGridlet2000& target = *m_target;
+    GridCells& target = *m_target;
     const int start = ImportTarget::StartRow(target, m_mode);
     const int rowsBefore = target.GetRows(0);
     int count = std::max(0, last - first + 1);
@@ -278,8 +276,6 @@ bool CImportSheetModel::Import(int first, int last)
     m_outcome.firstRow = start;
     m_outcome.lastRow = start + count - 1;
 
-    const bool redraw = target.IsRedrawOn();
-    target.SetRedraw(false);
     bool done = true;
     if (count > 0 && m_mode != kImportOverwrite) {
         // The whole block at once: the same rows as one row at a time.
@@ -295,6 +291,5 @@ bool CImportSheetModel::Import(int first, int last)
     } else {
         m_outcome.lastRow = start - 1;
     }
-    target.SetRedraw(redraw);
     return done;
 }

@@ -20,7 +20,7 @@
 #include <map>
 #include <vector>
 
-class CGridlet2000;
+class GridCells;
 
 class CImportSheetModel {
 public:
@@ -33,11 +33,11 @@ public:
     };
 
     // source: the dialog's own grid (read only by the import).
-    explicit CImportSheetModel(CGridlet2000& source);
+    explicit CImportSheetModel(GridCells& source);
 
-    void SetTarget(CGridlet2000* target) { m_target = target; }
-    CGridlet2000* Target() const { return m_target; }
-    CGridlet2000& Source() const { return m_source; }
+    void SetTarget(GridCells* target) { m_target = target; }
+    GridCells* Target() const { return m_target; }
+    GridCells& Source() const { return m_source; }
 
     // Typed import with the kinds and decimals of the target's columns
     // (entry c-1 for target column c).
@@ -94,8 +94,8 @@ private:
     bool TypedValue(int kind, int sourceCol, int row, bool* empty, double* value) const;
     void WriteRow(int sourceRow, int targetRow, bool fresh);
 
-    CGridlet2000& m_source;
-    CGridlet2000* m_target = nullptr;
+    GridCells& m_source;
+    GridCells* m_target = nullptr;
     bool m_typed = false;
     std::vector<std::int16_t> m_kinds;
     std::vector<std::int16_t> m_digits;

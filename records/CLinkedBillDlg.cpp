@@ -97,7 +97,12 @@ void CLinkedBillDlg::OnSelChange()
 
 void CLinkedBillDlg::OnAdd()
 {
-    if (m_model.OnAdd(m_cboTemplates->currentText()) >= 0)
+    const QString text = m_cboTemplates->currentText();
+    if (const std::optional<QString> refusal = CLinkedBillDlgModel::Refusal(text)) {
+        ShowMessage(*refusal, QString(), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (m_model.OnAdd(text) >= 0)
         ShowModel();
 }
 

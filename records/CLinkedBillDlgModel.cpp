@@ -1,7 +1,6 @@
 #include "records/CLinkedBillDlgModel.h"
 
 #include "model/CFormDoc.h"
-#include "platform/Messages.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -65,15 +64,17 @@ void CLinkedBillDlgModel::OnSelChange(int row)
         m_bOkEnabled = true;
 }
 
+std::optional<QString> CLinkedBillDlgModel::Refusal(const QString& text)
+{
+    if (text.isEmpty() || SurvivesTemplateFile(text))
+        return std::nullopt;
+    return QStringLiteral("“%1”不能作为关联票据的名称：票据模板保存时会把它拆成几个名称。").arg(text);
+}
+
 int CLinkedBillDlgModel::OnAdd(const QString& text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || Refusal(text))
         return -1;
-    if (!SurvivesTemplateFile(text)) {
-        ShowMessage(QStringLiteral("“%1”不能作为关联票据的名称：票据模板保存时会把它拆成几个名称。").arg(text),
-                    QString(), MB_OK | MB_ICONWARNING);
-        return -1;
-    }
     m_arrLinked.append(text);
     const int row = InsertSorted(m_entries, text);
     // The selection stays on its entry, which may have moved down.

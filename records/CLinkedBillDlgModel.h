@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class CLinkedBillDlgModel {
 public:
     // linkedBills is the template's array; it must outlive the model.
@@ -24,10 +26,12 @@ public:
     // The list reports a selection (-1: none). A selection enables OK; it is
     // never disabled again.
     void OnSelChange(int row);
+    // Why "添加" would refuse text: a name the template file could not keep
+    // as one name. Nothing when it may be added (an empty text adds nothing).
+    static std::optional<QString> Refusal(const QString& text);
     // "添加": a non-empty text goes into the list and at the end of the
     // template's array, duplicates too. Returns the new entry's row, or -1
-    // when nothing was added (empty text, or a name the template file could
-    // not keep as one name; that is told to the user).
+    // when nothing was added (empty text, or a text Refusal refuses).
     int OnAdd(const QString& text);
     // OK: the selected entry becomes m_strLinked. False when nothing is
     // selected (the dialog then stays open).

@@ -144,7 +144,8 @@ CRecordFilterDlg::CRecordFilterDlg(QWidget* parent) : CExtDialog(parent)
 
 void CRecordFilterDlg::LoadConditions(const QString& table, int useWhere, const QString& queryName)
 {
-    m_model.LoadConditions(table, useWhere, queryName);
+    if (const std::optional<QString> problem = m_model.LoadConditions(table, useWhere, queryName))
+        ShowMessage(*problem, QString(), MB_ICONERROR);
 }
 
 void CRecordFilterDlg::showEvent(QShowEvent* event)
@@ -224,6 +225,9 @@ void CRecordFilterDlg::ReadControls()
 void CRecordFilterDlg::OnOK()
 {
     ReadControls();
-    if (m_model.SaveConditions())
-        done(IDOK);
+    if (const std::optional<QString> problem = m_model.SaveConditions()) {
+        ShowMessage(*problem, QString(), MB_ICONWARNING);
+        return;
+    }
+    done(IDOK);
 }

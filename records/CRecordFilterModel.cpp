@@ -5,7 +5,6 @@
 #include "model/CFormDoc.h"
 #include "model/DesignKinds.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
 #include "records/QueryClauses.h"
 #include "records/RecordTables.h"
 #include "records/SavedQueries.h"
@@ -182,22 +181,22 @@ void CRecordFilterModel::ReadRow(const QString& condName, const QString& outerNa
     }
 }
 
-void CRecordFilterModel::LoadConditions(const QString& table, int useWhere, const QString& queryName)
+std::optional<QString> CRecordFilterModel::LoadConditions(const QString& table, int useWhere, const QString& queryName)
 {
     m_table = table;
     m_useWhere = useWhere;
     m_queryName = queryName;
     if (!theDatabase.Open())
-        return;
+        return std::nullopt;
     QString error;
     const std::optional<std::vector<ConditionRow>> rows = ReadConditionRows(table, useWhere, queryName, &error);
     if (!rows) {
         // Half a filter would select rows the user never asked for: the fields stay as they were.
-        ShowMessage(QStringLiteral("读取过滤条件失败:\n") + error, QString(), MB_ICONERROR);
-        return;
+        return QStringLiteral("读取过滤条件失败:\n") + error;
     }
     for (const ConditionRow& row : *rows)
         ReadRow(row.condName, row.outerName, row.value1, row.value2);
+    return std::nullopt;
 }
 
 void CRecordFilterModel::WriteCondition(const QString& condName, const QString& outerName, const QString& value1,
@@ -214,17 +213,16 @@ void CRecordFilterModel::WriteCondition(const QString& condName, const QString& 
                         true);
 }
 
-bool CRecordFilterModel::SaveConditions()
+std::optional<QString> CRecordFilterModel::SaveConditions()
 {
     const FilterFields& f = m_fields;
     for (const NumberFilter& n : f.numbers) {
         if (!IsValidBound(n.minimum.trimmed()) || !IsValidBound(n.maximum.trimmed())) {
-            ShowMessage(QStringLiteral("请输入一个数。"), QString(), MB_ICONWARNING);
-            return false;
+            return QStringLiteral("请输入一个数。");
         }
     }
     if (!theDatabase.Open())
-        return true;
+        return std::nullopt;
     const bool batch = m_useWhere == kUseBatchGrid;
     if (f.period >= kPeriodAll && f.period <= kPeriodDay)
         WriteCondition(batch ? kSaveDateCond : kPrintDateCond, batch ? kSaveDate : kPrintDate, kEquals,
@@ -258,5 +256,5 @@ bool CRecordFilterModel::SaveConditions()
         WriteCondition(QLatin1String(kDateConds[n]), GetColumnName(m_dateColumns, d.column),
                        d.hasFrom ? DayStart(d.from) : QString(), d.hasTo ? DayEnd(d.to) : QString());
     }
-    return true;
+    return std::nullopt;
 }

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <vector>
 
@@ -79,9 +80,11 @@ public:
     // The caller's shown columns: display names and kinds (1 text, 2 number, 3 date).
     void SetColumns(const QStringList& outerNames, const std::vector<std::int16_t>& kinds);
 
-    void LoadConditions(const QString& table, int useWhere, const QString& queryName);
-    // false (with a message, nothing written) when a bound is no number.
-    bool SaveConditions();
+    // nullopt when read (or the database does not open); else the fields stay
+    // as they were and the text says why, for the dialog to show.
+    std::optional<QString> LoadConditions(const QString& table, int useWhere, const QString& queryName);
+    // nullopt when written; "请输入一个数。" (nothing written) when a bound is no number.
+    std::optional<QString> SaveConditions();
 
     int UseWhere() const { return m_useWhere; }
     // "保存日期" for the batch grid, else "打印日期".

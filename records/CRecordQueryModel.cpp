@@ -1,6 +1,6 @@
 #include "records/CRecordQueryModel.h"
 
-#include "controls/CGridlet2000.h"
+#include "controls/grid/GridCells.h"
 #include "view/GridColumns.h"
 #include "model/CDesignCurrency.h"
 #include "model/CDesignEdit.h"
@@ -41,7 +41,7 @@ const QString kLineEnd = QStringLiteral("\r\n");
 constexpr int kQueryLines = 13;
 
 // The last column whose heading is name exactly; -1 when none.
-int LastColumnNamed(const CGridlet2000& grid, const QString& name)
+int LastColumnNamed(const GridCells& grid, const QString& name)
 {
     int found = -1;
     for (int c = 0; c < grid.GetCols(kSheet); ++c)
@@ -50,7 +50,7 @@ int LastColumnNamed(const CGridlet2000& grid, const QString& name)
     return found;
 }
 
-int FirstColumnNamed(const CGridlet2000& grid, const QString& name)
+int FirstColumnNamed(const GridCells& grid, const QString& name)
 {
     for (int c = 0; c < grid.GetCols(kSheet); ++c)
         if (grid.GetCellText(c, kHeadingRow, kSheet) == name)
@@ -59,7 +59,7 @@ int FirstColumnNamed(const CGridlet2000& grid, const QString& name)
 }
 
 // A number as "%f" shows it, text as it is.
-QString CellValue(const CGridlet2000& grid, int col, int row)
+QString CellValue(const GridCells& grid, int col, int row)
 {
     if (grid.GetCellValueKind(col, row, kSheet) == kCellNumber)
         return QString::asprintf("%f", grid.GetCellNumber(col, row, kSheet));
@@ -258,7 +258,7 @@ bool CRecordQueryModel::TestCondition(const QString& field, const QString& cellV
     return false;
 }
 
-int CRecordQueryModel::Search(CGridlet2000& recordGrid, CGridlet2000& resultGrid,
+int CRecordQueryModel::Search(GridCells& recordGrid, GridCells& resultGrid,
                               const RecordQuerySettings& s) const
 {
     const int cols = recordGrid.GetCols(kSheet);
@@ -317,8 +317,8 @@ int CRecordQueryModel::Search(CGridlet2000& recordGrid, CGridlet2000& resultGrid
         ++matches;
         resultGrid.InsertRows(1, 1, kSheet);
         if (cols > 1) {
-            recordGrid.CopyRange(1, r, cols - 1, r);
-            resultGrid.PasteRange(1, 1, kPasteAll, 1, 1);
+            recordGrid.Model().CopyRange(Grid::Range{1, r, cols - 1, r}, kSheet);
+            resultGrid.Model().PasteRange(1, 1, kSheet, kPasteAll);
         }
     }
     recordGrid.SetCurrentSheet(recordSheet);

@@ -11,7 +11,7 @@
 #include <array>
 
 class CFormDoc;
-class CGridlet2000;
+class GridCells;
 
 struct RecordQueryCondition {
     QString field;
@@ -71,7 +71,7 @@ public:
     static QString QueryNameProblem(const QString& name);
     // Fills resultGrid (heading row 0, matches from row 1, the last match of
     // the record grid first) from sheet 0 of recordGrid. Returns the number of matches.
-    int Search(CGridlet2000& recordGrid, CGridlet2000& resultGrid, const RecordQuerySettings& settings) const;
+    int Search(GridCells& recordGrid, GridCells& resultGrid, const RecordQuerySettings& settings) const;
     // The condition test on one value.
     bool TestCondition(const QString& field, const QString& cellValue, const QString& op,
                        const QString& conditionValue) const;

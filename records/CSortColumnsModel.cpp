@@ -1,7 +1,6 @@
 #include "records/CSortColumnsModel.h"
 
 #include "core/CAdoDatabase.h"
-#include "platform/Messages.h"
 #include "records/RecordTables.h"
 #include "records/SavedQueries.h"
 

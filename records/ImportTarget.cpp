@@ -1,12 +1,12 @@
 #include "records/ImportTarget.h"
 
-#include "controls/CGridlet2000.h"
+#include "controls/grid/GridCells.h"
 
 #include <algorithm>
 
 namespace ImportTarget {
 
-int StartRow(const CGridlet2000& target, int mode)
+int StartRow(const GridCells& target, int mode)
 {
     const int rows = target.GetRows(0);
     if (mode == kImportAppend)
@@ -23,7 +23,7 @@ int StartRow(const CGridlet2000& target, int mode)
     return std::max(top, 1);
 }
 
-QStringList Headings(const CGridlet2000& target)
+QStringList Headings(const GridCells& target)
 {
     QStringList headings;
     for (int c = 1; c < target.GetCols(0); ++c)

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-class CGridlet2000;
+class GridCells;
 
 enum ImportMode : int {
     kImportInsert = 0,     // "插入导入": below the selected row
@@ -30,9 +30,9 @@ namespace ImportTarget {
 
 // The first target row of an import on the target's first sheet. Overwrite
 // never starts on the heading row, even when the selection covers it.
-int StartRow(const CGridlet2000& target, int mode);
+int StartRow(const GridCells& target, int mode);
 
 // The headings (row 0) of target columns 1..n-1 of the first sheet.
-QStringList Headings(const CGridlet2000& target);
+QStringList Headings(const GridCells& target);
 
 }  // namespace ImportTarget

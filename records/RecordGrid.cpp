@@ -1,6 +1,6 @@
 #include "records/RecordGrid.h"
 
-#include "controls/CGridlet2000.h"
+#include "controls/grid/GridCells.h"
 #include "core/SqlConnections.h"
 #include "platform/Messages.h"
 #include "platform/OleDate.h"
@@ -46,7 +46,7 @@ QDateTime ReadStoredDate(const QVariant& v)
     return dt;
 }
 
-void PutValue(CGridlet2000& grid, int col, int row, int kind, int digits, const QVariant& v)
+void PutValue(GridCells& grid, int col, int row, int kind, int digits, const QVariant& v)
 {
     switch (kind) {
     case kFieldText:
@@ -89,7 +89,7 @@ struct TakenColumn {
 
 // The columns of a grid row to write, with their bound values; false (and a
 // message) when a number cell holds no number.
-bool TakeRow(CGridlet2000& grid, const QueryColumns& columns, const std::vector<std::int16_t>& gridColumns, int row,
+bool TakeRow(GridCells& grid, const QueryColumns& columns, const std::vector<std::int16_t>& gridColumns, int row,
              std::vector<TakenColumn>& taken)
 {
     for (const std::int16_t c : gridColumns) {
@@ -200,7 +200,7 @@ void LoadQueryColumns(const QString& table, const CSql& condition, QueryColumns&
     }
 }
 
-void SetupGridHeader(CGridlet2000& grid, const QStringList& outerNames, const std::vector<std::int16_t>& widths,
+void SetupGridHeader(GridCells& grid, const QStringList& outerNames, const std::vector<std::int16_t>& widths,
                      int useWidths)
 {
     const int n = int(outerNames.size());
@@ -222,7 +222,7 @@ void SetupGridHeader(CGridlet2000& grid, const QStringList& outerNames, const st
     }
 }
 
-void FillGridFromTable(CGridlet2000& grid, const QString& table, const QueryColumns& columns, const CSql& condition,
+void FillGridFromTable(GridCells& grid, const QString& table, const QueryColumns& columns, const CSql& condition,
                        const CSql& ordering)
 {
     bool anyColumn = false;
@@ -270,7 +270,7 @@ void FillGridFromTable(CGridlet2000& grid, const QString& table, const QueryColu
         ShowMessage(DescribeSqlError(query.lastError()));
 }
 
-int InsertRecordRow(const QString& table, CGridlet2000& grid, const QueryColumns& columns,
+int InsertRecordRow(const QString& table, GridCells& grid, const QueryColumns& columns,
                     const std::vector<std::int16_t>& gridColumns, int row)
 {
     std::vector<TakenColumn> taken;
@@ -297,7 +297,7 @@ int InsertRecordRow(const QString& table, CGridlet2000& grid, const QueryColumns
     return id;
 }
 
-int UpdateRecordRow(const QString& table, CGridlet2000& grid, const QueryColumns& columns,
+int UpdateRecordRow(const QString& table, GridCells& grid, const QueryColumns& columns,
                     const std::vector<std::int16_t>& gridColumns, int row)
 {
     std::vector<TakenColumn> taken;

@@ -17,7 +17,14 @@
 #include <cstdint>
 #include <vector>
 
-class CGridlet2000;
+class GridCells;
+
+// What a step over several rows or columns did, for the window to tell: how
+// many were done, and the reason for each that was not, in order.
+struct RowsDone {
+    int done = 0;
+    QStringList failures;
+};
 
 // Kinds of record fields, as the field map keeps them.
 enum RecordFieldKind : int {
@@ -46,20 +53,20 @@ CSql QueryColumnsCondition(const QString& queryName, int useWhere);
 // then stay empty.
 void LoadQueryColumns(const QString& table, const CSql& condition, QueryColumns& columns);
 // n + 1 columns and the heading row only; the widths applied when useWidths.
-void SetupGridHeader(CGridlet2000& grid, const QStringList& outerNames, const std::vector<std::int16_t>& widths,
+void SetupGridHeader(GridCells& grid, const QStringList& outerNames, const std::vector<std::int16_t>& widths,
                      int useWidths);
 // Appends the table's rows that meet condition, in ordering, below the
 // grid's rows. An entry without a column fills its grid column with nothing.
-void FillGridFromTable(CGridlet2000& grid, const QString& table, const QueryColumns& columns, const CSql& condition,
+void FillGridFromTable(GridCells& grid, const QString& table, const QueryColumns& columns, const CSql& condition,
                        const CSql& ordering);
 // Writes grid row `row` as a new table row and keeps its new ID in the row's
 // label. gridColumns are the grid columns (from 1) to write; a column whose
 // heading no longer matches its entry is skipped. Empty dates and numbers are
 // stored as null. The new ID, or -1 when nothing was written.
-int InsertRecordRow(const QString& table, CGridlet2000& grid, const QueryColumns& columns,
+int InsertRecordRow(const QString& table, GridCells& grid, const QueryColumns& columns,
                     const std::vector<std::int16_t>& gridColumns, int row);
 // Writes grid row `row` over the table row whose ID its label holds; 1 when written.
-int UpdateRecordRow(const QString& table, CGridlet2000& grid, const QueryColumns& columns,
+int UpdateRecordRow(const QString& table, GridCells& grid, const QueryColumns& columns,
                     const std::vector<std::int16_t>& gridColumns, int row);
 // The record-table column for a heading of an imported document, or empty;
 // kind gets the field's kind when a column is found. A heading that names an

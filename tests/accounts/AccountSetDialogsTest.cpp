@@ -261,11 +261,8 @@ TEST_F(Management, DeleteKeepsTheSelectionPlaceAndRefusesTheCurrentSet)
     CAccountSetManageModel model;
     model.Open();
     model.Select(1);
-    {
-        MessageLog log;
-        EXPECT_FALSE(model.Delete());
-        EXPECT_EQ(log.Texts(), QStringList{QStringLiteral("当前账套不能删除！")});
-    }
+    EXPECT_EQ(model.DeleteRefusal(), std::optional<QString>(QStringLiteral("当前账套不能删除！")));
+    EXPECT_FALSE(model.Delete());  // no question, no message
     EXPECT_EQ(model.Names().size(), 3);
     EXPECT_TRUE(QFileInfo::exists(m_program.Home() + "/帐套/b"));
 
@@ -326,9 +323,7 @@ TEST_F(Management, SaveWritesTheShownNameAndMakesTheFolders)
     ASSERT_EQ(model.Fields().Name, QStringLiteral("未知账套"));
     CAccountSetFields fields = model.Fields();
     fields.Fax = QStringLiteral("123");
-    MessageLog log;
-    ASSERT_TRUE(model.SaveChanges(fields));
-    EXPECT_TRUE(log.Messages().isEmpty());
+    ASSERT_EQ(model.SaveChanges(fields), std::nullopt);
     const QString set = m_program.Home() + "/帐套/未知账套";
     EXPECT_EQ(Profile::GetString(set + "/ZTInfo.ini", "未知账套", "Fax"), QStringLiteral("123"));
     for (const char* folder : {"票据", "支票", "记录", "客户资料", "预打票据", "支票簿"})
@@ -343,9 +338,7 @@ TEST_F(Management, SaveRefusesANameThatWouldLeaveTheFolder)
     CAccountSetManageModel model;
     model.Open();
     ASSERT_EQ(model.Fields().Name, QStringLiteral("../../逃逸"));
-    MessageLog log;
-    EXPECT_FALSE(model.SaveChanges(model.Fields()));
-    EXPECT_EQ(log.Texts(), QStringList{AccountSetNameProblem(QStringLiteral("../../逃逸"))});
+    EXPECT_EQ(model.SaveChanges(model.Fields()), AccountSetNameProblem(QStringLiteral("../../逃逸")));
     EXPECT_FALSE(QFileInfo::exists(m_program.Root() + "/逃逸"));
     EXPECT_FALSE(QFileInfo::exists(m_program.Home() + "/逃逸"));
 }
@@ -355,12 +348,15 @@ TEST_F(Management, SaveFailureIsReported)
     MakeDescribedSet(QStringLiteral("甲"), QString());
     CAccountSetManageModel model;
     model.Open();
+    CAccountSetManageDlg dialog;
     // A folder where the description file belongs.
     const QString info = m_program.Home() + "/帐套/甲/ZTInfo.ini";
     ASSERT_TRUE(QFile::remove(info));
     ASSERT_TRUE(QDir().mkpath(info));
+    EXPECT_EQ(model.SaveChanges(model.Fields()), kSaveFailed);
+    // The dialog tells it as an error.
     MessageLog log;
-    EXPECT_FALSE(model.SaveChanges(model.Fields()));
+    dialog.SaveButton()->click();
     ASSERT_EQ(log.Messages().size(), 1);
     EXPECT_EQ(log.Messages()[0].text, kSaveFailed);
     EXPECT_EQ(log.Messages()[0].caption, kErrorCaption);

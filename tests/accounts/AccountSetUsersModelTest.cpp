@@ -67,7 +67,7 @@ TEST_F(AccountSetUsersFixture, OpeningListsTheOthersAndShowsTheStoredRights)
 
     // Saved unchanged: 9 stays 9, 32 becomes 48, and gone is dropped.
     MessageLog log;
-    ASSERT_TRUE(model.Save());
+    ASSERT_EQ(model.Save(), std::nullopt);
     EXPECT_EQ(Stored("Users"), "amy,BOB");
     EXPECT_EQ(Stored("Levels"), "9,48");
     EXPECT_TRUE(log.Messages().isEmpty());
@@ -80,7 +80,7 @@ TEST_F(AccountSetUsersFixture, AMaskWithTheAdvancedQueryBitAloneIsSavedAsNothing
     AccountSetUsersModel model(kSet);
     model.Load();
     EXPECT_EQ(model.Rows()[0].columns, RightsColumns{});
-    ASSERT_TRUE(model.Save());
+    ASSERT_EQ(model.Save(), std::nullopt);
     EXPECT_EQ(Stored("Levels"), "0");
 }
 
@@ -160,7 +160,7 @@ TEST_F(AccountSetUsersFixture, MovingEveryone)
     EXPECT_EQ(model.CurrentRow(), 0);
 
     // Confirming with no users leaves both lists empty: nobody can log in.
-    ASSERT_TRUE(model.Save());
+    ASSERT_EQ(model.Save(), std::nullopt);
     EXPECT_EQ(Stored("Users"), "");
     EXPECT_EQ(Stored("Levels"), "");
 }
@@ -173,7 +173,7 @@ TEST_F(AccountSetUsersFixture, TheColumnsHandedBackAreWhatIsStored)
     model.AddAll();
     model.SetColumns(1, {false, true, true, LevelAdvanced, LevelNone});
     model.SetColumns(2, {true, false, false, LevelNone, LevelNormal});
-    ASSERT_TRUE(model.Save());
+    ASSERT_EQ(model.Save(), std::nullopt);
     EXPECT_EQ(Stored("Users"), "amy,bob");
     EXPECT_EQ(Stored("Levels"), QString("%1,%2").arg(2 + 4 + 72).arg(1 + 16));
 }
@@ -195,9 +195,7 @@ TEST_F(AccountSetUsersFixture, AFailedWriteIsReportedAndNothingIsClosed)
     AccountSetUsersModel model(kSet);
     model.Load();
     model.AddAll();
-    MessageLog log;
-    EXPECT_FALSE(model.Save());
-    EXPECT_EQ(log.Texts(), QStringList{"账套用户信息保存失败"});
+    EXPECT_EQ(model.Save(), std::optional<QString>("账套用户信息保存失败"));
 }
 
 } // namespace

@@ -51,7 +51,7 @@ TEST(NetConfigModel, NewInstallationShowsTheDefaultsAndTheComputersName)
     EXPECT_EQ(model.m_strPassword, QString());
 
     // After "确定" the computer's name is the stored site name.
-    ASSERT_TRUE(model.Save());
+    ASSERT_EQ(model.Save(), std::nullopt);
     EXPECT_EQ(ReadHostSettings().HostName, MachineName());
 }
 
@@ -66,7 +66,7 @@ TEST(NetConfigModel, SaveWritesBothFilesWithThePasswordProtected)
     model.m_strServer = QStringLiteral("tpl-server,1433");
     model.m_strLogin = QStringLiteral("cashier");
     model.m_strPassword = QStringLiteral("出纳;pw}1");
-    ASSERT_TRUE(model.Save());
+    ASSERT_EQ(model.Save(), std::nullopt);
     EXPECT_TRUE(messages.Messages().isEmpty());
 
     EXPECT_EQ(Profile::GetString(HostIniPath(), QStringLiteral("Host"), QStringLiteral("HostName")), QStringLiteral("一楼出纳"));
@@ -99,14 +99,13 @@ TEST(NetConfigModel, AFailedWriteIsReportedAndGivesFalse)
         SCOPED_TRACE(row.name);
         TempProgram program;
         ASSERT_TRUE(QDir().mkpath(program.Home() + '/' + row.blocked));
-        MessageLog messages;
         CNetConfigModel model;
         model.Load();
         model.m_strPassword = QStringLiteral("pw");
-        EXPECT_FALSE(model.Save());
-        ASSERT_EQ(messages.Messages().size(), 1);
-        EXPECT_TRUE(messages.Messages().first().text.startsWith(QStringLiteral("网络配置保存失败")));
-        EXPECT_TRUE(messages.Messages().first().text.contains(QString::fromLatin1(row.inMessage)));
+        const std::optional<QString> problem = model.Save();
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_TRUE(problem->startsWith(QStringLiteral("网络配置保存失败")));
+        EXPECT_TRUE(problem->contains(QString::fromLatin1(row.inMessage)));
     }
 }
 
@@ -118,13 +117,12 @@ TEST(NetConfigModel, APasswordThatCannotBeProtectedIsNeverWrittenPlain)
         QFile blocker(program.System());  // no system folder, so no key file
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
-    MessageLog messages;
     CNetConfigModel model;
     model.Load();
     model.m_strPassword = QStringLiteral("plain-secret");
-    EXPECT_FALSE(model.Save());
-    ASSERT_EQ(messages.Messages().size(), 1);
-    EXPECT_TRUE(messages.Messages().first().text.contains(QStringLiteral("加密")));
+    const std::optional<QString> problem = model.Save();
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_TRUE(problem->contains(QStringLiteral("加密")));
     EXPECT_FALSE(QFile::exists(ServerIniPath()));
     EXPECT_FALSE(QFile::exists(HostIniPath()));
 }

@@ -197,6 +197,15 @@ TEST(UserManageDialog, AddModifyAndDeleteThroughTheButtons)
     EXPECT_EQ(modifiedName, "bob");
 
     // "删除" asks, then the entry leaves and the new last one is selected.
+    {
+        // Declined: nothing changes.
+        MessageLog declined(IDCANCEL);
+        Button(dialog, CUserManageDlg::IDC_DELETE)->click();
+        ASSERT_EQ(declined.Messages().size(), 1);
+        EXPECT_EQ(declined.Messages()[0].caption, QStringLiteral("删除用户"));
+        EXPECT_EQ(declined.Messages()[0].flags, unsigned(MB_OKCANCEL | MB_ICONWARNING));
+        EXPECT_EQ(Items(list), (QStringList{"Amy", "bob"}));
+    }
     MessageLog log;
     Button(dialog, CUserManageDlg::IDC_DELETE)->click();
     EXPECT_EQ(log.Texts(), QStringList{"您确认删除用户bob吗？"});

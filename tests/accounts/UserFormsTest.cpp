@@ -342,7 +342,10 @@ TEST(UserManage, AnEmptyUsersFileGivesAnEmptyListAndDeleteDoesNothing)
     EXPECT_TRUE(model.IsEmpty());
     EXPECT_EQ(model.Selection(), -1);
     EXPECT_TRUE(model.CurrentName().isEmpty());
-    EXPECT_EQ(model.DeleteSelected(), -1);
+    EXPECT_EQ(model.DeleteRefusal(), std::nullopt);
+    const UserManageModel::Deleted deleted = model.DeleteSelected();
+    EXPECT_FALSE(deleted.removed);
+    EXPECT_TRUE(deleted.message.isEmpty());
     EXPECT_TRUE(log.Messages().isEmpty());
 }
 
@@ -380,15 +383,9 @@ TEST(UserManage, DeletingMovesTheSelectionAsTheListBoxDoes)
     UserManageModel model;
     model.Load();
 
-    MessageLog log;
-    // Declined: nothing changes.
-    log.QueueAnswer(IDCANCEL);
+    // The window asks this; the model deletes only once agreed.
     model.Select(1);
-    EXPECT_EQ(model.DeleteSelected(), -1);
-    ASSERT_EQ(log.Messages().size(), 1);
-    EXPECT_EQ(log.Messages()[0].text, QStringLiteral("您确认删除用户bob吗？"));
-    EXPECT_EQ(log.Messages()[0].caption, QStringLiteral("删除用户"));
-    EXPECT_EQ(log.Messages()[0].flags, unsigned(MB_OKCANCEL | MB_ICONWARNING));
+    EXPECT_EQ(model.DeleteQuestion(), QStringLiteral("您确认删除用户bob吗？"));
     EXPECT_EQ(ListSystemUsers().size(), 3);
 
     const struct {
@@ -404,7 +401,9 @@ TEST(UserManage, DeletingMovesTheSelectionAsTheListBoxDoes)
     };
     for (const auto& row : rows) {
         model.Select(row.select);
-        EXPECT_EQ(model.DeleteSelected(), 0) << row.what;
+        const UserManageModel::Deleted deleted = model.DeleteSelected();
+        EXPECT_TRUE(deleted.removed) << row.what;
+        EXPECT_EQ(deleted.message, QString()) << row.what;
         EXPECT_EQ(model.Names(), row.left) << row.what;
         EXPECT_EQ(ListSystemUsers(), row.left) << row.what;
         EXPECT_EQ(model.Selection(), row.selection) << row.what;
@@ -412,11 +411,22 @@ TEST(UserManage, DeletingMovesTheSelectionAsTheListBoxDoes)
     }
 }
 
-TEST(UserManage, DeletingAnEmptyNameIsAnError)
+TEST(UserManage, DeletingWithoutASelectedEntryIsAnError)
 {
-    MessageLog log;
-    EXPECT_EQ(UserManageModel::DeleteUser(nullptr, QString()), -1);
-    EXPECT_EQ(log.Texts(), QStringList{"用户信息错误"});
+    TempProgram program;
+    StorePlainUser("amy", "");
+    StorePlainUser("bob", "");
+    UserManageModel model;
+    model.Load();
+    model.Select(1);
+    // The remembered user went elsewhere: after the list is read again no entry is selected.
+    ASSERT_TRUE(RemoveUser("bob"));
+    model.ReloadAfterModify();
+    ASSERT_EQ(model.Selection(), -1);
+    EXPECT_EQ(model.DeleteRefusal(), std::optional<QString>("用户信息错误"));
+    EXPECT_FALSE(model.DeleteSelected().removed);
+    EXPECT_FALSE(UserManageModel::DeleteUser(QString()).removed);
+    EXPECT_EQ(ListSystemUsers(), QStringList{"amy"});
 }
 
 TEST(UserManage, ADeletedUserLeavesEveryAccountSet)
@@ -431,7 +441,9 @@ TEST(UserManage, ADeletedUserLeavesEveryAccountSet)
         ASSERT_TRUE(Profile::WriteString(info.GetInfoPath(set), set, "Levels", "127,9"));
     }
     MessageLog log;
-    EXPECT_EQ(UserManageModel::DeleteUser(nullptr, "bob"), 0);
+    const UserManageModel::Deleted deleted = UserManageModel::DeleteUser("bob");
+    EXPECT_TRUE(deleted.removed);
+    EXPECT_EQ(deleted.message, QString());
     EXPECT_EQ(ListSystemUsers(), QStringList{"amy"});
     for (const QString& set : {QStringLiteral("甲"), QStringLiteral("乙")}) {
         EXPECT_EQ(Profile::GetString(info.GetInfoPath(set), set, "Users"), "amy") << set.toStdString();

@@ -7,6 +7,8 @@
 #include "chequebook/CModifyChequeDlg.h"
 #include "chequebook/ChequeBook.h"
 #include "chequebook/ChequeBookCommands.h"
+#include "chequebook/ChequeBookFilter.h"
+#include "chequebook/CChequeBookModel.h"
 #include "chequebook/CReceiveChequeDlg.h"
 #include "chequebook/CVerifyChequeDlg.h"
 
@@ -16,6 +18,7 @@
 #include "controls/CExtDateTimeCtrl.h"
 #include "controls/CExtEdit.h"
 #include "controls/CGridlet2000.h"
+#include "controls/grid/GridCells.h"
 #include "core/Paths.h"
 #include "model/CDateInputWnd.h"
 #include "model/CDesignDate.h"
@@ -134,32 +137,39 @@ TEST_F(ChequeBookWindow, OpensEmptyUntilAnAccountIsPickedAndRemembersThePick)
     EXPECT_FALSE(empty.Button(CChequeBookDlg::IDC_RECEIVE)->isEnabled());
 }
 
+// The register's model on grid cells without a window: nothing here needs
+// the dialog, and nothing it does raises a message.
 TEST_F(ChequeBookWindow, ARunOfNewChequesIsStoredAndEditableAtOnce)
 {
-    Remember(1);
-    CChequeBookDlg dlg;
-    dlg.OnInitDialog();
-    EXPECT_EQ(dlg.Model().AddCheques(kTransfer, "NO", "0098", 5), 5);
+    ASSERT_EQ(ChequeBookFilter::CreateFilterTable(), 1);
+    ASSERT_EQ(ChequeBookFilter::InsertDefaultConditions(1), 1);
+    MessageLog messages;
+    GridCells grid;
+    CChequeBookModel model(grid);
+    ASSERT_TRUE(model.LoadColumns());
+    model.Load(1);
+    EXPECT_EQ(model.AddCheques(kTransfer, "NO", "0098", 5), 5);
     EXPECT_EQ(RecordDatabase::Column("SELECT ChequeNo FROM ChequeBook WHERE AcctID = 1 ORDER BY ID"),
               QStringList({"NO0098", "NO0099", "NO0100", "NO0101", "NO0102"}));
-    CGridlet2000& grid = dlg.Grid();
     EXPECT_EQ(grid.GetCellText(1, 6, kSheet), "合计");
     EXPECT_EQ(grid.GetCellText(8, 1, kSheet), "未用");
     EXPECT_EQ(grid.GetCellInputMode(8, 1, kSheet), 5);
 
-    // A cell of a new row is written to its row at once; after a reload the
-    // cells are read-only.
-    EXPECT_TRUE(dlg.Model().SaveEditedCell(3, 2, QStringLiteral("乙'公司")));
-    EXPECT_EQ(Stored(dlg.Model().RowId(2), "RecvCo"), "乙'公司");
-    EXPECT_TRUE(dlg.Model().SaveEditedCell(4, 2, "12.5"));
-    EXPECT_EQ(Stored(dlg.Model().RowId(2), "Cash"), "12.5");
-    {
-        MessageLog messages;
-        EXPECT_FALSE(dlg.Model().SaveEditedCell(4, 2, "十二"));
-        EXPECT_EQ(messages.Texts().size(), 1);
-    }
-    dlg.LoadGrid();
+    // A cell of a new row is written to its row at once; a value that is no
+    // number is refused with the reason for the window to show; after a
+    // reload the cells are read-only.
+    EXPECT_EQ(model.SaveEditedCell(3, 2, QStringLiteral("乙'公司")), std::nullopt);
+    EXPECT_EQ(Stored(model.RowId(2), "RecvCo"), "乙'公司");
+    EXPECT_EQ(model.SaveEditedCell(4, 2, "12.5"), std::nullopt);
+    EXPECT_EQ(Stored(model.RowId(2), "Cash"), "12.5");
+    EXPECT_EQ(model.SaveEditedCell(4, 2, "十二"), std::optional<QString>(QStringLiteral("“十二”不是有效的数字。")));
+    EXPECT_EQ(model.SaveEditedCell(6, 2, "明天"), std::optional<QString>(QStringLiteral("“明天”不是有效的日期。")));
+    EXPECT_EQ(Stored(model.RowId(2), "Cash"), "12.5");
+    // The totals row is no cheque: refused, with nothing to tell.
+    EXPECT_EQ(model.SaveEditedCell(3, 6, "x"), std::optional<QString>(QString()));
+    model.Load(1);
     EXPECT_EQ(grid.GetCellInputMode(3, 2, kSheet), 5);
+    EXPECT_EQ(messages.Texts(), QStringList());
 }
 
 TEST_F(ChequeBookWindow, AddingChequesAsksTheAddDialogForTheRun)
@@ -333,9 +343,9 @@ TEST_F(ChequeBookWindow, ThePaymentPasswordIsShownMaskedAndAnEditStoresANewOne)
     EXPECT_EQ(grid.GetCellText(11, 2, kSheet), "");
 
     // The mask written back stands for the stored password.
-    EXPECT_TRUE(dlg.Model().SaveEditedCell(11, 1, "******"));
+    EXPECT_EQ(dlg.Model().SaveEditedCell(11, 1, "******"), std::nullopt);
     EXPECT_EQ(Stored(ids[0], "PsWd"), "1234567890123456");
-    EXPECT_TRUE(dlg.Model().SaveEditedCell(11, 2, "999"));
+    EXPECT_EQ(dlg.Model().SaveEditedCell(11, 2, "999"), std::nullopt);
     EXPECT_EQ(Stored(ids[1], "PsWd"), "999");
     // An update of the row's columns leaves the masked password alone.
     EXPECT_TRUE(dlg.Model().UpdateChequeRow(1, {3, 11}));

@@ -34,6 +34,16 @@
 
 namespace {
 
+// What the user was told: the messages shown (by the connection) and then
+// what the model has for the dialog to tell.
+QStringList AllTold(const MessageLog& messages, CLinkSettingsModel& model)
+{
+    QStringList told = messages.Texts();
+    for (const LinkNotice& notice : model.TakeNotices())
+        told << notice.text;
+    return told;
+}
+
 const QString kSection = QStringLiteral("UpLink");
 
 // A program folder with the account set "甲" chosen.
@@ -175,7 +185,7 @@ TEST_P(ServerLink, NorvikAccountListTakesItsYearsFromEitherPeriodTable)
                                              QStringLiteral("002_乙公司_2009")}));
     EXPECT_EQ(model.m_strAccount, QStringLiteral("001_某_公司_2007"));
     EXPECT_TRUE(model.m_bAccountEnabled);
-    EXPECT_TRUE(messages.Messages().isEmpty());
+    EXPECT_TRUE(AllTold(messages, model).isEmpty());
 }
 
 // What "确定" stores in UpLink.ini for each outside system on a server, and
@@ -199,7 +209,7 @@ TEST_P(ServerLink, StoresTheSixKeysOnlyAfterTheLinkOpened)
         ASSERT_TRUE(model.ConnectServer());
         model.m_strAccount = QString::fromUtf8(row.account);
         ASSERT_TRUE(model.Store()) << messages.Texts().join('|').toStdString();
-        EXPECT_TRUE(messages.Messages().isEmpty());
+        EXPECT_TRUE(AllTold(messages, model).isEmpty());
 
         ASSERT_TRUE(link.IsOpen());
         EXPECT_TRUE(OpenDatabase(link).endsWith(QString::fromUtf8(row.database) +
@@ -253,11 +263,12 @@ TEST_P(ServerLink, AFailedStoreLeavesTheFileAsItWas)
         if (row.badPassword)
             model.m_strPassword = QString::fromUtf8(row.badPassword);
         EXPECT_FALSE(model.Store());
+        const QStringList told = AllTold(messages, model);
         if (row.message) {
-            ASSERT_FALSE(messages.Messages().isEmpty());
-            EXPECT_EQ(messages.Messages().last().text, QString::fromUtf8(row.message));
+            ASSERT_FALSE(told.isEmpty());
+            EXPECT_EQ(told.last(), QString::fromUtf8(row.message));
         } else {
-            EXPECT_TRUE(messages.Messages().isEmpty());
+            EXPECT_TRUE(told.isEmpty());
         }
         if (row.linkClosed) {
             EXPECT_FALSE(link.IsOpen());
@@ -365,10 +376,11 @@ TEST(LinkSettings, EmptyFieldsAreRefusedWithTheirMessages)
         const char* login;
         const char* account;
         const char* message;
+        bool warning;
     } rows[] = {
-        {"", "sa", "001_甲_2008", "服务器名称不能为空"},
-        {"srv", "", "001_甲_2008", "数据库服务器登录名称不能为空"},
-        {"srv", "sa", "", "请选择账套名称"},
+        {"", "sa", "001_甲_2008", "服务器名称不能为空", false},
+        {"srv", "", "001_甲_2008", "数据库服务器登录名称不能为空", false},
+        {"srv", "sa", "", "请选择账套名称", true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.message);
@@ -380,8 +392,12 @@ TEST(LinkSettings, EmptyFieldsAreRefusedWithTheirMessages)
         model.m_strLogin = QString::fromUtf8(row.login);
         model.m_strAccount = QString::fromUtf8(row.account);
         EXPECT_FALSE(model.Store());
-        ASSERT_EQ(messages.Messages().size(), 1);
-        EXPECT_EQ(messages.Messages().first().text, QString::fromUtf8(row.message));
+        // The model shows nothing; it has the notice for the dialog.
+        EXPECT_TRUE(messages.Messages().isEmpty());
+        const QList<LinkNotice> notices = model.TakeNotices();
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_EQ(notices.first().text, QString::fromUtf8(row.message));
+        EXPECT_EQ(notices.first().warning, row.warning);
         EXPECT_FALSE(QFile::exists(set.UpLinkIni()));
     }
 }
@@ -398,7 +414,7 @@ TEST(LinkSettings, KisStandardListsTheAccountFilesAndStoresOnlyALinkThatOpened)
         CLinkSettingsModel model(link);
         model.Load();
         model.SelectSystem(LINK_KIS_STANDARD);
-        EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("当前无可选账套")});
+        EXPECT_EQ(AllTold(messages, model), QStringList{QStringLiteral("当前无可选账套")});
         EXPECT_TRUE(model.m_accounts.isEmpty());
         EXPECT_EQ(model.m_strServer, QStringLiteral("(local)"));
     }
@@ -411,7 +427,7 @@ TEST(LinkSettings, KisStandardListsTheAccountFilesAndStoresOnlyALinkThatOpened)
     CLinkSettingsModel model(link);
     model.Load();
     model.SelectSystem(LINK_KIS_STANDARD);
-    EXPECT_TRUE(messages.Messages().isEmpty());
+    EXPECT_TRUE(AllTold(messages, model).isEmpty());
     EXPECT_EQ(model.m_accounts, (QStringList{QStringLiteral("乙账套.ais"), QStringLiteral("甲账套.AIS")}));
     EXPECT_TRUE(model.m_bAccountEnabled);
     EXPECT_FALSE(model.m_bServerEnabled);
@@ -419,7 +435,7 @@ TEST(LinkSettings, KisStandardListsTheAccountFilesAndStoresOnlyALinkThatOpened)
     // A typed name that leaves the folder is refused before anything is opened.
     model.m_strAccount = QStringLiteral("../甲账套.AIS");
     EXPECT_FALSE(model.Store());
-    EXPECT_TRUE(messages.Texts().last().contains(QStringLiteral("不合法")));
+    EXPECT_TRUE(AllTold(messages, model).last().contains(QStringLiteral("不合法")));
     // A file that does not open as an account file: the connection's own
     // message, and nothing is stored.
     messages.Clear();

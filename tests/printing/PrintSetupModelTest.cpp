@@ -70,23 +70,34 @@ TEST_F(PrintSetup, WithoutAnyPrinterOnlyTheListIsFilledAfterAMessage)
 {
     m_default.clear();
     PrintSetupModel model;
-    model.Open();
-    EXPECT_EQ(m_messages.Texts(), QStringList{QStringLiteral("请确认默认打印机连接正确！")});
+    EXPECT_EQ(model.Open(), std::optional<QString>(QStringLiteral("请确认默认打印机连接正确！")));
     EXPECT_EQ(model.Printers(), m_printers);
     EXPECT_EQ(model.PrinterIndex(), -1);
     EXPECT_TRUE(model.Papers().isEmpty());
     // Nothing can be handed back without a printer's settings.
-    m_messages.Clear();
     EXPECT_FALSE(model.Apply().has_value());
+    // The model tells the dialog; it shows nothing itself.
+    EXPECT_TRUE(m_messages.Texts().isEmpty());
+}
+
+// The dialog tells what the model returns, "请先选择打印机！" under "错误".
+TEST_F(PrintSetup, TheDialogTellsWhatTheModelReturns)
+{
+    m_default.clear();
+    CPrintSetupDlg dialog;  // opens on the model
+    EXPECT_EQ(m_messages.Texts(), QStringList{QStringLiteral("请确认默认打印机连接正确！")});
+    m_messages.Clear();
+    dialog.OnApply(IDOK);
     ASSERT_EQ(m_messages.Messages().size(), 1);
     EXPECT_EQ(m_messages.Messages()[0].text, QStringLiteral("请先选择打印机！"));
+    EXPECT_EQ(m_messages.Messages()[0].caption, QStringLiteral("错误"));
+    EXPECT_EQ(dialog.result(), 0);
 }
 
 TEST_F(PrintSetup, OpensOnTheSystemDefaultPrinterWithItsOwnPaper)
 {
     PrintSetupModel model;
-    model.Open();
-    EXPECT_TRUE(m_messages.Texts().isEmpty());
+    EXPECT_EQ(model.Open(), std::nullopt);
     EXPECT_EQ(model.PrinterIndex(), 1);
     EXPECT_EQ(model.DriverName(), QStringLiteral("Generic PostScript"));
     ASSERT_EQ(model.PaperIndex(), 0);
@@ -192,14 +203,9 @@ TEST_F(PrintSetup, PrintersThatCannotBeTakenAreReported)
     PrintSetupModel model;
     model.Open();
     const QList<PaperItem> papers = model.Papers();
-    m_messages.Clear();
-    model.SelectPrinter(-1);
-    ASSERT_EQ(m_messages.Messages().size(), 1);
-    EXPECT_EQ(m_messages.Messages()[0].text, QStringLiteral("请先选择打印机！"));
-    EXPECT_EQ(m_messages.Messages()[0].caption, QStringLiteral("错误"));
-    m_messages.Clear();
-    model.SelectPrinter(2);
-    EXPECT_EQ(m_messages.Texts(), QStringList{QStringLiteral("找不到打印机，请确认打印机连接正确！")});
+    EXPECT_EQ(model.SelectPrinter(-1), std::optional<QString>(QStringLiteral("请先选择打印机！")));
+    EXPECT_EQ(model.SelectPrinter(2), std::optional<QString>(QStringLiteral("找不到打印机，请确认打印机连接正确！")));
+    EXPECT_TRUE(m_messages.Texts().isEmpty());
     // The lists keep what they showed; nothing is handed back for a printer not held.
     EXPECT_EQ(model.Papers(), papers);
     EXPECT_FALSE(model.HoldsPrinter());
@@ -210,8 +216,7 @@ TEST_F(PrintSetup, TheDefaultPrinterMatchingNoListedPrinterIsReported)
     m_default = QStringLiteral("Elsewhere");
     m_caps[m_default] = m_caps[kLaser];
     PrintSetupModel model;
-    model.Open();
-    EXPECT_EQ(m_messages.Texts(), QStringList{QStringLiteral("请先选择打印机！")});
+    EXPECT_EQ(model.Open(), std::optional<QString>(QStringLiteral("请先选择打印机！")));
     EXPECT_EQ(model.PrinterIndex(), -1);
 }
 

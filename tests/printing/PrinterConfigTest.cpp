@@ -58,7 +58,7 @@ TEST_F(PrinterConfig, UnknownPrinterOpensCentredWithTwentyAndStoresTheDefaults)
         EXPECT_EQ(text, QStringLiteral("（无）"));
 
     MessageLog messages;
-    ASSERT_TRUE(model.Save());
+    ASSERT_EQ(model.Save(), std::nullopt);
     EXPECT_TRUE(messages.Texts().isEmpty());
     EXPECT_EQ(Bytes(PrinterIniPath()), QByteArrayLiteral("[HP LaserJet 4]\r\nBox=0\r\n"
                                                              "VERTLeftEdge=0.0\r\nVERTTopEdge=0.0\r\n"
@@ -78,7 +78,7 @@ TEST_F(PrinterConfig, LibraryModelOpensWithTheLibrarysValuesOnBothSides)
     EXPECT_EQ(model.m_strVertLeft, "17.5");
     EXPECT_EQ(model.m_strLibVertLeft, "17.5");
     EXPECT_EQ(model.m_strHorzTop, "19.5");
-    ASSERT_TRUE(model.Save());
+    ASSERT_EQ(model.Save(), std::nullopt);
     EXPECT_EQ(Value(kEpson, kKeyBox), "2");
     EXPECT_EQ(Value(kEpson, kKeyVertLeftEdge), "-2.5");
     EXPECT_EQ(Value(kEpson, kKeyVertFormfeed), "1");
@@ -101,7 +101,7 @@ TEST_F(PrinterConfig, ShownOffsetsAreStoredLessTwenty)
         CPrinterConfigModel model;
         model.Load(kLaser, "Laser");
         model.m_strVertLeft = QString::fromUtf8(row.shown);
-        ASSERT_TRUE(model.Save()) << row.shown;
+        ASSERT_EQ(model.Save(), std::nullopt) << row.shown;
         EXPECT_EQ(Value(kLaser, kKeyVertLeftEdge), row.stored) << row.shown;
     }
 }
@@ -114,11 +114,8 @@ TEST_F(PrinterConfig, OffsetThatIsNotANumberIsRefusedAndNothingWritten)
         CPrinterConfigModel model;
         model.Load(kLaser, "Laser");
         model.m_strHorzTop = QString::fromUtf8(bad);
-        MessageLog messages;
-        EXPECT_FALSE(model.Save()) << bad;
-        ASSERT_EQ(messages.Messages().size(), 1) << bad;
-        EXPECT_EQ(messages.Messages()[0].text,
-                  QStringLiteral("侧向进纸的垂直方向(Y)不是一个数字，请输入以毫米为单位的数字，例如 20.0。"))
+        EXPECT_EQ(model.Save(),
+                  std::optional<QString>(QStringLiteral("侧向进纸的垂直方向(Y)不是一个数字，请输入以毫米为单位的数字，例如 20.0。")))
             << bad;
         EXPECT_EQ(Bytes(PrinterIniPath()), before) << bad;
     }
@@ -141,10 +138,10 @@ TEST_F(PrinterConfig, PaperKindsAndCodes)
     CPrinterConfigModel model;
     model.Load(kLaser, "Laser");
     EXPECT_EQ(model.m_nPaperKind, kPaperKindA3);
-    ASSERT_TRUE(model.Save());
+    ASSERT_EQ(model.Save(), std::nullopt);
     EXPECT_EQ(Value(kLaser, kKeyPaper), "66");
     model.ApplyAdvanced(kPaperKindA3, kDefaultA3PaperCode, -12);
-    ASSERT_TRUE(model.Save());
+    ASSERT_EQ(model.Save(), std::nullopt);
     EXPECT_EQ(Value(kLaser, kKeyPaper), "8");
     EXPECT_EQ(Value(kLaser, kKeyAdjustLen), "-12");
 }

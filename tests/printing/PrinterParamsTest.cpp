@@ -1,3 +1,4 @@
+#include "printing/CPrinterParamsDlg.h"
 #include "printing/CPrinterParamsModel.h"
 #include "FileBytes.h"
 #include "printing/PprFile.h"
@@ -108,7 +109,7 @@ TEST_F(PrinterLibrary, EmptySelectionWritesOnlyTheCountAndImportsNothing)
     EXPECT_EQ(Bytes(path), Hex("00000000"));
     const QByteArray before = Bytes(DefaultPrinterIniPath());
     MessageLog messages;
-    EXPECT_EQ(CPrinterParamsModel::ImportFile(path, {}), 0);
+    EXPECT_EQ(CPrinterParamsModel::ImportFile(path, {}).stored, 0);
     EXPECT_TRUE(messages.Texts().isEmpty());
     EXPECT_EQ(Bytes(DefaultPrinterIniPath()), before);
 }
@@ -119,7 +120,7 @@ TEST_F(PrinterLibrary, ImportStoresModelsAndTheirPictures)
     const QString path = m_program.Root() + "/in.ppr";
     WriteBytes(path, ExpectedExport());
     MessageLog messages;
-    EXPECT_EQ(CPrinterParamsModel::ImportFile(path, {}), 2);
+    EXPECT_EQ(CPrinterParamsModel::ImportFile(path, {}).stored, 2);
     EXPECT_TRUE(messages.Texts().isEmpty());
     EXPECT_EQ(CPrinterParamsModel::LibraryModels(), QStringList({"Epson LQ-1600K", "Star CR-3240"}));
     EXPECT_EQ(GetBuiltInFeedBox(QStringLiteral("Epson LQ-1600K")), 1);
@@ -174,9 +175,10 @@ TEST_F(PrinterLibrary, DamagedOrHostileFilesAreRefusedAndChangeNothing)
     const QString path = m_program.Root() + "/bad.ppr";
     for (const Row& row : rows) {
         WriteBytes(path, row.image);
-        MessageLog messages;
-        EXPECT_EQ(CPrinterParamsModel::ImportFile(path, [](const QString&) { return true; }), -1) << row.name;
-        EXPECT_EQ(messages.Texts(), QStringList{CPrinterParamsModel::kDamagedFileText}) << row.name;
+        const CPrinterParamsModel::Imported imported =
+            CPrinterParamsModel::ImportFile(path, [](const QString&) { return true; });
+        EXPECT_EQ(imported.stored, -1) << row.name;
+        EXPECT_EQ(imported.message, CPrinterParamsModel::kDamagedFileText) << row.name;
         EXPECT_EQ(Bytes(DefaultPrinterIniPath()), before) << row.name;
     }
     EXPECT_FALSE(QFile::exists(m_program.System() + "/printparameter/escape.bmp"));
@@ -185,7 +187,7 @@ TEST_F(PrinterLibrary, DamagedOrHostileFilesAreRefusedAndChangeNothing)
 
     // The good file itself passes.
     WriteBytes(path, good);
-    EXPECT_EQ(CPrinterParamsModel::ImportFile(path, [](const QString&) { return true; }), 2);
+    EXPECT_EQ(CPrinterParamsModel::ImportFile(path, [](const QString&) { return true; }).stored, 2);
 }
 
 TEST_F(PrinterLibrary, OnlyAWholeNameAsksBeforeOverwriting)
@@ -202,9 +204,9 @@ TEST_F(PrinterLibrary, OnlyAWholeNameAsksBeforeOverwriting)
     QStringList asked;
     MessageLog messages;
     const int stored = CPrinterParamsModel::ImportFile(path, [&](const QString& name) {
-        asked << name;
-        return name == "star cr-3240";  // overwrite the Star, keep the Epson
-    });
+                           asked << name;
+                           return name == "star cr-3240";  // overwrite the Star, keep the Epson
+                       }).stored;
     EXPECT_EQ(stored, 2);
     EXPECT_EQ(asked, QStringList({"EPSON LQ-1600K", "star cr-3240"})) << "a prefix of a listed name is a new model";
     EXPECT_EQ(GetBuiltInFeedBox("Epson"), 2);
@@ -214,7 +216,7 @@ TEST_F(PrinterLibrary, OnlyAWholeNameAsksBeforeOverwriting)
 
     // The question as the user sees it.
     messages.QueueAnswer(IDCANCEL);
-    EXPECT_FALSE(CPrinterParamsModel::AskOverwrite("Epson"));
+    EXPECT_FALSE(CPrinterParamsDlg::AskOverwrite("Epson"));
     ASSERT_EQ(messages.Messages().size(), 1);
     EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("内置参数中已有Epson，覆盖吗？"));
     EXPECT_EQ(messages.Messages()[0].flags, unsigned(MB_OKCANCEL));
@@ -273,7 +275,7 @@ TEST_F(PrinterLibrary, AnImportedPictureNeverReplacesAnotherModelsPicture)
         for (auto it = row.before.cbegin(); it != row.before.cend(); ++it)
             WriteBytes(Picture(it.key()), it.value());
         WriteBytes(path, EncodePprFile({row.record}));
-        ASSERT_EQ(CPrinterParamsModel::ImportFile(path, [](const QString&) { return true; }), 1);
+        ASSERT_EQ(CPrinterParamsModel::ImportFile(path, [](const QString&) { return true; }).stored, 1);
         EXPECT_EQ(Profile::GetString(DefaultPrinterIniPath(), row.record.name, kKeyVertBmp), row.vertBmp);
         EXPECT_EQ(Profile::GetString(DefaultPrinterIniPath(), row.record.name, kKeyHorzBmp), row.horzBmp);
         EXPECT_EQ(Profile::GetString(DefaultPrinterIniPath(), "Star CR-3240", kKeyVertBmp), QString());
@@ -299,7 +301,7 @@ TEST_F(PrinterLibrary, SaveStoresShownOffsetsLessTwentyAndRefusesText)
     model.m_strVertLeft = "18.5";
     model.m_nBox = kBoxNotConfigured;
     model.m_nHorzFormfeed = kFormfeedNotConfigured;
-    ASSERT_TRUE(model.Save());
+    ASSERT_EQ(model.Save(), std::nullopt);
     const QString ini = DefaultPrinterIniPath();
     EXPECT_EQ(Profile::GetString(ini, "Epson LQ-1600K", kKeyVertLeftEdge), "-1.5");
     EXPECT_EQ(Profile::GetString(ini, "Epson LQ-1600K", kKeyBox), "3") << "未配置 is stored as its index";
@@ -308,10 +310,8 @@ TEST_F(PrinterLibrary, SaveStoresShownOffsetsLessTwentyAndRefusesText)
 
     const QByteArray before = Bytes(ini);
     for (const char* bad : {"abc", "", "1.2.3", "12mm"}) {
-        MessageLog messages;
         model.m_strHorzTop = QString::fromUtf8(bad);
-        EXPECT_FALSE(model.Save()) << bad;
-        EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("请输入一个数字。")}) << bad;
+        EXPECT_EQ(model.Save(), std::optional<QString>(QStringLiteral("请输入一个数字。"))) << bad;
         EXPECT_EQ(Bytes(ini), before) << bad;
     }
 }
@@ -330,12 +330,12 @@ TEST_F(PrinterLibrary, AddTakesAConfiguredPrinterWithoutPictures)
         << "letter case counts when leaving out the library's models";
 
     CPrinterParamsModel model;
-    ASSERT_TRUE(model.Add("HP LaserJet 4"));
+    ASSERT_EQ(model.Add("HP LaserJet 4"), std::nullopt);
     EXPECT_EQ(model.m_strVertLeft, "17.5");
     EXPECT_EQ(GetBuiltInFeedBox("HP LaserJet 4"), kBoxRight);
     EXPECT_EQ(Profile::GetString(DefaultPrinterIniPath(), "HP LaserJet 4", kKeyVertBmp, "<none>"), "");
     EXPECT_EQ(Profile::GetString(DefaultPrinterIniPath(), "HP LaserJet 4", kKeyHorzBmp, "<none>"), "");
-    EXPECT_FALSE(model.Add(QString())) << "an empty list adds nothing";
+    EXPECT_EQ(model.Add(QString()), std::optional<QString>(QString())) << "an empty list adds nothing";
 
     ASSERT_TRUE(model.SetPicture(true, QStringLiteral("侧向.jpg")));
     EXPECT_EQ(Profile::GetString(DefaultPrinterIniPath(), "HP LaserJet 4", kKeyHorzBmp), QStringLiteral("侧向.jpg"));

@@ -186,9 +186,11 @@ TEST_F(AccountQueryTest, BillsThatCannotContributeArePassedOver)
     const int id = AddAccount("一般户", "9");
     CAccountQueryModel model(grid);
     model.LoadColumns();
-    EXPECT_EQ(model.CopyBillRecords("进账单", "9"), 0);
+    EXPECT_EQ(model.CopyBillRecords("进账单", "9").done, 0);
     model.SetAccount(id, "一般户", {"进账单", "不存在的票据", "本票"});
-    model.Gather();
+    const RowsDone gathered = model.Gather();
+    EXPECT_EQ(gathered.done, 1);
+    EXPECT_TRUE(gathered.failures.isEmpty()) << gathered.failures.join('\n').toStdString();
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();
     EXPECT_EQ(RecordDatabase::Column("SELECT Col3 || '|' || Col2 FROM AcctChe"), QStringList{"7|本票"});
     EXPECT_EQ(grid.GetRows(0), 4);  // headings, the record, its subtotal, the grand total
@@ -223,7 +225,7 @@ TEST_F(AccountQueryTest, FilterAndOrderComeFromTheWindowsSavedQuery)
     filter.SetColumns(model.Columns().outerNames, model.Columns().kinds);
     filter.LoadConditions(kAcctChe, kUseAccountQuery, kDefaultQuery);
     filter.Fields().texts[0] = {"票据名称", "=", kRemit};
-    ASSERT_TRUE(filter.SaveConditions());
+    ASSERT_EQ(filter.SaveConditions(), std::nullopt);
     model.Refill();
     ASSERT_EQ(grid.GetRows(0), 4);
     EXPECT_EQ(grid.GetCellTag(0, 1, 0).toInt(), r1);
@@ -327,7 +329,7 @@ TEST_F(AccountQueryTest, PostingThroughTheEntryDialogStandsOrFallsWithTheMark)
         });
     };
     // Cancelled: nothing stored, nothing marked.
-    EXPECT_FALSE(model.PostRowWithDialog(1, journal(false)));
+    EXPECT_EQ(model.PostRowWithDialog(1, journal(false)), std::optional<QString>(QString()));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].accountId, account);
     EXPECT_EQ(asked[0].date, QDate(2026, 3, 2));
@@ -337,7 +339,7 @@ TEST_F(AccountQueryTest, PostingThroughTheEntryDialogStandsOrFallsWithTheMark)
     EXPECT_DOUBLE_EQ(asked[0].credit, 100.25);
     EXPECT_EQ(Posted(transfer, t1), "否");
     // OK: the entry and the mark.
-    EXPECT_TRUE(model.PostRowWithDialog(1, journal(true)));
+    EXPECT_EQ(model.PostRowWithDialog(1, journal(true)), std::nullopt);
     EXPECT_EQ(Posted(transfer, t1), "是");
     EXPECT_EQ(RecordDatabase::Count("BookOfAccount"), 1);
     // OK but the mark fails: the entry is taken back.
@@ -345,7 +347,12 @@ TEST_F(AccountQueryTest, PostingThroughTheEntryDialogStandsOrFallsWithTheMark)
                                                       "BEGIN SELECT RAISE(ABORT, 'locked'); END")
                                            .arg(CAdoDatabase::QuoteName(remit)))),
               0);
-    EXPECT_FALSE(model.PostRowWithDialog(4, journal(true)));
+    const qsizetype shown = messages.Texts().size();
+    const std::optional<QString> refused = model.PostRowWithDialog(4, journal(true));
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_TRUE(refused->startsWith(QStringLiteral("标记已记账失败，本条未记账：\n"))) << refused->toStdString();
+    EXPECT_TRUE(refused->contains(QStringLiteral("locked")));
+    EXPECT_EQ(messages.Texts().size(), shown);
     EXPECT_EQ(RecordDatabase::Count("BookOfAccount"), 1);
     EXPECT_EQ(grid.GetCellText(model.GridColumn("已记账"), 4, 0), "否");
 }
@@ -360,16 +367,19 @@ TEST_F(AccountQueryTest, EachAccountKeepsItsOwnBillList)
     model.ShowAccount(first);
     EXPECT_TRUE(TableExists("AcctChe_基本户"));
     EXPECT_TRUE(model.Bills().isEmpty());
-    EXPECT_TRUE(model.AddBill(db.TemplatePath(kTransfer)));
-    EXPECT_TRUE(model.AddBill(db.TemplatePath("进账单")));
-    // A name the list holds already is refused and shown once.
-    EXPECT_FALSE(model.AddBill(db.TemplatePath(kTransfer)));
+    EXPECT_EQ(model.AddBill(db.TemplatePath(kTransfer)), std::nullopt);
+    EXPECT_EQ(model.AddBill(db.TemplatePath("进账单")), std::nullopt);
+    // A name the list holds already is refused with the reason, for the dialog to show.
+    const qsizetype shown = messages.Texts().size();
+    EXPECT_EQ(model.AddBill(db.TemplatePath(kTransfer)),
+              std::optional<QString>(QStringLiteral("该账户的票据中已有“%1”。").arg(kTransfer)));
+    EXPECT_EQ(messages.Texts().size(), shown);
     EXPECT_EQ(model.Bills(), (QStringList{kTransfer, "进账单"}));
 
     CAccountBillsModel other;
     other.ShowAccount(second);
     EXPECT_TRUE(other.CanEdit());
-    EXPECT_TRUE(other.AddBill(db.TemplatePath(kTransfer)));
+    EXPECT_EQ(other.AddBill(db.TemplatePath(kTransfer)), std::nullopt);
     EXPECT_TRUE(TableExists(kAcctChe));
     EXPECT_EQ(other.Bills(), QStringList{kTransfer});
 
@@ -387,7 +397,7 @@ TEST_F(AccountQueryTest, EachAccountKeepsItsOwnBillList)
         model.ShowAccount(id);
         EXPECT_FALSE(model.CanEdit()) << id;
         EXPECT_TRUE(model.Bills().isEmpty()) << id;
-        EXPECT_FALSE(model.AddBill(db.TemplatePath(kTransfer))) << id;
+        EXPECT_EQ(model.AddBill(db.TemplatePath(kTransfer)), std::optional<QString>(QString())) << id;
     }
 }
 
@@ -431,7 +441,7 @@ TEST_F(AccountQueryTest, TheJournalsAccountIsShownAndGatheredOnOk)
     TwoBills(probe);
     CAccountBillsModel bills;
     bills.ShowAccount(account);
-    ASSERT_TRUE(bills.AddBill(db.TemplatePath(kTransfer)));
+    ASSERT_EQ(bills.AddBill(db.TemplatePath(kTransfer)), std::nullopt);
 
     int rows = 0;
     bool postEnabled = false;

@@ -10,6 +10,7 @@
 #include "RecordFixtures.h"
 #include "app/CChequeApp.h"
 #include "controls/CGridlet2000.h"
+#include "controls/grid/GridCells.h"
 #include "core/CAppState.h"
 #include "core/Paths.h"
 #include "core/PrinterSettings.h"
@@ -93,7 +94,7 @@ private:
 };
 
 // The grid row of a record, or -1.
-int RowOf(const CGridlet2000& grid, int id)
+int RowOf(const GridCells& grid, int id)
 {
     for (int row = 1; row < grid.GetRows(0); ++row)
         if (grid.GetCellTag(0, row, 0) == QString::number(id))
@@ -123,7 +124,7 @@ protected:
     bool Load()
     {
         model.SetBillPath(t.Path());
-        return model.Load();
+        return model.Load() == std::nullopt;
     }
     int Col(const char* heading) const { return model.HeadingColumn(QString::fromUtf8(heading)); }
     void Select(int first, int last) { grid.SelectRange(1, first, grid.GetCols(0) - 1, last); }
@@ -131,7 +132,7 @@ protected:
     LoginStateScope login;
     RecordDatabase db;
     QueryTable t{db};
-    CGridlet2000 grid;
+    GridCells grid;  // the model needs no window
     CBillQueryModel model{grid};
     QStringList linked;
 };
@@ -161,7 +162,7 @@ TEST(BillQueryTotals, TotalsFollowWholeDatesAndSumTheirRows)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CGridlet2000 grid;
+        GridCells grid;
         CBillQueryModel model(grid);
         QueryColumns& columns = model.Columns();
         columns.outerNames = QStringList{"收款人", "金额", "打印日期"};
@@ -197,7 +198,7 @@ TEST(BillQueryTotals, TotalsFollowWholeDatesAndSumTheirRows)
 
 TEST(BillQueryTotals, FormulasNameTheDayRowsAndTheTotalsBelowThem)
 {
-    CGridlet2000 grid;
+    GridCells grid;
     CBillQueryModel model(grid);
     QueryColumns& columns = model.Columns();
     columns.outerNames = QStringList{"打印日期", "金额"};
@@ -232,7 +233,7 @@ TEST(BillQueryTotals, FormulasNameTheDayRowsAndTheTotalsBelowThem)
 
 TEST(BillQueryTotals, AGridWithoutPrintDateHasNoTotals)
 {
-    CGridlet2000 grid;
+    GridCells grid;
     CBillQueryModel model(grid);
     model.Columns().outerNames = QStringList{"金额"};
     model.Columns().kinds = {2};
@@ -323,12 +324,6 @@ TEST_F(BillQuery, VoidingMarksRecordsAndTheirChequesAndSkipsTotals)
     ASSERT_TRUE(Load());
     // From the first record down to the second's day total.
     Select(RowOf(grid, a), RowOf(grid, b) + 1);
-    MessageLog messages(IDCANCEL);
-    EXPECT_EQ(model.VoidSelected(), 0);
-    EXPECT_EQ(messages.Texts(), QStringList{"  确认要作废？"});
-    EXPECT_EQ(t.Stored(a, "Col4"), "否");
-
-    messages.QueueAnswer(IDOK);
     EXPECT_EQ(model.VoidSelected(), 2);
     EXPECT_EQ(t.Stored(a, "Col4"), "是");
     EXPECT_EQ(t.Stored(b, "Col4"), "是");
@@ -345,13 +340,13 @@ TEST_F(BillQuery, UnvoidingNeedsEverySelectedRecordVoid)
     const int b = t.Insert("乙", 2, "A2", "2024-03-05 11:00:00");
     ASSERT_TRUE(Load());
     Select(RowOf(grid, a), RowOf(grid, b));
-    MessageLog messages;
+    EXPECT_EQ(model.UnvoidRefusal(), std::optional<QString>("请选择已作废的票据"));
     EXPECT_EQ(model.UnvoidSelected(), 0);
-    EXPECT_EQ(messages.Texts(), QStringList{"请选择已作废的票据"});
     EXPECT_EQ(t.Stored(a, "Col4"), "是");
     EXPECT_TRUE(linked.isEmpty());
 
     Select(RowOf(grid, a), RowOf(grid, a));
+    EXPECT_EQ(model.UnvoidRefusal(), std::nullopt);
     EXPECT_EQ(model.UnvoidSelected(), 1);
     EXPECT_EQ(t.Stored(a, "Col4"), "否");
     EXPECT_EQ(grid.GetCellText(Col("已作废"), RowOf(grid, a), 0), "否");
@@ -366,6 +361,7 @@ TEST_F(BillQuery, AVoidTheDatabaseRefusesIsNotShownAsDone)
     t.Refuse("UPDATE", a);
     ASSERT_TRUE(Load());
     Select(RowOf(grid, a), RowOf(grid, b));
+    // The database's reason is the database object's to tell.
     MessageLog messages(IDOK);
     EXPECT_EQ(model.VoidSelected(), 1);
     EXPECT_EQ(grid.GetCellText(Col("已作废"), RowOf(grid, a), 0), "否");
@@ -382,14 +378,13 @@ TEST(BillQueryLink, AVoidWithoutARegisteredRegisterTouchesNoCheque)
     AppState().m_nRights = kAllRights;
     ChequeBookLink::Clear();
     const int a = t.Insert("甲", 1, "A1", "2024-03-05 10:00:00");
-    CGridlet2000 grid;
+    GridCells grid;
     CBillQueryModel model(grid);
     model.SetBillPath(t.Path());
-    ASSERT_TRUE(model.Load());
+    ASSERT_EQ(model.Load(), std::nullopt);
     t.ShowEveryMonth();
-    ASSERT_TRUE(model.Load());
+    ASSERT_EQ(model.Load(), std::nullopt);
     grid.SelectRange(1, RowOf(grid, a), 1, RowOf(grid, a));
-    MessageLog messages(IDOK);
     EXPECT_EQ(model.VoidSelected(), 1);
     EXPECT_EQ(t.Stored(a, "Col4"), "是");
 }
@@ -406,26 +401,74 @@ TEST_F(BillQuery, DeletingNeedsTheRightAndKeepsRowsWhoseRecordStays)
     const int rows = grid.GetRows(0);
 
     AppState().m_nRights = kQueryOnly;
-    MessageLog refused;
     Select(RowOf(grid, a), RowOf(grid, c));
+    EXPECT_EQ(model.DeleteRefusal(), std::optional<QString>("对不起,你没有删除记录的权限."));
     EXPECT_EQ(model.DeleteSelected(), 0);
-    EXPECT_EQ(refused.Texts(), QStringList{"对不起,你没有删除记录的权限."});
     EXPECT_EQ(RecordDatabase::Count(t.Table()), 3);
 
     AppState().m_nRights = kAllRights;
+    EXPECT_EQ(model.DeleteRefusal(), std::nullopt);
+    // The database's reason for b is the database object's to tell.
     MessageLog messages(IDOK);
     // a, its day total, b (refused), its day total, c.
     const int first = RowOf(grid, a), last = RowOf(grid, c);
     Select(first, last);
-    EXPECT_EQ(model.DeleteSelected(), 4);
-    ASSERT_GE(messages.Texts().size(), 1);
-    EXPECT_EQ(messages.Texts().first(),
+    EXPECT_EQ(model.DeleteQuestion(),
               QStringLiteral("您正准备删除第%1到第%2条记录\n如果删除的话将无法恢复，确实要删除吗？").arg(first).arg(last));
+    EXPECT_EQ(model.DeleteSelected(), 4);
     EXPECT_EQ(RecordDatabase::Column(QStringLiteral("SELECT ID FROM %1").arg(t.Table())),
               QStringList{QString::number(b)});
     EXPECT_EQ(grid.GetRows(0), rows - 4);
     EXPECT_GT(RowOf(grid, b), 0);
     EXPECT_EQ(RowOf(grid, a), -1);
+}
+
+// The window asks and tells; the model only does what was agreed.
+TEST_F(BillQuery, TheWindowAsksBeforeVoidingAndDeletingAndSaysWhatIsRefused)
+{
+    const int a = t.Insert("甲", 1, "A1", "2024-03-05 10:00:00");
+    const int b = t.Insert("乙", 2, "A2", "2024-03-05 11:00:00");
+    CBillQueryDlg dialog(t.Path());
+    dialog.OnInitDialog();
+    CGridlet2000& g = dialog.Grid();
+    const auto select = [&](int id) { g.SelectRange(1, RowOf(g, id), g.GetCols(0) - 1, RowOf(g, id)); };
+
+    select(a);
+    {
+        MessageLog messages(IDCANCEL);
+        dialog.OnCommand(CBillQueryDlg::ID_VOID);
+        EXPECT_EQ(messages.Texts(), QStringList{"  确认要作废？"});
+        EXPECT_EQ(t.Stored(a, "Col4"), "否");
+        messages.QueueAnswer(IDOK);
+        dialog.OnCommand(CBillQueryDlg::ID_VOID);
+        EXPECT_EQ(t.Stored(a, "Col4"), "是");
+    }
+    select(b);
+    {
+        MessageLog messages;
+        dialog.OnCommand(CBillQueryDlg::ID_UNVOID);
+        EXPECT_EQ(messages.Texts(), QStringList{"请选择已作废的票据"});
+    }
+    const int row = RowOf(g, b);
+    {
+        AppState().m_nRights = kQueryOnly;
+        MessageLog messages(IDOK);
+        dialog.OnCommand(CBillQueryDlg::ID_DELETE_ROWS);
+        EXPECT_EQ(messages.Texts(), QStringList{"对不起,你没有删除记录的权限."});
+        EXPECT_EQ(messages.Messages().first().flags, unsigned(MB_ICONWARNING));
+    }
+    AppState().m_nRights = kAllRights;
+    const QString question =
+        QStringLiteral("您正准备删除第%1到第%2条记录\n如果删除的话将无法恢复，确实要删除吗？").arg(row).arg(row);
+    {
+        MessageLog messages(IDCANCEL);
+        dialog.OnCommand(CBillQueryDlg::ID_DELETE_ROWS);
+        EXPECT_EQ(messages.Texts(), QStringList{question});
+        EXPECT_EQ(RecordDatabase::Count(t.Table()), 2);
+        messages.QueueAnswer(IDOK);
+        dialog.OnCommand(CBillQueryDlg::ID_DELETE_ROWS);
+        EXPECT_EQ(RecordDatabase::Count(t.Table()), 1);
+    }
 }
 
 // ---- widths and column order ---------------------------------------------------------------------
@@ -446,7 +489,7 @@ TEST_F(BillQuery, CloseStoresEachShownColumnsWidth)
     CGridlet2000 again;
     CBillQueryModel reloaded(again);
     reloaded.SetBillPath(t.Path());
-    ASSERT_TRUE(reloaded.Load());
+    ASSERT_EQ(reloaded.Load(), std::nullopt);
     EXPECT_EQ(again.GetColWidth(1, reloaded.HeadingColumn("收款人"), 0), grid.GetColWidth(1, payee, 0));
 }
 
@@ -648,14 +691,15 @@ TEST_F(Reprint, TheOldRecordGoesOnlyOnceTheNewPrintReachedThePrinter)
     Select(row, row);
 
     // The scheduler refuses the job: the record stays, nothing new is recorded.
+    EXPECT_EQ(model.ReprintRefusal(), std::nullopt);
     {
-        MessageLog messages(IDYES);
+        MessageLog messages;  // the print tells the printer's refusal itself
         ModalLog dialogs(PrintOn(QString::fromLatin1(CupsServer::kRefusingQueue)));
-        EXPECT_FALSE(model.Reprint());
+        EXPECT_EQ(model.Reprint(CBillQueryModel::OldRecord::Delete), CBillQueryModel::kNotPrinted);
         EXPECT_EQ(dialogs.Dialogs(), QStringList{"COverprintDlg"});
         EXPECT_EQ(RecordDatabase::Count(t.Table()), 1);
         EXPECT_TRUE(newRows.isEmpty());
-        EXPECT_EQ(messages.Texts().last(), "票据没有打印，原票据记录保持不变。");
+        EXPECT_FALSE(messages.Texts().contains(CBillQueryModel::kNotPrinted));
     }
     // The bill took the record's values.
     EXPECT_EQ(doc.GetFormDoc().FindObject("收款人")->GetText(), "甲公司");
@@ -663,18 +707,16 @@ TEST_F(Reprint, TheOldRecordGoesOnlyOnceTheNewPrintReachedThePrinter)
 
     // Cancel in the overprint dialog keeps it too.
     {
-        MessageLog messages(IDYES);
         ModalLog dialogs;
-        EXPECT_FALSE(model.Reprint());
+        EXPECT_EQ(model.Reprint(CBillQueryModel::OldRecord::Delete), CBillQueryModel::kNotPrinted);
         EXPECT_EQ(RecordDatabase::Count(t.Table()), 1);
     }
     // Printed: "是" deletes the old record after the new row was written.
     {
         const QString queue = QString::fromLatin1(CupsServer::kPostScriptQueue);
         ASSERT_TRUE(server->ClearOutput(queue));
-        MessageLog messages(IDYES);
         ModalLog dialogs(PrintOn(queue));
-        EXPECT_TRUE(model.Reprint());
+        EXPECT_EQ(model.Reprint(CBillQueryModel::OldRecord::Delete), std::nullopt);
         EXPECT_TRUE(server->WaitForOutput(queue).startsWith("%!PS"));
         EXPECT_EQ(newRows, QStringList{"甲公司"});
         EXPECT_EQ(RecordDatabase::Count(t.Table()), 0);
@@ -691,24 +733,60 @@ TEST_F(Reprint, NoVoidsTheReprintedRecordAndYesNeedsTheDeleteRight)
 
     AppState().m_nRights = kQueryOnly;
     {
-        MessageLog messages(IDYES);
         ModalLog dialogs;
-        EXPECT_FALSE(model.Reprint());
+        EXPECT_EQ(model.Reprint(CBillQueryModel::OldRecord::Delete), CBillQueryModel::kNoDeleteRight);
         EXPECT_TRUE(dialogs.Dialogs().isEmpty());
-        EXPECT_EQ(messages.Texts().last(), "对不起,你没有删除记录的权限.");
     }
     const QString queue = QString::fromLatin1(CupsServer::kPostScriptQueue);
     ASSERT_TRUE(server->ClearOutput(queue));
-    MessageLog messages(IDNO);
-    messages.QueueAnswer(IDNO);  // the reprint question
-    messages.QueueAnswer(IDOK);  // "  确认要作废？"
     ModalLog dialogs(PrintOn(queue));
-    EXPECT_TRUE(model.Reprint());
+    // "否": printed, the old record alone is selected for the window to void.
+    EXPECT_EQ(model.Reprint(CBillQueryModel::OldRecord::Void), std::nullopt);
     EXPECT_TRUE(server->WaitForOutput(queue).startsWith("%!PS"));
+    int first = 0, last = 0;
+    ASSERT_TRUE(model.SelectedRows(first, last));
+    EXPECT_EQ(first, RowOf(grid, a));
+    EXPECT_EQ(last, RowOf(grid, a));
+    EXPECT_EQ(model.VoidSelected(), 1);
     EXPECT_EQ(t.Stored(a, "Col4"), "是");
     // Only the record printed again is voided, not the rest of the selection.
     EXPECT_EQ(t.Stored(b, "Col4"), "否");
     EXPECT_EQ(RecordDatabase::Count(t.Table()), 2);
+}
+
+// The window asks how to treat the old record and tells what stopped the print.
+TEST_F(Reprint, TheWindowAsksHowToTreatTheOldRecordAndTellsWhenNothingWasPrinted)
+{
+    REQUIRE_CUPS(server);
+    const int a = t.Insert("甲公司", 12.5, "", "2024-03-05 10:00:00");
+    CBillQueryDlg dialog(t.Path());
+    dialog.OnInitDialog();
+    CGridlet2000& g = dialog.Grid();
+    g.SelectRange(1, RowOf(g, a), g.GetCols(0) - 1, RowOf(g, a));
+    {
+        MessageLog messages(IDCANCEL);
+        ModalLog dialogs;
+        dialog.OnCommand(CBillQueryDlg::ID_REPRINT);
+        EXPECT_EQ(messages.Texts(), QStringList{CBillQueryModel::kReprintQuestion});
+        EXPECT_EQ(messages.Messages().first().flags, unsigned(MB_YESNOCANCEL | MB_ICONQUESTION));
+        EXPECT_TRUE(dialogs.Dialogs().isEmpty());
+    }
+    {
+        MessageLog messages(IDNO);
+        ModalLog dialogs(PrintOn(QString::fromLatin1(CupsServer::kRefusingQueue)));
+        dialog.OnCommand(CBillQueryDlg::ID_REPRINT);
+        // The question, the printer's refusal from the print, then the dialog's word.
+        ASSERT_GE(messages.Texts().size(), 2);
+        EXPECT_EQ(messages.Texts().first(), CBillQueryModel::kReprintQuestion);
+        EXPECT_EQ(messages.Texts().last(), "票据没有打印，原票据记录保持不变。");
+        EXPECT_EQ(messages.Messages().last().flags, unsigned(MB_ICONINFORMATION));
+        EXPECT_EQ(t.Stored(a, "Col4"), "否");
+    }
+    doc.GetFormDoc().m_bCheque = 1;
+    MessageLog messages;
+    dialog.OnCommand(CBillQueryDlg::ID_REPRINT);
+    EXPECT_EQ(messages.Texts(), QStringList{"支票类票据不能重新套打"});
+    doc.GetFormDoc().m_bCheque = 0;
 }
 
 TEST_F(Reprint, ChequesAndOtherTemplatesAreNotReprinted)
@@ -718,23 +796,24 @@ TEST_F(Reprint, ChequesAndOtherTemplatesAreNotReprinted)
     Select(RowOf(grid, a), RowOf(grid, a));
     {
         doc.GetFormDoc().m_bCheque = 1;
-        MessageLog messages;
-        EXPECT_FALSE(model.Reprint());
-        EXPECT_EQ(messages.Texts(), QStringList{"支票类票据不能重新套打"});
+        ModalLog dialogs;
+        EXPECT_EQ(model.ReprintRefusal(), std::optional<QString>("支票类票据不能重新套打"));
+        EXPECT_EQ(model.Reprint(CBillQueryModel::OldRecord::Delete), std::optional<QString>("支票类票据不能重新套打"));
+        EXPECT_TRUE(dialogs.Dialogs().isEmpty());
         doc.GetFormDoc().m_bCheque = 0;
     }
     // The records of a template that is not the open bill.
     const QString otherPath = db.TemplatePath("转账单");
     ASSERT_EQ(CreateRecordTables(otherPath), 1);
-    CGridlet2000 other;
+    GridCells other;
     CBillQueryModel otherModel(other);
     otherModel.SetBillPath(otherPath);
-    ASSERT_TRUE(otherModel.Load());
-    MessageLog messages;
+    ASSERT_EQ(otherModel.Load(), std::nullopt);
     ModalLog dialogs;
-    EXPECT_FALSE(otherModel.Reprint());
+    EXPECT_EQ(otherModel.ReprintRefusal(),
+              std::optional<QString>("只能重新套打主窗口中打开的票据，请先打开票据转账单"));
+    EXPECT_EQ(otherModel.Reprint(CBillQueryModel::OldRecord::Delete), otherModel.ReprintRefusal());
     EXPECT_TRUE(dialogs.Dialogs().isEmpty());
-    EXPECT_EQ(messages.Texts(), QStringList{"只能重新套打主窗口中打开的票据，请先打开票据转账单"});
     EXPECT_EQ(RecordDatabase::Count(t.Table()), 1);
 }
 

@@ -7,6 +7,7 @@
 
 #include "RecordFixtures.h"
 #include "controls/CGridlet2000.h"
+#include "controls/grid/GridCells.h"
 #include "model/CDesignObject.h"
 #include "model/CFormDoc.h"
 #include "platform/OleDate.h"
@@ -31,7 +32,7 @@ double Day(int y, int m, int d) { return ToOleDate(QDateTime(QDate(y, m, d), QTi
 // A grid as the record windows show it: headings in row 0, data from row 1.
 // Columns: 收款人 (text), 金额 (number), 出票日期 (date), 支付密码 (text),
 // 用途 (text, first data row a text, later a number).
-void FillGrid(CGridlet2000& grid)
+void FillGrid(GridCells& grid)
 {
     grid.SetCols(6, 0);
     grid.SetRows(5, 0);
@@ -104,7 +105,7 @@ using Pairs = std::vector<std::pair<QString, QString>>;
 
 TEST(ExportDatabase, TheListsOfferEveryHeadingButThePasswordsAndStaySorted)
 {
-    CGridlet2000 grid;
+    GridCells grid;  // the model needs no window
     FillGrid(grid);
     CExportDatabaseModel model(grid, "票据", {"支付密码"});
     QStringList expected{"收款人", "金额", "出票日期", "用途"};
@@ -133,12 +134,12 @@ TEST(ExportDatabase, TheTableHoldsTheChosenColumnsTypedByTheFirstRowAndEveryRow)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("导出.db");
-    CGridlet2000 grid;
+    GridCells grid;  // the model needs no window
     FillGrid(grid);
     MessageLog messages;
     CExportDatabaseModel model(grid, QString(), {"支付密码"});
     model.ChooseAll();
-    ASSERT_EQ(model.Export("  打印记录  ", " " + file + " "), CExportDatabaseModel::Outcome::Exported);
+    ASSERT_EQ(model.Export("  打印记录  ", " " + file + " ").outcome, CExportDatabaseModel::Outcome::Exported);
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('|').toStdString();
 
     ExportFile out(file);
@@ -194,14 +195,14 @@ TEST(ExportDatabase, AGridWithOnlyItsHeadingsGivesTextColumnsAndNoRows)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("空.db");
-    CGridlet2000 grid;
+    GridCells grid;  // the model needs no window
     grid.SetCols(3, 0);
     grid.SetRows(1, 0);
     grid.SetCellText(1, 0, 0, "金额");
     grid.SetCellText(2, 0, 0, "出票日期");
     CExportDatabaseModel model(grid, "空表");
     model.ChooseAll();
-    ASSERT_EQ(model.Export("空表", file), CExportDatabaseModel::Outcome::Exported);
+    ASSERT_EQ(model.Export("空表", file).outcome, CExportDatabaseModel::Outcome::Exported);
     ExportFile out(file);
     EXPECT_EQ(out.Columns("空表"), (Pairs{{"出票日期", "TEXT"}, {"金额", "TEXT"}}));
     EXPECT_TRUE(out.Rows("SELECT * FROM 空表").empty());
@@ -211,7 +212,7 @@ TEST(ExportDatabase, NamesFromTheUserStayOneIdentifier)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("名称.db");
-    CGridlet2000 grid;
+    GridCells grid;  // the model needs no window
     grid.SetCols(2, 0);
     grid.SetRows(2, 0);
     const QString column = "a\"]); DROP TABLE x; --";
@@ -220,7 +221,7 @@ TEST(ExportDatabase, NamesFromTheUserStayOneIdentifier)
     CExportDatabaseModel model(grid, QString());
     model.ChooseAll();
     const QString table = "t] (a); DROP TABLE \"y";
-    ASSERT_EQ(model.Export(table, file), CExportDatabaseModel::Outcome::Exported);
+    ASSERT_EQ(model.Export(table, file).outcome, CExportDatabaseModel::Outcome::Exported);
     ExportFile out(file);
     EXPECT_EQ(out.Columns(table), (Pairs{{column, "TEXT"}}));
     const auto names = out.Rows("SELECT name FROM sqlite_master WHERE type = 'table'");
@@ -232,7 +233,7 @@ TEST(ExportDatabase, EmptyNamesAreAskedForAndNothingIsMade)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("无.db");
-    CGridlet2000 grid;
+    GridCells grid;  // the model needs no window
     FillGrid(grid);
     CExportDatabaseModel model(grid, QString());
     model.ChooseAll();
@@ -247,9 +248,9 @@ TEST(ExportDatabase, EmptyNamesAreAskedForAndNothingIsMade)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        MessageLog messages;
-        EXPECT_EQ(model.Export(c.table, c.file), c.outcome);
-        EXPECT_EQ(messages.Texts(), QStringList{c.message});
+        const CExportDatabaseModel::Result result = model.Export(c.table, c.file);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.message, c.message);
         EXPECT_FALSE(QFile::exists(file));
     }
 }
@@ -258,17 +259,16 @@ TEST(ExportDatabase, ASecondExportOfTheSameTableFailsAndKeepsTheFirst)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("两次.db");
-    CGridlet2000 grid;
+    GridCells grid;  // the model needs no window
     FillGrid(grid);
     CExportDatabaseModel first(grid, QString());
     first.ChooseAll();
-    ASSERT_EQ(first.Export("表", file), CExportDatabaseModel::Outcome::Exported);
+    ASSERT_EQ(first.Export("表", file).outcome, CExportDatabaseModel::Outcome::Exported);
     CExportDatabaseModel second(grid, QString());
     second.Choose("收款人");
-    MessageLog messages;
-    EXPECT_EQ(second.Export("表", file), CExportDatabaseModel::Outcome::DatabaseError);
-    ASSERT_EQ(messages.Texts().size(), 1);
-    EXPECT_TRUE(messages.Texts()[0].startsWith("数据库错误: ")) << messages.Texts()[0].toStdString();
+    const CExportDatabaseModel::Result result = second.Export("表", file);
+    EXPECT_EQ(result.outcome, CExportDatabaseModel::Outcome::DatabaseError);
+    EXPECT_TRUE(result.message.startsWith("数据库错误: ")) << result.message.toStdString();
     ExportFile out(file);
     EXPECT_EQ(out.Rows("SELECT * FROM 表").size(), 4u);
     EXPECT_EQ(out.Columns("表").size(), 5u);
@@ -284,14 +284,13 @@ TEST(ExportDatabase, AFileThatIsNoDatabaseIsReportedAndLeftAsItWas)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    CGridlet2000 grid;
+    GridCells grid;  // the model needs no window
     FillGrid(grid);
     CExportDatabaseModel model(grid, QString());
     model.ChooseAll();
-    MessageLog messages;
-    EXPECT_EQ(model.Export("表", file), CExportDatabaseModel::Outcome::DatabaseError);
-    ASSERT_EQ(messages.Texts().size(), 1);
-    EXPECT_TRUE(messages.Texts()[0].startsWith("数据库错误: "));
+    const CExportDatabaseModel::Result result = model.Export("表", file);
+    EXPECT_EQ(result.outcome, CExportDatabaseModel::Outcome::DatabaseError);
+    EXPECT_TRUE(result.message.startsWith("数据库错误: "));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), bytes);
@@ -300,15 +299,15 @@ TEST(ExportDatabase, AFileThatIsNoDatabaseIsReportedAndLeftAsItWas)
 TEST(ExportDatabase, AFailedExportToANewFileLeavesNoFile)
 {
     QTemporaryDir dir;
-    CGridlet2000 grid;
+    GridCells grid;  // the model needs no window
     FillGrid(grid);
     CExportDatabaseModel model(grid, QString());
     model.ChooseAll();
-    MessageLog messages;
     const QString file = dir.filePath("没有的文件夹/导出.db");
-    EXPECT_EQ(model.Export("表", file), CExportDatabaseModel::Outcome::DatabaseError);
+    const CExportDatabaseModel::Result result = model.Export("表", file);
+    EXPECT_EQ(result.outcome, CExportDatabaseModel::Outcome::DatabaseError);
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(result.message.startsWith("数据库错误: "));
 }
 
 TEST(ExportDatabase, ThePaymentPasswordsOfATemplateAreItsPasswordParts)

@@ -88,7 +88,15 @@ public:
         const QueryColumns columns = Columns(useWhere);
         model.SetTemplatePath(m_path);
         model.SetColumns(columns.outerNames, columns.kinds);
-        model.LoadConditions(m_table, useWhere, kDefaultQuery);
+        EXPECT_EQ(model.LoadConditions(m_table, useWhere, kDefaultQuery), std::nullopt);
+    }
+    // The model's reason when the conditions cannot be read.
+    std::optional<QString> OpenFailing(CRecordFilterModel& model) const
+    {
+        const QueryColumns columns = Columns(kUseBatchGrid);
+        model.SetTemplatePath(m_path);
+        model.SetColumns(columns.outerNames, columns.kinds);
+        return model.LoadConditions(m_table, kUseBatchGrid, kDefaultQuery);
     }
     // CondName -> (OuterName, Value1, Value2) of the window's default query.
     std::map<QString, QStringList> Conditions(int useWhere = kUseBatchGrid) const
@@ -184,7 +192,7 @@ TEST(RecordFilter, ConfirmedFieldsAreStoredAndSelectWithBoundValues)
     f.numbers[0] = {"金额", "100.5", ""};
     f.dates[0] = {"出票日期", true, QDate(2024, 3, 1), false, QDate(2024, 3, 31)};
     MessageLog messages;
-    ASSERT_TRUE(model.SaveConditions());
+    ASSERT_EQ(model.SaveConditions(), std::nullopt);
     EXPECT_TRUE(messages.Texts().isEmpty());
 
     const std::map<QString, QStringList> expected{
@@ -245,7 +253,7 @@ TEST(RecordFilter, StoredConditionsComeBackAsTheyWereConfirmed)
         f.texts[0] = c.text;
         f.numbers[1] = c.number;
         f.dates[1] = c.date;
-        ASSERT_TRUE(model.SaveConditions());
+        ASSERT_EQ(model.SaveConditions(), std::nullopt);
 
         CRecordFilterModel again;
         t.Open(again);
@@ -280,7 +288,7 @@ TEST(RecordFilter, TheBillQueryTitlesAndWritesThePrintDate)
     t.Open(model, kUseBillQuery);
     EXPECT_EQ(model.PeriodTitle(), "打印日期");
     model.Fields().period = kPeriodYear;
-    ASSERT_TRUE(model.SaveConditions());
+    ASSERT_EQ(model.SaveConditions(), std::nullopt);
     EXPECT_EQ(t.Conditions(kUseBillQuery).at("PrintDateCond"), (QStringList{"打印日期", "=", "本年"}));
     EXPECT_EQ(t.Conditions(kUseBatchGrid).at("SaveDateCond"), (QStringList{"保存日期", "=", "本月"}));
 }
@@ -308,7 +316,7 @@ TEST(RecordFilter, AnEmptyBoundIsNoBoundAndMoneyBoundsKeepTheirFen)
         CRecordFilterModel model;
         t.Open(model);
         model.Fields().numbers[0] = {"金额", c.minimum, c.maximum};
-        ASSERT_TRUE(model.SaveConditions());
+        ASSERT_EQ(model.SaveConditions(), std::nullopt);
         EXPECT_EQ(t.Select(BuildConditionClause(t.Table(), kUseBatchGrid, kDefaultQuery)), c.ids);
     }
 }
@@ -324,9 +332,7 @@ TEST(RecordFilter, ABoundThatIsNoNumberIsRefusedBeforeAnythingIsWritten)
         t.Open(model);
         model.Fields().printed = kPrintedYes;
         model.Fields().numbers[1] = {"金额", "1", bound};
-        MessageLog messages;
-        EXPECT_FALSE(model.SaveConditions());
-        EXPECT_EQ(messages.Texts(), QStringList{"请输入一个数。"});
+        EXPECT_EQ(model.SaveConditions(), std::optional<QString>("请输入一个数。"));
         EXPECT_EQ(t.Conditions(), before);
     }
 }
@@ -385,11 +391,12 @@ TEST(RecordFilter, AFailingFilterQuerySelectsNoRowAndSaysSo)
     // The dialog shows its initial fields, not what it read before the error.
     messages.Clear();
     CRecordFilterModel model;
-    t.Open(model);
+    const std::optional<QString> problem = t.OpenFailing(model);
     EXPECT_EQ(model.Fields().period, kPeriodNone);
     EXPECT_EQ(model.Fields().printed, kPrintedNone);
-    ASSERT_EQ(messages.Texts().size(), 1);
-    EXPECT_TRUE(messages.Texts()[0].startsWith("读取过滤条件失败"));
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_TRUE(problem->startsWith("读取过滤条件失败"));
+    EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 TEST(RecordFilter, ThePaymentPasswordIsNeverAFilterColumn)
@@ -402,7 +409,7 @@ TEST(RecordFilter, ThePaymentPasswordIsNeverAFilterColumn)
     EXPECT_FALSE(Shown(model.TextColumns()).contains("支付密码"));
     EXPECT_TRUE(model.Fields().texts[1].column.isEmpty());
     model.Fields().texts[0] = {"支付密码", "=", "123456"};
-    ASSERT_TRUE(model.SaveConditions());
+    ASSERT_EQ(model.SaveConditions(), std::nullopt);
     EXPECT_EQ(t.Conditions().at("StrCond1")[0], "");
     EXPECT_EQ(t.Conditions().at("StrCond2")[0], "");
 }

@@ -516,7 +516,7 @@ TEST_F(GridViewCommands, ExportsWriteTheGridOfTheModeAndTheGridKeepsItsOwnDocume
                 return int(IDCANCEL);
             EXPECT_EQ(dialog->Model().DefaultTableName(), QStringLiteral("转账"));
             dialog->Model().Choose(QStringLiteral("金额"));
-            EXPECT_EQ(dialog->Model().Export(QStringLiteral("转账"), database), CExportDatabaseModel::Outcome::Exported);
+            EXPECT_EQ(dialog->Model().Export(QStringLiteral("转账"), database).outcome, CExportDatabaseModel::Outcome::Exported);
             return int(IDOK);
         });
         ASSERT_TRUE(Run(Cmd::ID_EXPORT_DATABASE));

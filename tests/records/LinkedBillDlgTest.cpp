@@ -115,16 +115,17 @@ TEST(LinkedBillDlgModel, AnEmptyNameAddsNothing)
     EXPECT_EQ(model.Entries(), QStringList{"A"});
 }
 
-TEST(LinkedBillDlgModel, ANameTheTemplateFileWouldSplitIsRefusedWithAMessage)
+TEST(LinkedBillDlgModel, ANameTheTemplateFileWouldSplitIsRefusedWithAReason)
 {
-    MessageLog messages;
     QStringList linked{"A"};
     CLinkedBillDlgModel model(linked, {});
     EXPECT_EQ(model.OnAdd(QStringLiteral("工行.进账单")), -1);
     EXPECT_EQ(linked, QStringList{"A"});
     EXPECT_EQ(model.Entries(), QStringList{"A"});
-    ASSERT_EQ(messages.Texts().size(), 1);
-    EXPECT_TRUE(messages.Texts()[0].contains(QStringLiteral("工行.进账单")));
+    const std::optional<QString> refusal = CLinkedBillDlgModel::Refusal(QStringLiteral("工行.进账单"));
+    ASSERT_TRUE(refusal);
+    EXPECT_TRUE(refusal->contains(QStringLiteral("工行.进账单")));
+    EXPECT_FALSE(CLinkedBillDlgModel::Refusal(QStringLiteral("工行进账单")));
     // What the file keeps as one name comes back as one name.
     CFormDoc form;
     form.m_arrLinkedBills = linked;
@@ -162,6 +163,19 @@ TEST(LinkedBillDlg, ATypedNameIsAddedAsItStandsAndSelectingItEnablesOk)
     dialog.m_btnOK->click();
     EXPECT_EQ(dialog.result(), IDOK);
     EXPECT_EQ(dialog.m_strLinked, QStringLiteral("没有这张票据"));
+}
+
+TEST(LinkedBillDlg, ARefusedNameIsToldAndNotAdded)
+{
+    MessageLog messages;
+    CFormDoc form;
+    CLinkedBillDlg dialog(form, QStringList{});
+    dialog.m_cboTemplates->setEditText(QStringLiteral("工行.进账单"));
+    dialog.m_btnAdd->click();
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts()[0].contains(QStringLiteral("工行.进账单")));
+    EXPECT_TRUE(ListTexts(*dialog.m_list).isEmpty());
+    EXPECT_TRUE(form.m_arrLinkedBills.isEmpty());
 }
 
 TEST(LinkedBillDlg, ADoubleClickChoosesTheEntry)
