@@ -226,11 +226,11 @@ void CChequeView::OnInitialUpdate()
         bars->ShowQuickBar(false);
     }
 
-    BuildPageBitmaps();
     CreateGrids();
 
     m_redo.Clear();
     m_undo.Clear();
+    // Renders the page pictures at the bill's zoom.
     ApplyZoom();
 
     const CSize scaled = ZoomRules::ScaledPage(form.m_nPageWidth, form.m_nPageHeight);

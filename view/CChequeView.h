@@ -58,6 +58,7 @@ public:
     // Zoom and page drawing.
     void ApplyZoom();
     void BuildPageBitmaps();
+    const PageBitmaps& PagePictures() const { return m_pageBitmaps; }
     void DrawPageBackground(Dc& dc, const CRect& rect);
     void DrawRulers(Dc& dc, int originX, int originY, int thickness, int pageWidth, int pageHeight, int unused,
                     int labels);

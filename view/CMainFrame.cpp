@@ -9,6 +9,7 @@
 #include "view/CTemplateTree.h"
 #include "view/CTemplateTreeBar.h"
 #include "view/ReloginCommand.h"
+#include "view/StyleIcons.h"
 #include "view/TemplateTreeWalk.h"
 
 #include "accounts/COemInfo.h"
@@ -105,17 +106,16 @@ constexpr int kPaneBlanks[] = {0, 69, 94, 47, 23};
 // first character in a small blue square.
 QIcon ButtonIcon(int id, const QString& text)
 {
-    QStyle* style = QApplication::style();
     switch (id) {
-    case ID_FILE_OPEN: case ID_SELECT_CHEQUE: return style->standardIcon(QStyle::SP_DialogOpenButton);
-    case ID_FILE_SAVE: return style->standardIcon(QStyle::SP_DialogSaveButton);
-    case ID_HELP_CONTENTS: return style->standardIcon(QStyle::SP_DialogHelpButton);
-    case ID_APP_ABOUT: return style->standardIcon(QStyle::SP_MessageBoxInformation);
-    case ID_EDIT_UNDO: return style->standardIcon(QStyle::SP_ArrowBack);
-    case ID_EDIT_REDO: return style->standardIcon(QStyle::SP_ArrowForward);
-    case ID_FILE_PRINT_PREVIEW: return style->standardIcon(QStyle::SP_FileDialogContentsView);
-    case ID_QUERY_RECORDS: return style->standardIcon(QStyle::SP_FileDialogDetailedView);
-    case ID_NEW_BILL: case ID_NEW_CHEQUE: case ID_NEW_FORM: return style->standardIcon(QStyle::SP_FileIcon);
+    case ID_FILE_OPEN: case ID_SELECT_CHEQUE: return StyleIcon(QStyle::SP_DialogOpenButton);
+    case ID_FILE_SAVE: return StyleIcon(QStyle::SP_DialogSaveButton);
+    case ID_HELP_CONTENTS: return StyleIcon(QStyle::SP_DialogHelpButton);
+    case ID_APP_ABOUT: return StyleIcon(QStyle::SP_MessageBoxInformation);
+    case ID_EDIT_UNDO: return StyleIcon(QStyle::SP_ArrowBack);
+    case ID_EDIT_REDO: return StyleIcon(QStyle::SP_ArrowForward);
+    case ID_FILE_PRINT_PREVIEW: return StyleIcon(QStyle::SP_FileDialogContentsView);
+    case ID_QUERY_RECORDS: return StyleIcon(QStyle::SP_FileDialogDetailedView);
+    case ID_NEW_BILL: case ID_NEW_CHEQUE: case ID_NEW_FORM: return StyleIcon(QStyle::SP_FileIcon);
     default: break;
     }
     QPixmap pixmap(kImageWidth, kImageHeight);

@@ -1,5 +1,6 @@
 #include "view/CTemplateTree.h"
 
+#include "view/StyleIcons.h"
 #include "view/TemplateTreeWalk.h"
 
 #include "core/ConnectionSettings.h"
@@ -41,17 +42,16 @@ constexpr MenuCommand kServerCommands[] = {
 // The six pictures of the items, from the desktop's style.
 QIcon ImageIcon(int image)
 {
-    QStyle* style = QApplication::style();
     switch (image) {
     case CTemplateTree::IMAGE_ROOT:
     case CTemplateTree::IMAGE_STACK:
-        return style->standardIcon(QStyle::SP_DirHomeIcon);
+        return StyleIcon(QStyle::SP_DirHomeIcon);
     case CTemplateTree::IMAGE_FOLDER:
-        return style->standardIcon(QStyle::SP_DirClosedIcon);
+        return StyleIcon(QStyle::SP_DirClosedIcon);
     case CTemplateTree::IMAGE_FOLDER_OPEN:
-        return style->standardIcon(QStyle::SP_DirOpenIcon);
+        return StyleIcon(QStyle::SP_DirOpenIcon);
     default:
-        return style->standardIcon(QStyle::SP_FileIcon);
+        return StyleIcon(QStyle::SP_FileIcon);
     }
 }
 

@@ -46,8 +46,20 @@ void PageBitmaps::Build(const CFormDoc& doc, double zoom)
             painter.drawImage(QRect(QPoint(0, 0), size), picture);
         }
     }
-    QImage grid = plain.copy();
-    DrawGridDots(grid, CRect(0, 0, size.width(), size.height()), kGridColor, kGridStep, kGridStep, zoom);
     m_page = std::move(plain);
-    m_pageGrid = std::move(grid);
+    m_zoom = zoom;
+    m_pageGrid = QImage();
+    m_gridMade = false;
+    ++m_builds;
+}
+
+const QImage& PageBitmaps::PageGrid() const
+{
+    if (!m_gridMade) {
+        m_pageGrid = m_page.copy();
+        DrawGridDots(m_pageGrid, CRect(0, 0, m_page.width(), m_page.height()), kGridColor, kGridStep, kGridStep,
+                     m_zoom);
+        m_gridMade = true;
+    }
+    return m_pageGrid;
 }

@@ -2,7 +2,8 @@
 // The page background of the bill view at screen size: the template's
 // background colour with its background picture stretched over it, once
 // plain and once with the grid dots of the design page. Rendered when the
-// zoom, the page or the background changes and only stretched on a paint.
+// zoom, the page or the background changes and only stretched on a paint;
+// the grid image only once a paint needs it (fill mode never does).
 
 #include "platform/Geometry.h"
 
@@ -19,7 +20,7 @@ public:
     // The page in client pixels at the zoom, its corner at (0, 0).
     static CRect PageRect(int pageWidth, int pageHeight, double zoom);
 
-    // Renders both images from the template.
+    // Renders the plain image from the template; the grid image follows on first use.
     void Build(const CFormDoc& doc, double zoom);
 
     // Sets a pixel of the colour at every template point whose coordinates
@@ -28,11 +29,18 @@ public:
     static void DrawGridDots(QImage& image, const CRect& rect, COLORREF color, int xStep, int yStep, double zoom);
 
     const QImage& Page() const { return m_page; }
-    const QImage& PageGrid() const { return m_pageGrid; }
+    const QImage& PageGrid() const;
     // The image a paint stretches: the grid image only in design mode with the grid on.
-    const QImage& ForMode(int mode, bool showGrid) const { return mode == 0 && showGrid ? m_pageGrid : m_page; }
+    const QImage& ForMode(int mode, bool showGrid) const { return mode == 0 && showGrid ? PageGrid() : m_page; }
+    // Whether the grid image of the last build has been made.
+    bool GridMade() const { return m_gridMade; }
+    // How many times Build has rendered the page.
+    int Builds() const { return m_builds; }
 
 private:
     QImage m_page;
-    QImage m_pageGrid;
+    double m_zoom = 1.0;
+    int m_builds = 0;
+    mutable QImage m_pageGrid;
+    mutable bool m_gridMade = false;
 };

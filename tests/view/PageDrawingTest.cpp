@@ -10,6 +10,8 @@
 
 #include <QImage>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -130,6 +132,29 @@ TEST(PageBitmaps, BackgroundColourAndGridDotsEveryTwoMillimetres)
         EXPECT_EQ(&bitmaps.ForMode(0, false), &bitmaps.Page());
         EXPECT_EQ(&bitmaps.ForMode(1, true), &bitmaps.Page());
     }
+}
+
+TEST(PageBitmaps, TheGridImageIsMadeOnlyWhenADesignPaintWithTheGridAsksForIt)
+{
+    CFormDoc doc;
+    doc.m_nPageWidth = 500;
+    doc.m_nPageHeight = 250;
+    PageBitmaps bitmaps;
+    bitmaps.Build(doc, 1.0);
+    EXPECT_EQ(bitmaps.Builds(), 1);
+    // Fill mode, and design mode without the grid, stretch the plain page only.
+    for (const auto& [mode, grid] : {std::pair{1, true}, std::pair{1, false}, std::pair{0, false}}) {
+        EXPECT_EQ(&bitmaps.ForMode(mode, grid), &bitmaps.Page());
+        EXPECT_FALSE(bitmaps.GridMade()) << mode << grid;
+    }
+    EXPECT_EQ(bitmaps.ForMode(0, true).pixel(8, 8), kBlack);
+    EXPECT_TRUE(bitmaps.GridMade());
+    // A new build (another zoom) drops the grid image of the old one.
+    bitmaps.Build(doc, 0.5);
+    EXPECT_EQ(bitmaps.Builds(), 2);
+    EXPECT_FALSE(bitmaps.GridMade());
+    EXPECT_EQ(bitmaps.ForMode(0, true).size(), QSize(100, 50));
+    EXPECT_EQ(bitmaps.PageGrid().pixel(4, 4), kBlack);  // a dot at the new zoom only
 }
 
 TEST(PageBitmaps, BackgroundPictureIsStretchedOverThePage)
