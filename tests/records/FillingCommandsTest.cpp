@@ -4,6 +4,7 @@
 #include "records/FillingCommands.h"
 #include "FileBytes.h"
 
+#include "QuietFrameBars.h"
 #include "RecordFixtures.h"
 #include "controls/CGridlet2000.h"
 #include "controls/CMultiColumnCombo.h"
@@ -35,23 +36,10 @@ namespace {
 
 // The main frame as far as "生成票据..." needs it: it opens a bill into the
 // one document and view as the frame does.
-class OpeningFrame : public IMainFrameBars {
+class OpeningFrame : public QuietFrameBars {
 public:
-    OpeningFrame(CChequeDoc& doc, CChequeView& view) : m_doc(doc), m_view(view) { SetMainFrameBars(this); }
-    ~OpeningFrame() override { SetMainFrameBars(nullptr); }
-    OpeningFrame(const OpeningFrame&) = delete;
-    OpeningFrame& operator=(const OpeningFrame&) = delete;
+    OpeningFrame(CChequeDoc& doc, CChequeView& view) : m_doc(doc), m_view(view) {}
 
-    void SelectModeTab(int) override {}
-    void ShowToolbarButton(int, bool) override {}
-    void ShowZoomBox(bool) override {}
-    void SetZoomText(const QString&) override {}
-    void ShowFormatBar(bool) override {}
-    void ShowDesignBar(bool) override {}
-    void ShowQuickBar(bool) override {}
-    void RecalcLayout() override {}
-    void SetStatusText(int, const QString&) override {}
-    CTemplateTree* TemplateTree() const override { return nullptr; }
     bool OpenBill(const QString& path) override
     {
         opened << path;
@@ -63,7 +51,6 @@ public:
         m_view.OnInitialUpdate();
         return ok;
     }
-    void NewBill() override {}
 
     QStringList opened;
 

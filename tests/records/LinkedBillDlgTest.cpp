@@ -4,11 +4,11 @@
 #include "records/CLinkedBillDlgModel.h"
 
 #include "Interceptors.h"
+#include "QuietFrameBars.h"
 #include "controls/CExtButton.h"
 #include "controls/CListCombo.h"
 #include "model/CFormDoc.h"
 #include "view/CTemplateTree.h"
-#include "view/IMainFrameBars.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,25 +34,9 @@ QStringList ComboTexts(const QComboBox& combo)
 }
 
 // The main frame as far as the dialog asks it: its template tree.
-class FrameWithTree : public IMainFrameBars {
+class FrameWithTree : public QuietFrameBars {
 public:
-    FrameWithTree() { SetMainFrameBars(this); }
-    ~FrameWithTree() override { SetMainFrameBars(nullptr); }
-    FrameWithTree(const FrameWithTree&) = delete;
-    FrameWithTree& operator=(const FrameWithTree&) = delete;
-
-    void SelectModeTab(int) override {}
-    void ShowToolbarButton(int, bool) override {}
-    void ShowZoomBox(bool) override {}
-    void SetZoomText(const QString&) override {}
-    void ShowFormatBar(bool) override {}
-    void ShowDesignBar(bool) override {}
-    void ShowQuickBar(bool) override {}
-    void RecalcLayout() override {}
-    void SetStatusText(int, const QString&) override {}
     CTemplateTree* TemplateTree() const override { return const_cast<CTemplateTree*>(&tree); }
-    bool OpenBill(const QString&) override { return false; }
-    void NewBill() override {}
 
     CTemplateTree tree;
 };

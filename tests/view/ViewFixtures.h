@@ -1,7 +1,7 @@
 #pragma once
 // What the bill view's tests share: the main window's bars, kept as calls.
 
-#include "view/IMainFrameBars.h"
+#include "QuietFrameBars.h"
 
 #include <QList>
 #include <QString>
@@ -9,13 +9,8 @@
 #include <utility>
 
 // Stands in for the frame's bars while it lives and keeps what the view asked.
-class BarsLog : public IMainFrameBars {
+class BarsLog : public QuietFrameBars {
 public:
-    BarsLog() { SetMainFrameBars(this); }
-    ~BarsLog() override { SetMainFrameBars(nullptr); }
-    BarsLog(const BarsLog&) = delete;
-    BarsLog& operator=(const BarsLog&) = delete;
-
     void SelectModeTab(int mode) override { tabs << mode; }
     void ShowToolbarButton(int id, bool show) override { buttons << std::pair{id, show}; }
     void ShowZoomBox(bool show) override { zoomBox << show; }
@@ -24,10 +19,6 @@ public:
     void ShowDesignBar(bool show) override { designBar << show; }
     void ShowQuickBar(bool show) override { quickBar << show; }
     void RecalcLayout() override { ++layouts; }
-    void SetStatusText(int, const QString&) override {}
-    CTemplateTree* TemplateTree() const override { return nullptr; }
-    bool OpenBill(const QString&) override { return false; }
-    void NewBill() override {}
 
     QList<int> tabs;
     QList<std::pair<int, bool>> buttons;
