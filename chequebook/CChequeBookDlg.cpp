@@ -1,4 +1,5 @@
 #include "chequebook/CChequeBookDlg.h"
+#include "core/SystemForms.h"
 
 #include "chequebook/CChequeQueryDlg.h"
 #include "chequebook/CModifyChequeDlg.h"
@@ -634,7 +635,7 @@ void CChequeBookDlg::OnCellEditEnd(QString& text, int& reject)
         return;
     }
     if (col == m_model.ColumnOf(QStringLiteral("支票密码")) && !text.isEmpty())
-        text = CChequeBookModel::kPasswordMask;
+        text = kPasswordMask;
 }
 
 void CChequeBookDlg::OnCloseButton()

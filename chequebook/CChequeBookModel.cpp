@@ -1,4 +1,5 @@
 #include "chequebook/CChequeBookModel.h"
+#include "core/SystemForms.h"
 
 #include "chequebook/ChequeBook.h"
 #include "chequebook/ChequeBookFilter.h"
@@ -20,12 +21,11 @@ constexpr int kStruckFont = 4;
 const QString kTable = QStringLiteral("ChequeBook");
 const QString kQueryTable = QStringLiteral("ChequeBook_Qry");
 const QString kPasswordColumn = QStringLiteral("PsWd");
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 COLORREF StateColour(const QString& state)
 {
     if (state == ChequeBook::kVoid)
-        return RGB(248, 240, 148);
+        return kVoidBillColor;
     if (state == ChequeBook::kReceived)
         return RGB(230, 203, 187);
     if (state == ChequeBook::kWrittenOff)
@@ -38,7 +38,6 @@ COLORREF StateColour(const QString& state)
 } // namespace
 
 const QString CChequeBookModel::kTotals = QStringLiteral("合计");
-const QString CChequeBookModel::kPasswordMask = QStringLiteral("******");
 const QString CChequeBookModel::kDefaultQuery = QStringLiteral("默认查询");
 
 CChequeBookModel::CChequeBookModel(GridCells& grid) : m_grid(grid) {}
@@ -289,11 +288,11 @@ std::optional<QString> CChequeBookModel::SaveEditedCell(int col, int row, const 
         const double day = text.toDouble(&ok);
         QDateTime date = ok ? FromOleDate(day) : QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
         if (!date.isValid())
-            date = QDateTime::fromString(text.trimmed(), kDateFormat);
+            date = QDateTime::fromString(text.trimmed(), kDatabaseTimeFormat);
         if (!date.isValid()) {
             return QStringLiteral("“%1”不是有效的日期。").arg(text);
         }
-        value = date.toString(kDateFormat);
+        value = date.toString(kDatabaseTimeFormat);
         break;
     }
     default:

@@ -8,6 +8,7 @@
 // is returned for the window to show.
 
 #include "records/RecordGrid.h"
+#include "core/SystemForms.h"
 
 #include <QList>
 #include <QString>
@@ -36,7 +37,6 @@ public:
         kColRemind = 13,
     };
     static const QString kTotals;       // "合计"
-    static const QString kPasswordMask; // "******"
     static const QString kDefaultQuery; // "默认查询"
 
     explicit CChequeBookModel(GridCells& grid);

@@ -6,6 +6,7 @@
 // user types a new password (or clears the field).
 
 #include "controls/CExtDialog.h"
+#include "core/SystemForms.h"
 
 #include <QString>
 
@@ -20,7 +21,6 @@ class CModifyChequeDlg : public CExtDialog {
 public:
     static constexpr int IDD = 299;
     // What the password field shows for a stored password.
-    static inline const QString kPasswordMask = QStringLiteral("******");
     static inline const QString kUnusedToPrinted = QStringLiteral("未用状态不能修改为套打状态");
 
     explicit CModifyChequeDlg(QWidget* parent = nullptr);

@@ -1,4 +1,5 @@
 #include "chequebook/ChequeBook.h"
+#include "core/SystemForms.h"
 
 #include "core/CAdoDatabase.h"
 #include "records/RecordTables.h"
@@ -12,11 +13,10 @@ namespace ChequeBook {
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 QVariant DateValue(const QDateTime& date)
 {
-    return date.isValid() ? QVariant(date.toString(kDateFormat)) : QVariant(QVariant::fromValue(nullptr));
+    return date.isValid() ? QVariant(date.toString(kDatabaseTimeFormat)) : QVariant(QVariant::fromValue(nullptr));
 }
 
 QVariant TextValue(const QString& text)
@@ -307,7 +307,7 @@ QList<int> DueReminders(const QDateTime& now)
     query.prepare(QStringLiteral("SELECT ID FROM ChequeBook WHERE State = ? AND RemindDate IS NOT NULL "
                                  "AND RemindDate <> '' AND RemindDate <= ? ORDER BY ID"));
     query.addBindValue(kReceived);
-    query.addBindValue(now.toString(kDateFormat));
+    query.addBindValue(now.toString(kDatabaseTimeFormat));
     if (query.exec()) {
         while (query.next())
             ids << query.value(0).toInt();

@@ -125,8 +125,8 @@ CSql DateUpdate(int acctId, const QString& name, const DateCondition& date)
 {
     if (date.choice >= 0 && date.choice < kSpanChoice)
         return Update(acctId, name, date.on, kEquals, kPeriodWords[date.choice]);
-    return Update(acctId, name, date.on, QDateTime(date.from.date(), QTime(0, 0)).toString(kDateTimeFormat),
-                  QDateTime(date.to.date(), QTime(23, 59, 59)).toString(kDateTimeFormat));
+    return Update(acctId, name, date.on, QDateTime(date.from.date(), QTime(0, 0)).toString(kDatabaseTimeFormat),
+                  QDateTime(date.to.date(), QTime(23, 59, 59)).toString(kDatabaseTimeFormat));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 // condition ignores it.
 
 #include "core/CAdoDatabase.h"
+#include "core/SystemForms.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -37,7 +38,6 @@ inline const QStringList kStateWords{QStringLiteral("未用"), QStringLiteral("�
 inline const QStringList kPeriodWords{QStringLiteral("全部"), QStringLiteral("本年"), QStringLiteral("本月"),
                                       QStringLiteral("本日")};
 constexpr int kSpanChoice = 4;
-inline const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 inline const QString kReadFailed = QStringLiteral("读取支票过滤条件失败，不显示任何支票：\n");
 inline const QString kSaveFailed = QStringLiteral("保存支票过滤条件失败：\n");

@@ -1,4 +1,5 @@
 #include "chequebook/ChequeBookTransfer.h"
+#include "core/SystemForms.h"
 
 #include "chequebook/CChequeBookModel.h"
 #include "chequebook/ChequeBook.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int kSheet = 0;
 constexpr int kHeadingRow = 0;
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString kFieldMap = QStringLiteral("ChequeBook_FMap");
 
 bool IsStateWord(const QString& text)
@@ -61,7 +61,7 @@ QVariant DateCell(const CGridlet2000& grid, int col, int row)
     const QDateTime date = FromOleDate(day);
     if (!(day > 0) || !date.isValid())
         return Null();
-    return QDateTime(date.date(), QTime(0, 0)).toString(kDateFormat);
+    return QDateTime(date.date(), QTime(0, 0)).toString(kDatabaseTimeFormat);
 }
 
 struct MappedColumn {

@@ -6,6 +6,7 @@
 // its query and the add-account dialog call them.
 
 #include "platform/Geometry.h"
+#include "core/SystemForms.h"
 
 #include <QList>
 #include <QString>
@@ -61,16 +62,12 @@ inline constexpr int kFirstRow = 1;
 inline constexpr int kDateCellType = 3;
 inline constexpr int kVoidFontStyle = 4;
 inline constexpr int kPlainFontStyle = 0;
-inline constexpr COLORREF kVoidBackground = RGB(248, 240, 148);
 inline constexpr COLORREF kPlainBackground = RGB(255, 255, 255);
 inline constexpr COLORREF kRowBorderColor = RGB(192, 192, 192);
 inline constexpr COLORREF kGridLineColor = RGB(60, 136, 190);
 inline constexpr int kRowBorderSide = 0;
 inline constexpr int kRowBorderStyle = 2;
 inline constexpr int kSelectRows = 2;
-
-// The masked face of a payment password wherever it is shown.
-inline const QString kPasswordMask = QStringLiteral("******");
 
 QStringList Headings();  // columns 1 to 12
 

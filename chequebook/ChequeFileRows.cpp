@@ -28,7 +28,7 @@ void SetDate(CGridlet2000& grid, int col, int row, double day)
 
 void SetLook(CGridlet2000& grid, int row, bool voided)
 {
-    const int color = grid.FindColorIndex(voided ? kVoidBackground : kPlainBackground, 1);
+    const int color = grid.FindColorIndex(voided ? kVoidBillColor : kPlainBackground, 1);
     for (int c = 1; c <= kColPassword; ++c) {
         grid.SetCellBackColor(c, row, kSheet, color);
         grid.SetCellFontStyle(c, row, kSheet, voided ? kVoidFontStyle : kPlainFontStyle);

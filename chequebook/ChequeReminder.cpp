@@ -1,4 +1,5 @@
 #include "chequebook/ChequeReminder.h"
+#include "core/SystemForms.h"
 
 #include "chequebook/CVerifyRemindDlg.h"
 #include "chequebook/ChequeBook.h"
@@ -14,7 +15,6 @@ namespace ChequeReminder {
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString kSomeone = QStringLiteral("某人");
 const QString kSomeDay = QStringLiteral("某月某日");
 const QString kReadFailed = QStringLiteral("读取核销提醒失败：\n");
@@ -26,7 +26,7 @@ QDateTime ParseDate(const QVariant& value)
     if (value.isNull())
         return QDateTime();
     const QString text = value.toString().trimmed();
-    QDateTime date = QDateTime::fromString(text, kDateFormat);
+    QDateTime date = QDateTime::fromString(text, kDatabaseTimeFormat);
     if (!date.isValid())
         date = QDateTime(QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
     if (!date.isValid() || date.date() <= kDayZero)
@@ -46,7 +46,7 @@ bool ReadDue(const QDateTime& now, QList<DueCheque>& due, QString* error)
                                            "AND RemindDate <= ? ORDER BY ID"));
     if (ok) {
         query.addBindValue(ChequeBook::kReceived);
-        query.addBindValue(now.toString(kDateFormat));
+        query.addBindValue(now.toString(kDatabaseTimeFormat));
         ok = query.exec();
     }
     while (ok && query.next())

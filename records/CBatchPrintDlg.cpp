@@ -1,4 +1,5 @@
 #include "records/CBatchPrintDlg.h"
+#include "core/SystemForms.h"
 
 #include "controls/CExtMenuBar.h"
 #include "controls/CGridToolBar.h"
@@ -64,8 +65,6 @@ const QString kSaveDate = QStringLiteral("保存日期");
 const QString kPrintDate = QStringLiteral("打印日期");
 const QString kYes = QStringLiteral("是");
 const QString kNo = QStringLiteral("否");
-const QString kPasswordMask = QStringLiteral("******");
-const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 const QStringList kStatusColumns{kPrinted, kVoid, kPosted, kSaveDate, kPrintDate};
 
@@ -116,7 +115,7 @@ QVariant StoredDate(double day)
     if (day <= kEmptyDateLimit)
         return QVariant();
     const QDateTime dt = FromOleDate(day);
-    return dt.isValid() ? QVariant(dt.toString(kDateTimeFormat)) : QVariant();
+    return dt.isValid() ? QVariant(dt.toString(kDatabaseTimeFormat)) : QVariant();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "records/CBillQueryModel.h"
+#include "core/SystemForms.h"
 
 #include "controls/grid/GridCells.h"
 #include "core/CAdoDatabase.h"
@@ -32,7 +33,6 @@ constexpr int kTotalLabelColumn = 1;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kHeadingBack = RGB(255, 255, 225);
-constexpr COLORREF kVoidBack = RGB(248, 240, 148);
 constexpr COLORREF kBorderColor = RGB(192, 192, 192);
 constexpr int kVoidFontStyle = 4;
 constexpr int kBorderEverySide = 0;
@@ -98,7 +98,6 @@ void FillBillFromRow(const CBillQueryModel& model, CChequeView& view, int row)
 
 } // namespace
 
-const QString CBillQueryModel::kPasswordMask = QStringLiteral("******");
 const QString CBillQueryModel::kVoidQuestion = QStringLiteral("  确认要作废？");
 const QString CBillQueryModel::kReprintQuestion = QStringLiteral(
     "重新打印票据.\n请选择对原票据的处理方法.\n\n选择[是]删除原票据.\n选择[否]作废原票据.\n选择[取消]取消打印.");
@@ -329,7 +328,7 @@ void CBillQueryModel::SetRemarkEditability()
 
 void CBillQueryModel::PaintRow(int row, bool voided)
 {
-    const int back = m_grid.FindColorIndex(voided ? kVoidBack : kWhite, 1);
+    const int back = m_grid.FindColorIndex(voided ? kVoidBillColor : kWhite, 1);
     for (int c = 1; c < m_grid.GetCols(kSheet); ++c) {
         m_grid.SetCellBackColor(c, row, kSheet, back);
         m_grid.SetCellFontStyle(c, row, kSheet, voided ? kVoidFontStyle : 0);

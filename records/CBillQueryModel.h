@@ -12,6 +12,7 @@
 // out rows whose ID is not above 0.
 
 #include "records/RecordGrid.h"
+#include "core/SystemForms.h"
 
 #include <QDate>
 #include <QString>
@@ -28,7 +29,6 @@ public:
     // The right to write remarks and to delete records.
     static constexpr int kEditRight = 64;
     // How a payment password stands in the grid.
-    static const QString kPasswordMask;
     // What the window asks before a void, and before a reprint (是 deletes
     // the old record, 否 voids it).
     static const QString kVoidQuestion;

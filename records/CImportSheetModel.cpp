@@ -1,4 +1,5 @@
 #include "records/CImportSheetModel.h"
+#include "core/SystemForms.h"
 
 #include "controls/grid/GridCells.h"
 #include "platform/OleDate.h"
@@ -230,7 +231,7 @@ void CImportSheetModel::WriteRow(int sourceRow, int targetRow, bool fresh)
             const QDateTime dt = FromOleDate(m_source.GetCellNumber(src, sourceRow, sheet));
             if (dt.isValid())
                 text = dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("yyyy-MM-dd"))
-                                                 : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                                                 : dt.toString(kDatabaseTimeFormat);
         }
         if (!m_typed) {
             target.SetCellNumType(dst, targetRow, 0, kTypeText);

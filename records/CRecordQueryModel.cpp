@@ -1,4 +1,5 @@
 #include "records/CRecordQueryModel.h"
+#include "core/SystemForms.h"
 
 #include "controls/grid/GridCells.h"
 #include "view/GridColumns.h"
@@ -32,9 +33,7 @@ constexpr int kVoidMarkCol = 1;
 constexpr int kCellNumber = 2;  // GetCellValueKind
 constexpr int kPasteAll = 0;
 // The background the record grid gives void bills.
-constexpr COLORREF kVoidBillColor = RGB(248, 240, 148);
 const QString kTotalsLabel = QStringLiteral("汇总");
-const QString kPasswordMask = QStringLiteral("******");
 // Query names are file names; this keeps them well inside any file system's limit.
 constexpr int kMaxQueryNameLength = 60;
 const QString kLineEnd = QStringLiteral("\r\n");

@@ -83,7 +83,7 @@ bool SelectedRecordRows(CGridlet2000& grid, int& r1, int& r2)
 
 bool IsVoided(const CGridlet2000& grid, int col, int row, int sheet)
 {
-    return grid.GetPaletteColor(grid.GetCellBackColor(col, row, sheet)) == kVoidRecordColor;
+    return grid.GetPaletteColor(grid.GetCellBackColor(col, row, sheet)) == kVoidBillColor;
 }
 
 void SaveOwnDocument(CGridlet2000& grid)
@@ -164,7 +164,7 @@ void OnVoidRecord(CChequeView& view)
     int r1 = 0, r2 = 0;
     if (!grid || !SelectedRecordRows(*grid, r1, r2))
         return;
-    const int color = grid->FindColorIndex(kVoidRecordColor, 1);
+    const int color = grid->FindColorIndex(kVoidBillColor, 1);
     for (int row = r1; row <= r2; ++row) {
         for (int col = kFirstCol; col < grid->GetCols(kSheet); ++col) {
             grid->SetCellBackColor(col, row, kSheet, color);

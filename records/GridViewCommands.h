@@ -10,6 +10,7 @@
 // registers them at start-up.
 
 #include "platform/Geometry.h"
+#include "core/SystemForms.h"
 #include "view/IMainFrameBars.h"
 
 #include <QString>
@@ -24,8 +25,7 @@ public:
     bool QueryCommand(int id, CommandState& state) const override;
 };
 
-// The background and font style of a voided record's entries.
-inline constexpr COLORREF kVoidRecordColor = RGB(248, 240, 148);
+// The font style of a voided record's entries (its background: kVoidBillColor).
 inline constexpr int kVoidFontStyle = 4;
 // The label of the sum row.
 inline const QString kSumRowLabel = QStringLiteral("汇总");

@@ -1,4 +1,5 @@
 #include "records/NewRecordRow.h"
+#include "core/SystemForms.h"
 
 #include "model/CDateInputWnd.h"
 #include "model/CDesignDate.h"
@@ -20,7 +21,7 @@ QVariant RecordDateValue(const CDesignDate& part)
     const QDateTime date = part.GetDate();
     if (!window || window->IsBlank() || !date.isValid())
         return QVariant();
-    return date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return date.toString(kDatabaseTimeFormat);
 }
 
 QString RecordText(const QString& text)

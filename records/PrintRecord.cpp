@@ -1,4 +1,5 @@
 #include "records/PrintRecord.h"
+#include "core/SystemForms.h"
 
 #include "core/AccountSetSchema.h"
 #include "core/CAdoDatabase.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString kPrintedField = QStringLiteral("已打印");
 const QString kPrintDateField = QStringLiteral("打印日期");
 const QString kYes = QStringLiteral("是");
@@ -98,7 +98,7 @@ int InsertPrintRecord(CChequeView& view)
     if (row.IsEmpty())
         return -1;
     row.Add(kPrintedField, ValueRule::Text, kYes);
-    row.Add(kPrintDateField, ValueRule::Date, QString(), CurrentDateTime().toString(kDateTimeFormat));
+    row.Add(kPrintDateField, ValueRule::Date, QString(), CurrentDateTime().toString(kDatabaseTimeFormat));
 
     return row.Insert(table);
 }
@@ -121,6 +121,6 @@ bool UpdateCheque2DB(CChequeView& view, int recordId)
     // The time of the update, not of the job's start.
     const CSql update(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE ID = ?")
                           .arg(CAdoDatabase::QuoteName(table), printed, printDate),
-                      {kYes, CurrentDateTime().toString(kDateTimeFormat), recordId});
+                      {kYes, CurrentDateTime().toString(kDatabaseTimeFormat), recordId});
     return theDatabase.Execute(update, true) == 0;
 }

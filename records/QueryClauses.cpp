@@ -1,4 +1,5 @@
 #include "records/QueryClauses.h"
+#include "core/SystemForms.h"
 
 #include "core/Periods.h"
 #include "platform/Clock.h"
@@ -14,7 +15,6 @@
 namespace {
 
 const QString kAnd = QStringLiteral(" AND ");
-const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString kDayStart = QStringLiteral("00:00:00");
 const QString kDayEnd = QStringLiteral("23:59:59");
 constexpr int kDateKind = 3;
@@ -43,7 +43,7 @@ QString NormalisedLimit(const QString& value)
     for (const char* format : {"yyyy-M-d H:m:s", "yyyy-M-d H:m", "yyyy/M/d H:m:s", "yyyy/M/d H:m"}) {
         const QDateTime dt = QDateTime::fromString(text, QString::fromLatin1(format));
         if (dt.isValid())
-            return dt.toString(kDateTimeFormat);
+            return dt.toString(kDatabaseTimeFormat);
     }
     for (const char* format : {"yyyy-M-d", "yyyy/M/d"}) {
         const QDate d = QDate::fromString(text, QString::fromLatin1(format));

@@ -1,4 +1,5 @@
 #include "records/RecordGrid.h"
+#include "core/SystemForms.h"
 
 #include "controls/grid/GridCells.h"
 #include "core/SqlConnections.h"
@@ -18,7 +19,6 @@ constexpr int kLabelColumn = 0;
 constexpr int kSuffixLength = 4;   // "_num", "_str"
 // Day numbers at or below this are no date (30 December 1899, 02:24).
 constexpr double kEmptyDateLimit = 0.1;
-const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 // Value types of grid cells by field kind.
 constexpr int kCellNumber = 1;
@@ -38,7 +38,7 @@ QString Quoted(const QString& name) { return CAdoDatabase::QuoteName(name); }
 QDateTime ReadStoredDate(const QVariant& v)
 {
     const QString text = v.toString();
-    QDateTime dt = QDateTime::fromString(text, kDateTimeFormat);
+    QDateTime dt = QDateTime::fromString(text, kDatabaseTimeFormat);
     if (!dt.isValid())
         dt = QDateTime::fromString(text, Qt::ISODate);
     if (!dt.isValid())
@@ -110,7 +110,7 @@ bool TakeRow(GridCells& grid, const QueryColumns& columns, const std::vector<std
             if (grid.GetCellValueKind(c, row, kSheet) != 0 && day > kEmptyDateLimit) {
                 const QDateTime dt = FromOleDate(day);
                 if (dt.isValid())
-                    value = dt.toString(kDateTimeFormat);
+                    value = dt.toString(kDatabaseTimeFormat);
             }
             break;
         }

@@ -1,4 +1,5 @@
 #include "records/RecordImport.h"
+#include "core/SystemForms.h"
 
 #include "controls/CGridlet2000.h"
 #include "core/CAdoDatabase.h"
@@ -21,7 +22,6 @@ constexpr int kHeadingRow = 0;
 constexpr int kLabelColumn = 0;
 constexpr int kTextCell = 7;
 // The background that marks a void record at column 1 of a 3.x document.
-constexpr COLORREF kVoidBackground = RGB(248, 240, 148);
 constexpr int kVoidMarkColumn = 1;
 constexpr double kEmptyDateLimit = 0.0;
 constexpr int kNumberDecimals = 6;
@@ -34,7 +34,6 @@ const QString kPosted = QStringLiteral("已记账");
 const QString kSaveDate = QStringLiteral("保存日期");
 const QString kPrintDate = QStringLiteral("打印日期");
 const QString k3xDateHeading = QStringLiteral("记录日期");
-const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 // The grid column (from 1) showing the field, or 0.
 int GridColumnOf(const QueryColumns& columns, const QString& outerName)
@@ -70,7 +69,7 @@ QVariant DateValue(const CGridlet2000& grid, int col, int row)
     }
     if (!date.isValid())
         return QVariant();
-    return QDateTime(date, QTime(0, 0)).toString(kDateTimeFormat);
+    return QDateTime(date, QTime(0, 0)).toString(kDatabaseTimeFormat);
 }
 
 QVariant NumberValue(const CGridlet2000& grid, int col, int row)
@@ -245,7 +244,7 @@ TakeOverResult TakeOver3xFile(const QString& billPath, const QString& file)
                                .arg(CAdoDatabase::QuoteName(table), names.join(QStringLiteral(", ")),
                                     marks.join(QStringLiteral(", ")));
 
-    const COLORREF voidColor = kVoidBackground;
+    const COLORREF voidColor = kVoidBillColor;
     std::vector<CSql> statements;
     const int rows = grid.GetRows(kSheet);
     for (int r = 1; r < rows; ++r) {

@@ -242,7 +242,7 @@ TEST_F(ChequeManageDlgTest, DrawWriteOffVoidAndUnvoidFollowTheStates)
     dlg->Button(Dlg::IDC_VOID)->click();
     stored = ReadDocument("6222");
     EXPECT_EQ(Column(*stored, kColState), (QStringList{"核销", "作废", "作废", "未用"}));
-    const int voidColor = stored->FindColorIndex(kVoidBackground, 0);
+    const int voidColor = stored->FindColorIndex(kVoidBillColor, 0);
     ASSERT_GE(voidColor, 0);
     EXPECT_EQ(stored->GetCellBackColor(5, 2, 0), voidColor);
     Select(*dlg, 3, 4);
@@ -531,7 +531,7 @@ TEST_F(ChequeManageDlgTest, EditingAChequeRewritesItsDatesOnlyOnceDrawn)
     EXPECT_EQ(stored->GetCellText(kColPassword, 1, 0), "1234567890123456") << "kept when not retyped";
     EXPECT_EQ(QDate(1899, 12, 30).addDays(qint64(stored->GetCellNumber(kColUseDate, 2, 0))), QDate(2024, 5, 3));
     EXPECT_EQ(stored->GetCellValueKind(kColWriteOffDate, 2, 0), 0);
-    EXPECT_EQ(stored->GetCellBackColor(5, 2, 0), stored->FindColorIndex(kVoidBackground, 0)) << "a void look";
+    EXPECT_EQ(stored->GetCellBackColor(5, 2, 0), stored->FindColorIndex(kVoidBillColor, 0)) << "a void look";
     EXPECT_EQ(QDate(1899, 12, 30).addDays(qint64(stored->GetCellNumber(kColUseDate, 3, 0))), QDate(2024, 5, 5));
     EXPECT_EQ(QDate(1899, 12, 30).addDays(qint64(stored->GetCellNumber(kColWriteOffDate, 3, 0))), QDate(2024, 5, 6));
     EXPECT_EQ(modals.Dialogs(), QStringList(3, "CModifyChequeDlg"));

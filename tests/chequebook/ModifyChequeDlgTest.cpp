@@ -2,6 +2,7 @@
 // masked and changed only when typed, the state rule, the lists it offers
 // and the payee look-up, on a real account set.
 #include "chequebook/CModifyChequeDlg.h"
+#include "core/SystemForms.h"
 #include "ClockAt.h"
 
 #include "chequebook/ChequeLists.h"
@@ -97,7 +98,7 @@ TEST_F(ModifyChequeDlgTest, EveryFieldGoesThereAndBackAndThePasswordIsNeverShown
         auto& m = static_cast<CModifyChequeDlg&>(d);
         EXPECT_EQ(m.windowTitle(), "修改支票");
         // The mask, and nowhere on the dialog the password itself.
-        EXPECT_EQ(m.PasswordEdit().text(), CModifyChequeDlg::kPasswordMask);
+        EXPECT_EQ(m.PasswordEdit().text(), kPasswordMask);
         EXPECT_EQ(m.PasswordEdit().echoMode(), QLineEdit::Password);
         for (const QLineEdit* edit : m.findChildren<QLineEdit*>())
             EXPECT_FALSE(edit->text().contains(kPassword)) << edit->objectName().toStdString();

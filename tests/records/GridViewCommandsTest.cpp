@@ -93,7 +93,7 @@ protected:
         EXPECT_TRUE(m_commands.QueryCommand(id, state));
         return state;
     }
-    bool Voided(int row) { return Record().GetPaletteColor(Record().GetCellBackColor(1, row, kSheet)) == kVoidRecordColor; }
+    bool Voided(int row) { return Record().GetPaletteColor(Record().GetCellBackColor(1, row, kSheet)) == kVoidBillColor; }
 
     LoginStateScope m_login;
     RecordDatabase m_db;
@@ -111,11 +111,11 @@ TEST_F(GridViewCommands, VoidedRowsAreLeftOutOfTheSumAndUnvoidingTouchesOnlyThem
     for (int r = 1; r <= 5; ++r)
         EXPECT_EQ(Voided(r), r >= 2 && r <= 4) << r;
     for (int c = 1; c < Record().GetCols(kSheet); ++c)
-        EXPECT_EQ(Record().GetPaletteColor(Record().GetCellBackColor(c, 3, kSheet)), kVoidRecordColor) << c;
+        EXPECT_EQ(Record().GetPaletteColor(Record().GetCellBackColor(c, 3, kSheet)), kVoidBillColor) << c;
     // The void is kept in the grid's own document at once.
     CGridlet2000 saved;
     ASSERT_TRUE(saved.OpenFile(Record().GetFilePath(), QString()));
-    EXPECT_EQ(saved.GetPaletteColor(saved.GetCellBackColor(1, 3, kSheet)), kVoidRecordColor);
+    EXPECT_EQ(saved.GetPaletteColor(saved.GetCellBackColor(1, 3, kSheet)), kVoidBillColor);
 
     ASSERT_TRUE(Run(Cmd::ID_SUM_RECORDS));
     ASSERT_EQ(Record().GetRows(kSheet), 7);
