@@ -12,12 +12,9 @@
 #include "journal/DialogBars.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
-#include "printing/CupsClient.h"
-#include "printing/ProgramPrinter.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QPrinter>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,7 +26,6 @@ constexpr int kLocaleChinese = 2052;
 const QString kPrompt = QStringLiteral("提示");
 const QString kExportFailed = QStringLiteral("导出失败：");
 const QString kPrintFailed = QStringLiteral("打印失败：");
-const QString kNoPrinter = QStringLiteral("没有可用的打印机。");
 
 std::optional<BoaPrint::Output> OutputOf(int command)
 {
@@ -172,24 +168,8 @@ void CBalanceAdjustDlg::OnPrintOrExport(int command)
     const QString head = BoaPrint::HeadText(oem.IsFound(), oem.CoPreFixName);
 
     if (printing) {
-        const std::optional<PrinterChoice> printer = ProgramPrinter::Defaults();
-        if (!printer) {
-            ShowMessage(kNoPrinter, kPrompt, MB_OK | MB_ICONERROR, this);
-            return;
-        }
-        // A queue that refuses jobs would take the print and drop it unseen.
-        const std::optional<CupsClient::QueueState> queue = CupsClient::GetQueueState(printer->printerName);
-        if (output == BoaPrint::Output::Print && queue && !queue->accepting) {
-            ShowMessage(kPrintFailed + CupsClient::ReasonText(CupsClient::kStatusNotAccepting, QString()), kPrompt,
-                        MB_OK | MB_ICONERROR, this);
-            return;
-        }
-        m_hiddenGrid->Printer().setPrinterName(printer->printerName);
-        BalanceStatementGrid::BuildCopy(*m_grid, *m_hiddenGrid, *lines, head);
-        if (output == BoaPrint::Output::Preview)
-            m_hiddenGrid->PrintPreview(1, 0);
-        else if (!m_hiddenGrid->PrintSheet(0, 0))
-            ShowMessage(kPrintFailed + m_hiddenGrid->LastFileError(), kPrompt, MB_OK | MB_ICONERROR, this);
+        BoaPrint::PrintCopy(this, *m_hiddenGrid, output,
+                            [&] { BalanceStatementGrid::BuildCopy(*m_grid, *m_hiddenGrid, *lines, head); });
         return;
     }
     const QString path = BoaPrint::ChooseExportPath(this, output);

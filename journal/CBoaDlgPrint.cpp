@@ -9,17 +9,13 @@
 #include "journal/BoaExportDialog.h"
 #include "journal/BoaPrint.h"
 #include "platform/Messages.h"
-#include "printing/CupsClient.h"
-#include "printing/ProgramPrinter.h"
 
-#include <QPrinter>
 
 namespace {
 
 const QString kPrompt = QStringLiteral("提示");
 const QString kExportFailed = QStringLiteral("导出失败：");
 const QString kPrintFailed = QStringLiteral("打印失败：");
-const QString kNoPrinter = QStringLiteral("没有可用的打印机。");
 
 } // namespace
 
@@ -58,25 +54,8 @@ void CBoaDlg::OnPrintOrExport(int command)
     layout.head = BoaPrint::HeadText(oem.IsFound(), oem.CoPreFixName);
 
     if (*output == BoaPrint::Output::Print || *output == BoaPrint::Output::Preview) {
-        const std::optional<PrinterChoice> printer = ProgramPrinter::Defaults();
-        if (!printer) {
-            ShowMessage(kNoPrinter, kPrompt, MB_OK | MB_ICONERROR, this);
-            return;
-        }
-        // A queue that refuses jobs would take the print and drop it unseen.
-        const std::optional<CupsClient::QueueState> queue = CupsClient::GetQueueState(printer->printerName);
-        if (*output == BoaPrint::Output::Print && queue && !queue->accepting) {
-            ShowMessage(kPrintFailed + CupsClient::ReasonText(CupsClient::kStatusNotAccepting, QString()), kPrompt,
-                        MB_OK | MB_ICONERROR, this);
-            return;
-        }
-        m_hiddenGrid->Printer().setPrinterName(printer->printerName);
-        BoaPrint::BuildCopy(*m_grid, *m_hiddenGrid, layout);
-        if (*output == BoaPrint::Output::Preview) {
-            m_hiddenGrid->PrintPreview(1, 0);
-        } else if (!m_hiddenGrid->PrintSheet(0, 0)) {
-            ShowMessage(kPrintFailed + m_hiddenGrid->LastFileError(), kPrompt, MB_OK | MB_ICONERROR, this);
-        }
+        BoaPrint::PrintCopy(this, *m_hiddenGrid, *output,
+                            [&] { BoaPrint::BuildCopy(*m_grid, *m_hiddenGrid, layout); });
         return;
     }
     const QString path = BoaPrint::ChooseExportPath(this, *output);

@@ -14,12 +14,9 @@
 #include "journal/ReportGrids.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
-#include "printing/CupsClient.h"
-#include "printing/ProgramPrinter.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QPrinter>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVBoxLayout>
@@ -30,8 +27,6 @@ namespace {
 
 const QString kPrompt = QStringLiteral("提示");
 const QString kExportFailed = QStringLiteral("导出失败：");
-const QString kPrintFailed = QStringLiteral("打印失败：");
-const QString kNoPrinter = QStringLiteral("没有可用的打印机。");
 constexpr int kBoxWidth = 120;
 constexpr int kDateWidth = 150;
 
@@ -245,24 +240,8 @@ void CBoaReportDlg::OutputReport(BoaPrint::Output output)
     text.head = BoaPrint::HeadText(oem.IsFound(), oem.CoPreFixName);
 
     if (output == BoaPrint::Output::Print || output == BoaPrint::Output::Preview) {
-        const std::optional<PrinterChoice> printer = ProgramPrinter::Defaults();
-        if (!printer) {
-            ShowMessage(kNoPrinter, kPrompt, MB_OK | MB_ICONERROR, this);
-            return;
-        }
-        // A queue that refuses jobs would take the print and drop it unseen.
-        const std::optional<CupsClient::QueueState> queue = CupsClient::GetQueueState(printer->printerName);
-        if (output == BoaPrint::Output::Print && queue && !queue->accepting) {
-            ShowMessage(kPrintFailed + CupsClient::ReasonText(CupsClient::kStatusNotAccepting, QString()), kPrompt,
-                        MB_OK | MB_ICONERROR, this);
-            return;
-        }
-        m_printGrid->Printer().setPrinterName(printer->printerName);
-        ReportGrids::BuildCopy(*m_grid, *m_printGrid, text);
-        if (output == BoaPrint::Output::Preview)
-            m_printGrid->PrintPreview(1, 0);
-        else if (!m_printGrid->PrintSheet(0, 0))
-            ShowMessage(kPrintFailed + m_printGrid->LastFileError(), kPrompt, MB_OK | MB_ICONERROR, this);
+        BoaPrint::PrintCopy(this, *m_printGrid, output,
+                            [&] { ReportGrids::BuildCopy(*m_grid, *m_printGrid, text); });
         return;
     }
     const QString path = BoaPrint::ChooseExportPath(this, output);
