@@ -5,28 +5,14 @@
 
 #include <QHash>
 #include <QMap>
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
 
+constexpr auto Run = &JournalStore::RunBound;
+
 const QString kInflow = QStringLiteral("流入");
 const QString kOutflow = QStringLiteral("流出");
-
-bool Run(QSqlQuery& q, const QString& sql, const QVariantList& params, std::optional<QString>& error)
-{
-    if (!q.prepare(sql)) {
-        error = q.lastError().text();
-        return false;
-    }
-    for (const QVariant& v : params)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        error = q.lastError().text();
-        return false;
-    }
-    return true;
-}
 
 // A counted category with its items' names, each direction in table order.
 struct CategoryItems {

@@ -3,26 +3,11 @@
 #include "core/CAdoDatabase.h"
 #include "journal/JournalStore.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
 
-// A bound, run query; false with error set.
-bool Run(QSqlQuery& q, const QString& sql, const QVariantList& params, std::optional<QString>& error)
-{
-    if (!q.prepare(sql)) {
-        error = q.lastError().text();
-        return false;
-    }
-    for (const QVariant& v : params)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        error = q.lastError().text();
-        return false;
-    }
-    return true;
-}
+constexpr auto Run = &JournalStore::RunBound;
 
 const QString kNullMoney = QStringLiteral("金额为空");
 

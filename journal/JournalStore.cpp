@@ -328,3 +328,18 @@ std::optional<QString> JournalStore::Move(int id, const QDate& date, const QStri
     return Run(QStringLiteral("UPDATE BookOfAccount SET [Date]=?, Operator=? WHERE ID=?"), {DateText(date), user, id},
                true);
 }
+
+bool JournalStore::RunBound(QSqlQuery& q, const QString& sql, const QVariantList& params, std::optional<QString>& error)
+{
+    if (!q.prepare(sql)) {
+        error = q.lastError().text();
+        return false;
+    }
+    for (const QVariant& v : params)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        error = q.lastError().text();
+        return false;
+    }
+    return true;
+}

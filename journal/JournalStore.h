@@ -83,6 +83,8 @@ public:
     static QString DateText(const QDate& date);
     // A stored date (with or without a time of day) to a date.
     static QDate ReadDate(const QVariant& value);
+    // Prepares sql on q, binds params in order and runs it; false with error set.
+    static bool RunBound(QSqlQuery& q, const QString& sql, const QVariantList& params, std::optional<QString>& error);
     // The entry columns a select names for ReadRow, and one row of it read.
     static const QString kEntryColumns;
     static CBoaEntry ReadRow(const QSqlQuery& query);
