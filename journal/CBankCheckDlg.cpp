@@ -8,11 +8,11 @@
 #include "journal/CAccountPicker.h"
 #include "journal/CBalanceAdjustDlg.h"
 #include "journal/CBankCheckCondDlg.h"
+#include "journal/DialogBars.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/OleDate.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -140,11 +140,7 @@ CBankCheckDlg::CBankCheckDlg(QWidget* parent) : CExtDialog(parent), m_model(theD
     connect(m_unchecked, &QAbstractButton::clicked, this, &CBankCheckDlg::OnShowUnchecked);
     connect(m_checked, &QAbstractButton::clicked, this, &CBankCheckDlg::OnShowChecked);
     // Menu items and toolbar buttons follow the state whenever the window is idle.
-    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-            if (isVisible())
-                UpdateCommands();
-        });
+    UpdateWhenIdle(this, [this] { UpdateCommands(); });
     resize(960, 560);
 }
 

@@ -11,11 +11,11 @@
 #include "journal/CJournalEditDlg.h"
 #include "journal/CashMoveModel.h"
 #include "journal/DesktopCalculator.h"
+#include "journal/DialogBars.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "records/CAccountQueryDlg.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -166,11 +166,7 @@ CBoaDlg::CBoaDlg(QWidget* parent) : CExtDialog(parent), m_model(theDatabase)
 
     BuildAccelerators();
     // Menu items and toolbar buttons follow the state whenever the window is idle.
-    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-            if (isVisible())
-                UpdateCommands();
-        });
+    UpdateWhenIdle(this, [this] { UpdateCommands(); });
     resize(800, 600);
 }
 

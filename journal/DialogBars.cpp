@@ -3,6 +3,7 @@
 #include "controls/CExtMenuBar.h"
 #include "controls/CExtToolBar.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -68,4 +69,14 @@ void DialogBars::SetEnabled(int id, bool enabled)
 {
     if (QAction* action = Action(id))
         action->setEnabled(enabled);
+}
+
+void UpdateWhenIdle(QWidget* window, std::function<void()> update)
+{
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, window,
+                         [window, update = std::move(update)] {
+                             if (window->isVisible())
+                                 update();
+                         });
 }

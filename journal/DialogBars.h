@@ -43,3 +43,7 @@ private:
     std::map<int, QAction*> m_actions;
     std::map<int, QAction*> m_buttons;
 };
+
+// Calls update whenever the event loop is about to wait while window is shown,
+// so a window's menu items and toolbar buttons follow its state.
+void UpdateWhenIdle(QWidget* window, std::function<void()> update);
